@@ -1,0 +1,11 @@
+# lanthorn_add_layer(<name> <folder> [PUBLIC <target>...] [PRIVATE <target>...])
+# Builds every source file below the folder as the library lanthorn::<name>.
+function(lanthorn_add_layer name folder)
+    cmake_parse_arguments(PARSE_ARGV 2 layer "" "" "PUBLIC;PRIVATE")
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+    add_library(lanthorn_${name} STATIC ${sources})
+    add_library(lanthorn::${name} ALIAS lanthorn_${name})
+    target_compile_features(lanthorn_${name} PUBLIC cxx_std_20)
+    target_include_directories(lanthorn_${name} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/src>)
+    target_link_libraries(lanthorn_${name} PUBLIC ${layer_PUBLIC} PRIVATE ${layer_PRIVATE})
+endfunction()

@@ -1,0 +1,98 @@
+#include "lanthorn/base/string.h"
+
+#include "lanthorn/base/number_text.h"
+#include "lanthorn/base/status.h"
+#include "lanthorn/base/trace.h"
+
+namespace lanthorn {
+namespace {
+
+constexpr std::string_view kInvalidChars = "/\\:*?\"<>.|";
+
+template <typename Mapping>
+int MapChars(std::optional<std::string>& text, Mapping mapping) {
+    if (!text) return kOk;
+    for (char& c : *text) c = static_cast<char>(mapping(c));
+    return kOk;
+}
+
+}  // namespace
+
+int CDYBCString::SetText(TextView text) {
+    if (text.IsNull()) {
+        Clear();
+    } else {
+        m_text = std::string(text);
+    }
+    return kOk;
+}
+
+int CDYBCString::SetText(int number) {
+    return SetText(FormatInt(number));
+}
+
+int CDYBCString::SetText(float number) {
+    return SetText(FormatFloat(number));
+}
+
+CDYBCString& CDYBCString::operator=(const char* text) {
+    SetText(text);
+    return *this;
+}
+
+int CDYBCString::Concat(TextView text) {
+    if (!m_text) return SetText(text);
+    m_text->append(text);
+    return kOk;
+}
+
+int CDYBCString::Concat(int number) {
+    return Concat(FormatInt(number));
+}
+
+int CDYBCString::Concat(float number) {
+    return Concat(FormatFloat(number));
+}
+
+int CDYBCString::Compare(const char* text) const {
+    if (!m_text) return text ? -1 : 0;
+    if (!text) return 1;
+    const int order = m_text->compare(text);
+    return (order > 0) - (order < 0);
+}
+
+int CDYBCString::Compare(const CDYBCString& other) const {
+    return m_text ? Compare(other.GetText()) : -1;
+}
+
+int CDYBCString::Compare(int number) const {
+    return Compare(FormatInt(number).c_str());
+}
+
+int CDYBCString::Compare(float number) const {
+    return Compare(FormatFloat(number).c_str());
+}
+
+int CDYBCString::LowerCase() {
+    return MapChars(m_text, [](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; });
+}
+
+int CDYBCString::UpperCase() {
+    return MapChars(m_text, [](char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; });
+}
+
+int CDYBCString::ReplaceInvalidChars() {
+    return MapChars(m_text, [](char c) { return kInvalidChars.find(c) == std::string_view::npos ? c : '_'; });
+}
+
+bool CDYBCString::IsValidName() const {
+    const TextView name = View();
+    return !name.empty() && (name[0] < '0' || name[0] > '9') && name.find_first_of(kInvalidChars) == TextView::npos;
+}
+
+void CDYBCString::Dump() const {
+    TraceAddress("CDYBCString", this);
+    DYTrace("%d - %s\n", GetLength(), m_text ? GetText() : "[Null]");
+}
+
+}  // namespace lanthorn

@@ -1,0 +1,59 @@
+// The named values of a template, and their list.
+#pragma once
+
+#include <memory>
+
+#include "lanthorn/base/node.h"
+#include "lanthorn/fileio/templates/node_list.h"
+#include "lanthorn/fileio/templates/variant.h"
+
+namespace lanthorn {
+
+/// One named, typed value. The node's flags word is its write mode.
+class CdotQELParam final : public CDYBCNode {
+public:
+    /// The write mode of a text that goes into the file as it is: no quotes, no escapes, no layout.
+    static constexpr std::uint32_t kWriteRaw = 1;
+
+    /// No name, and a value whose type is not decided yet.
+    CdotQELParam() : m_value(EVariantType::kPointer) {}
+    CdotQELParam(TextView name, EVariantType type, int secondType = 0);
+    CdotQELParam(TextView name, TinyVariant value);
+    static std::unique_ptr<CdotQELParam> Create() { return std::make_unique<CdotQELParam>(); }
+
+    /// The value in place: changing it changes the parameter.
+    TinyVariant& GetValue() { return m_value; }
+    const TinyVariant& GetValue() const { return m_value; }
+    /// Takes the type as well. Move a large array in to spare the copy.
+    void SetValue(TinyVariant value) { m_value = std::move(value); }
+    /// Keeps the parameter's type: numbers are converted, and a value of another kind gives the zero.
+    void CopyValue(const TinyVariant& value);
+    /// Back to the zero of its type.
+    void ResetValue() { m_value = TinyVariant(m_value.Type(), m_value.SecondType()); }
+    /// Releases a text or an array; a number stays.
+    void FreeValue();
+
+    /// Name and value, in storage of their own.
+    std::unique_ptr<CdotQELParam> Clone() const;
+
+private:
+    TinyVariant m_value;
+};
+
+/// The parameters of a template, or the attributes of an element, in file order.
+class CdotQELParams : public NodeList<CdotQELParam> {
+public:
+    static std::unique_ptr<CdotQELParams> Create() { return std::make_unique<CdotQELParams>(); }
+
+    /// Inserts before the index and returns the parameter.
+    CdotQELParam* Add(std::unique_ptr<CdotQELParam> param, int index = kAppend);
+    CdotQELParam* Add(TextView name, TinyVariant value, int index = kAppend);
+    /// Hands the parameter to the caller; null when the index is out of range.
+    std::unique_ptr<CdotQELParam> Remove(int index) { return Extract(index); }
+
+    /// For reading: the value of a parameter that is absent reads as 0, as a null text and as an empty array.
+    const TinyVariant& Value(int index) const;
+    const TinyVariant& Value(TextView name) const { return Value(FindIndex(name)); }
+};
+
+}  // namespace lanthorn

@@ -1,0 +1,114 @@
+#include "lanthorn/fileio/templates/template.h"
+
+#include <utility>
+
+#include "lanthorn/fileio/parser/parser.h"
+
+namespace lanthorn {
+namespace {
+
+bool HasNames(const CdotQELTemplate& candidate, TextView typeName, TextView instanceName) {
+    return !typeName.empty() && !instanceName.empty() && candidate.IsNamed(typeName) &&
+           candidate.InstanceName().View() == instanceName;
+}
+
+}  // namespace
+
+CdotQELTemplate* CdotQELTemplates::Adopt(std::unique_ptr<CdotQELTemplate> member, int index) {
+    member->SetParent(m_owner);
+    return Insert(std::move(member), index);
+}
+
+std::unique_ptr<CdotQELTemplate> CdotQELTemplates::Remove(int index) {
+    std::unique_ptr<CdotQELTemplate> member = Extract(index);
+    if (member) member->SetParent(nullptr);
+    return member;
+}
+
+std::vector<std::unique_ptr<CdotQELTemplate>> CdotQELTemplates::RemoveAll() {
+    for (CdotQELTemplate* member : *this) member->SetParent(nullptr);
+    return std::exchange(m_nodes, {});
+}
+
+int CdotQELTemplates::GetTotalCount() const {
+    int total = GetCount();
+    for (const CdotQELTemplate* member : *this) total += member->GetChildren().GetTotalCount();
+    return total;
+}
+
+std::vector<CdotQELTemplate*> CdotQELTemplates::FindAll(TextView typeName) const {
+    std::vector<CdotQELTemplate*> found;
+    for (CdotQELTemplate* member : *this) {
+        if (!typeName.empty() && member->IsNamed(typeName)) found.push_back(member);
+    }
+    return found;
+}
+
+CdotQELTemplate* CdotQELTemplates::FindRecursive(TextView typeName, TextView instanceName) const {
+    for (CdotQELTemplate* member : *this) {
+        if (HasNames(*member, typeName, instanceName)) return member;
+        if (CdotQELTemplate* found = member->GetChildren().FindRecursive(typeName, instanceName)) return found;
+    }
+    return nullptr;
+}
+
+CdotQELTemplate::CdotQELTemplate(TextView typeName) {
+    Name().SetText(typeName);
+}
+
+CdotQELTemplate::CdotQELTemplate(TextView typeName, TemplateReader reader, TemplateWriter writer, int major, int minor)
+    : m_reader(reader), m_writer(writer), m_major(major), m_minor(minor) {
+    Name().SetText(typeName);
+}
+
+void CdotQELTemplate::InitFromSchema(TextView typeName, const CQELParser* parser) {
+    if (!parser) return;
+    Name().SetText(typeName);
+    const CdotQELTemplate* definition = parser->FindDefinition(TypeName());
+    if (!definition) return;
+
+    m_readFlags = m_writeFlags = 0;
+    m_reader = definition->m_reader;
+    m_writer = definition->m_writer;
+    m_endWriter = definition->m_endWriter;
+    for (const CdotQELParam* param : definition->m_params) {
+        m_params.Add(param->Name(), TinyVariant(param->GetValue().Type()));
+    }
+}
+
+std::unique_ptr<CdotQELTemplate> CdotQELTemplate::Clone() const {
+    auto clone = Create();
+    CloneInto(*clone);
+    return clone;
+}
+
+void CdotQELTemplate::CloneInto(CdotQELTemplate& clone) const {
+    CDYBCNode::Clone(clone);
+    clone.m_instanceName = m_instanceName;
+    for (const CdotQELTemplate* child : m_children) clone.m_children.Add(child->Clone());
+    for (const CdotQELParam* param : m_params) clone.m_params.Add(param->Clone());
+}
+
+CdotQELTemplate* CdotQELTemplate::FindChild(TextView typeName, TextView instanceName) const {
+    for (CdotQELTemplate* child : m_children) {
+        if (HasNames(*child, typeName, instanceName)) return child;
+    }
+    return nullptr;
+}
+
+std::uint32_t CdotQELTemplate::SetReadFlags(std::uint32_t bits) {
+    m_readFlags |= bits;
+    return bits;
+}
+
+std::uint32_t CdotQELTemplate::SetWriteFlags(std::uint32_t bits) {
+    m_writeFlags |= bits;
+    return bits;
+}
+
+bool CdotQELTemplate::IsRawText() const {
+    const CdotQELParam* body = m_params.Item(0);
+    return body && body->GetFlags() == CdotQELParam::kWriteRaw && body->IsNamed("Unknown");
+}
+
+}  // namespace lanthorn

@@ -1,0 +1,139 @@
+// The template tree: what a scene file holds, in either format.
+#pragma once
+
+#include <concepts>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "lanthorn/fileio/templates/param.h"
+
+namespace lanthorn {
+
+class CdotQELTemplate;
+class CQELParser;
+
+/// Reads the values of a template whose opening brace has been read. Returns a status.
+using TemplateReader = int (*)(CQELParser& parser, const CdotQELTemplate& definition, CdotQELTemplate& target);
+/// Writes the values of a template, or a tag of an element, at that indentation. Returns a status.
+using TemplateWriter = int (*)(CQELParser& parser, CdotQELTemplate& source, int indentation);
+
+/// The callbacks of a template that has none of its own: one value for each parameter, in order.
+int ReadTemplateGeneric(CQELParser& parser, const CdotQELTemplate& definition, CdotQELTemplate& target);
+int WriteTemplateGeneric(CQELParser& parser, CdotQELTemplate& source, int indentation);
+
+/// An ordered list that owns templates and keeps their parent pointers true. Names in searches are type names.
+class CdotQELTemplates : public NodeList<CdotQELTemplate> {
+public:
+    /// `owner` is the template whose children these are; null for a list of roots or of definitions.
+    explicit CdotQELTemplates(CdotQELTemplate* owner = nullptr) : m_owner(owner) {}
+    static std::unique_ptr<CdotQELTemplates> Create() { return std::make_unique<CdotQELTemplates>(); }
+
+    /// Inserts before the index and returns the template.
+    template <std::derived_from<CdotQELTemplate> T>
+    T* Add(std::unique_ptr<T> member, int index = kAppend) {
+        return static_cast<T*>(Adopt(std::move(member), index));
+    }
+    /// Hands the template, now without a parent, to the caller; null when it is no member.
+    std::unique_ptr<CdotQELTemplate> Remove(int index);
+    std::unique_ptr<CdotQELTemplate> Remove(const CdotQELTemplate* member) { return Remove(IndexOf(member)); }
+    /// Hands over all members, in order.
+    std::vector<std::unique_ptr<CdotQELTemplate>> RemoveAll();
+
+    /// The members and all their descendants.
+    int GetTotalCount() const;
+    std::vector<CdotQELTemplate*> FindAll(TextView typeName) const;
+    /// Depth first; null when there is none or either name is empty.
+    CdotQELTemplate* FindRecursive(TextView typeName, TextView instanceName) const;
+
+private:
+    CdotQELTemplate* Adopt(std::unique_ptr<CdotQELTemplate> member, int index);
+
+    CdotQELTemplate* m_owner;
+};
+
+/// One template of a file, or the definition of a type of them: a type name (the node's name), an optional instance
+/// name, parameters, children, and the functions that read and write its body.
+class CdotQELTemplate : public CDYBCNode {
+public:
+    CdotQELTemplate() = default;
+    explicit CdotQELTemplate(TextView typeName);
+    CdotQELTemplate(TextView typeName, TemplateReader reader, TemplateWriter writer, int major = 3, int minor = 0);
+    static std::unique_ptr<CdotQELTemplate> Create() { return std::make_unique<CdotQELTemplate>(); }
+
+    /// Sets the type name and, when the parser's schema defines it, takes the definition's callbacks and appends a
+    /// zero for each of its parameters. Does nothing without a parser.
+    virtual void InitFromSchema(TextView typeName, const CQELParser* parser);
+    /// Names, parameters and children, with the generic callbacks and no parent.
+    virtual std::unique_ptr<CdotQELTemplate> Clone() const;
+
+    TextView TypeName() const { return Name(); }
+    /// Has no text until it is set, which the writer tells from the empty text.
+    CDYBCString& InstanceName() { return m_instanceName; }
+    const CDYBCString& InstanceName() const { return m_instanceName; }
+    virtual void SetInstanceName(TextView name) { m_instanceName.SetText(name); }
+    const CDYBCString& UserName() const { return m_userName; }
+    void SetUserName(TextView name) { m_userName.SetText(name); }
+
+    CdotQELParams& Params() { return m_params; }
+    const CdotQELParams& Params() const { return m_params; }
+
+    CdotQELTemplates& GetChildren() { return m_children; }
+    const CdotQELTemplates& GetChildren() const { return m_children; }
+    std::vector<CdotQELTemplate*> FindChildren(TextView typeName) const { return m_children.FindAll(typeName); }
+    /// Null when there is none or either name is empty.
+    CdotQELTemplate* FindChild(TextView typeName, TextView instanceName) const;
+
+    /// The template whose children list holds this one; null for a root.
+    CdotQELTemplate* GetParent() const { return m_parent.Get(); }
+    /// Only for a template that no list holds: the lists set the parent of their members.
+    void SetParent(CdotQELTemplate* parent) { m_parent = parent; }
+    /// Makes `child` the last child of `parent` and returns it.
+    template <std::derived_from<CdotQELTemplate> T>
+    static T* AddToParent(std::unique_ptr<T> child, CdotQELTemplate& parent) {
+        return parent.m_children.Add(std::move(child));
+    }
+
+    TemplateReader GetReadCallback() const { return m_reader; }
+    void SetReadCallback(TemplateReader reader) { m_reader = reader; }
+    TemplateWriter GetWriteCallback() const { return m_writer; }
+    void SetWriteCallback(TemplateWriter writer) { m_writer = writer; }
+    /// Called after the children, in a COLLADA document only. May be null.
+    TemplateWriter GetWriteEndCallback() const { return m_endWriter; }
+    void SetWriteEndCallback(TemplateWriter writer) { m_endWriter = writer; }
+
+    /// The setters add the bits to the word and return them.
+    std::uint32_t GetReadFlags() const { return m_readFlags; }
+    std::uint32_t SetReadFlags(std::uint32_t bits);
+    std::uint32_t GetWriteFlags() const { return m_writeFlags; }
+    std::uint32_t SetWriteFlags(std::uint32_t bits);
+
+    int GetMajorVersion() const { return m_major; }
+    int GetMinorVersion() const { return m_minor; }
+    void* GetUserPointer() const { return m_userPointer; }
+    void SetUserPointer(void* pointer) { m_userPointer = pointer; }
+
+    /// Whether the body is kept as unparsed text, because the file's version does not define the type.
+    bool IsRawText() const;
+
+protected:
+    /// The part of `Clone` that every kind of template shares.
+    void CloneInto(CdotQELTemplate& clone) const;
+
+private:
+    CDYBCString m_instanceName;
+    CDYBCString m_userName;
+    CdotQELParams m_params;
+    CdotQELTemplates m_children{this};
+    Link<CdotQELTemplate> m_parent;
+    TemplateReader m_reader = ReadTemplateGeneric;
+    TemplateWriter m_writer = WriteTemplateGeneric;
+    TemplateWriter m_endWriter = nullptr;
+    void* m_userPointer = nullptr;
+    std::uint32_t m_readFlags = 0;
+    std::uint32_t m_writeFlags = 0;
+    int m_major = 3;
+    int m_minor = 0;
+};
+
+}  // namespace lanthorn

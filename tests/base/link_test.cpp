@@ -1,0 +1,36 @@
+#include "lanthorn/base/link.h"
+
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "lanthorn/base/node.h"
+
+namespace lanthorn {
+namespace {
+
+TEST(Link, EveryCopyReadsNullOnceTheTargetIsGone) {
+    auto target = std::make_unique<CDYBCNode>();
+    std::vector<Link<CDYBCNode>> links;
+    for (int i = 0; i < 9; ++i) links.emplace_back(target.get());
+    links.erase(links.begin() + 3);
+    for (const auto& link : links) EXPECT_EQ(link.Get(), target.get());
+
+    target.reset();
+    for (const auto& link : links) EXPECT_EQ(link.Get(), nullptr);
+}
+
+TEST(Link, OutlivesItsFormerTarget) {
+    CDYBCNode second;
+    Link<CDYBCNode> link;
+    {
+        CDYBCNode first;
+        link = &first;
+        link = &second;
+    }
+    EXPECT_EQ(link.Get(), &second);
+}
+
+}  // namespace
+}  // namespace lanthorn
