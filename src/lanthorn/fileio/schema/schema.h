@@ -1,0 +1,13 @@
+// The schema of a dotQEL version: for each type of template its callbacks, and the names, types and order of its
+// parameters. Files hold values in that order, and the scene layer binds to them by index.
+#pragma once
+
+namespace lanthorn {
+
+class CdotQELTemplates;
+
+/// Appends a definition for each type that the version knows, with every parameter at its zero. The minor number is
+/// the header's: 3.50 is (3, 50). Appends nothing unless the version is 3.0, 3.50, 3.60, 5.0 or 6.0.
+void CreateSchemaTemplates(CdotQELTemplates& schema, int major, int minor);
+
+}  // namespace lanthorn
