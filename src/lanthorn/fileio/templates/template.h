@@ -13,6 +13,10 @@ namespace lanthorn {
 class CdotQELTemplate;
 class CQELParser;
 
+/// How deep a file may nest its templates or elements, counting a root as 1. The readers refuse more, so that code
+/// which walks a tree can recurse without a guard of its own.
+inline constexpr int kMaxNestingDepth = 1000;
+
 /// Reads the values of a template whose opening brace has been read. Returns a status.
 using TemplateReader = int (*)(CQELParser& parser, const CdotQELTemplate& definition, CdotQELTemplate& target);
 /// Writes the values of a template, or a tag of an element, at that indentation. Returns a status.
