@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 namespace lanthorn {
@@ -19,5 +20,10 @@ struct PLXDeleter {
 
 template <typename T>
 using PLXBlock = std::unique_ptr<T, PLXDeleter>;
+
+/// Replace what the block holds with zeroed bytes or 32-bit items; resetting it frees them. It is null on failure,
+/// as it is for a byte count beyond 32 bits.
+void DYAllocateBytes(PLXBlock<std::uint8_t[]>& block, std::size_t count);
+void DYAllocateItems(PLXBlock<std::uint32_t[]>& block, std::size_t count);
 
 }  // namespace lanthorn
