@@ -15,7 +15,7 @@ namespace lanthorn {
 class CQELFilter;
 class TemplateSchema;
 class TokenReader;
-enum class EFilterMode;
+enum class EOpenMode;
 
 enum class EFileFormat {
     /// dotQEL text, on disk or in the in-memory store.
@@ -214,25 +214,28 @@ public:
     int WriteBytes(const void* buffer, std::size_t size, std::size_t count);
 
 private:
-    EFileFormat RecognizeFormat() const;
+    bool IsCOLLADAFile() const;
     EFileFormat SniffFormat() const;
-    int OpenForWriting(EFileFormat named);
-    int OpenDotQELForReading();
+    int OpenForWriting(bool asCOLLADA);
+    int OpenForReading(bool asCOLLADA);
+    std::string ReadHeaderText() const;
     int ReadDotQELHeader();
     std::unique_ptr<CQELFilter> BuildReadFilterChain(TextView encoding);
     std::unique_ptr<CQELFilter> BuildWriteFilterChain() const;
-    int OpenFilterChain(EFilterMode mode);
+    bool OpenFilterChain(EOpenMode mode);
     int CloseFilterChain();
     bool IsInMemory() const { return m_fileName == kMemoryFileName; }
 
     int ReadChildren(CdotQELTemplate* parent);
-    bool SkipUnreadValues(const CdotQELTemplate* parent);
-    void ReportUnreadValues(const CdotQELTemplate* parent) const;
+    bool FindTypeName(const CdotQELTemplate* parent);
+    bool IsTypeName() const;
     const CdotQELTemplate* FindReadDefinition(TextView typeName) const;
-    int ReadDefinedTemplate(std::unique_ptr<CdotQELTemplate> target, const CdotQELTemplate& definition,
+    int ReadDefinedTemplate(std::unique_ptr<CdotQELTemplate> owned, const CdotQELTemplate& definition,
                             CdotQELTemplate* parent);
     int ReadUnsupportedTemplate(std::unique_ptr<CdotQELTemplate> target, CdotQELTemplate* parent);
     int FailTemplate(const CdotQELTemplate& target) const;
+    void FailArray();
+    int WriteTemplates(const CdotQELTemplates& list, int indentation);
 
     CDYBCString m_fileName;
     EIOMode m_mode = EIOMode::kRead;

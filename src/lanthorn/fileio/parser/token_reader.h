@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "lanthorn/fileio/parser/byte_buffer.h"
+
+namespace lanthorn {
+
+class CQELFilter;
+class TinyVariant;
+
+/// The bytes up to 30, blank, comma and semicolon. Byte 31 is part of a word in stored files.
+constexpr bool IsTokenSeparator(char byte) {
+    constexpr std::uint64_t kSeparators = ((1ULL << 31) - 1) | 1ULL << ' ' | 1ULL << ',' | 1ULL << ';';
+    const auto code = static_cast<unsigned char>(byte);
+    return code < 64 && (kSeparators >> code & 1);
+}
+
+/// Cuts the body of a dotQEL file into tokens: bare words between separators, and texts in double quotes. It scans a
+/// window that it fills from a filter chain a block at a time. An operation that returns false ran out of data,
+/// because it ended or because it failed.
+class TokenReader {
+public:
+    enum class EBodyEnd { kClosed, kNeverOpened, kCutOff };
+
+    /// Starts afresh. Without a chain there is no data.
+    void Attach(CQELFilter* chain);
+
+    bool HasByte() { return m_at != m_end || Refill(); }
+    bool HasFailed() const { return m_failed; }
+    /// Moves to the start of the next token.
+    bool SkipSeparators();
+    /// Up to `limit` bytes, valid until the next operation; empty when there are none.
+    std::string_view TakeBytes(std::size_t limit);
+
+    /// Also consumes the one separator that ends a word.
+    bool NextToken();
+    /// Takes the token from the front of a text in memory instead.
+    void NextTokenOf(std::string_view& text);
+    /// Takes exactly that many bytes as the token.
+    bool NextTokenOfLength(std::size_t length);
+
+    /// Null when there is none.
+    TextView Token() const { return m_kind == EKind::kNone ? TextView() : m_token.GetText(); }
+    bool IsQuoted() const { return m_kind == EKind::kQuoted; }
+    /// Whether a comma or a semicolon follows the word directly, as one follows a value.
+    bool IsListItem() const { return m_kind == EKind::kListItem; }
+    bool IsOpeningBrace() const { return !IsQuoted() && Token() == "{"; }
+    bool IsClosingBrace() const { return !IsQuoted() && Token() == "}"; }
+    bool IsBrace() const { return IsOpeningBrace() || IsClosingBrace(); }
+
+    /// Collects the bytes between an opening brace, the current token or else the next one in the data, and its
+    /// closing brace. Braces in quotes count like any other.
+    EBodyEnd ReadRawBody(std::string& body);
+
+    /// These convert in place and need not update the token. They also fail at a brace, for a count that no array can
+    /// have, and for a value that is no fitting array.
+    bool AppendNumbers(TinyVariant& array, std::int64_t count);
+    bool AppendRows(std::span<TinyVariant* const> columns, std::int64_t count);
+
+private:
+    enum class EKind { kNone, kWord, kListItem, kQuoted };
+
+    bool Refill();
+    template <typename Predicate>
+    bool CollectUntil(Predicate isStop);
+    void CollectWord();
+    void CollectQuoted();
+    template <typename Element>
+    bool NextNumber(Element& element);
+    template <typename Element, typename... Others>
+    bool FillTail(TinyVariant& array, int count);
+
+    CQELFilter* m_chain = nullptr;
+    std::vector<char> m_window;
+    const char* m_at = nullptr;
+    const char* m_end = nullptr;
+    bool m_failed = false;
+
+    CQELByteBuffer m_token;
+    EKind m_kind = EKind::kNone;
+    /// Where `AppendRows` stores; a member so that a call for one small polygon allocates nothing.
+    std::vector<std::int32_t*> m_cells;
+};
+
+}  // namespace lanthorn
