@@ -9,6 +9,11 @@ namespace {
 
 constexpr std::string_view kInvalidChars = "/\\:*?\"<>.|";
 
+/// The length must agree with what C functions see through `GetText`.
+std::string_view UpToFirstNul(std::string_view text) {
+    return text.substr(0, text.find('\0'));
+}
+
 template <typename Mapping>
 int MapChars(std::optional<std::string>& text, Mapping mapping) {
     if (!text) return kOk;
@@ -22,7 +27,7 @@ int CDYBCString::SetText(TextView text) {
     if (text.IsNull()) {
         Clear();
     } else {
-        m_text = std::string(text);
+        m_text = std::string(UpToFirstNul(text));
     }
     return kOk;
 }
@@ -42,7 +47,7 @@ CDYBCString& CDYBCString::operator=(const char* text) {
 
 int CDYBCString::Concat(TextView text) {
     if (!m_text) return SetText(text);
-    m_text->append(text);
+    m_text->append(UpToFirstNul(text));
     return kOk;
 }
 

@@ -8,7 +8,7 @@
 namespace lanthorn {
 
 /// The toolkit's 8-bit string. It can have no text at all, which is not the same as the empty text.
-/// The operations that return a status cannot fail.
+/// A text ends at its first NUL. The operations that return a status cannot fail.
 class CDYBCString {
 public:
     CDYBCString() = default;
