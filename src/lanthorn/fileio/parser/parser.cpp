@@ -143,8 +143,11 @@ int CQELParser::ReadDotQELHeader() {
         return kFailed;
     }
 
-    // The schema goes by the format, which may still be that of a document read before.
-    if (m_format == EFileFormat::kCOLLADA) m_format = EFileFormat::kText;
+    // The schema goes by format and version, which may still be those of a document read before.
+    if (m_format == EFileFormat::kCOLLADA) {
+        m_format = EFileFormat::kText;
+        m_major = m_minor = 0;
+    }
     if (TraceFailure(SetVersion(header->majorVersion, header->minorVersion), "QELParser::ReadDotQELHeader") != kOk) {
         const std::string version = Join(FormatInt(m_major), ".", FormatInt(m_minor));
         ReportFileMessage(Join("Unrecognized file version in header (", version, "): "), kError);
@@ -191,7 +194,7 @@ int CQELParser::CloseFilterChain() {
 int CQELParser::Read() {
     if (m_state != EState::kReading) return kFailed;
     m_error = kOk;
-    if (m_format == EFileFormat::kCOLLADA) return kFailed;
+    if (m_format == EFileFormat::kCOLLADA) return ParseCOLLADA();
 
     m_unsupported.Clear();
     const int status = ReadChildren(nullptr);
@@ -200,7 +203,7 @@ int CQELParser::Read() {
 
 int CQELParser::Write() {
     if (m_state != EState::kWriting) return kFailed;
-    if (m_format == EFileFormat::kCOLLADA) return kFailed;
+    if (m_format == EFileFormat::kCOLLADA) return WriteCOLLADA();
 
     m_chain->SetHeader(FileHeader{m_major, m_minor, Join(m_chain->GetLeafFormat())}.ToText());
     m_chain->WriteHeader();

@@ -12,9 +12,11 @@
 
 namespace lanthorn {
 
+class CCOLLADATemplate;
 class CQELFilter;
 class TemplateSchema;
 class TokenReader;
+enum class ECOLLADAValueType;
 enum class EOpenMode;
 
 enum class EFileFormat {
@@ -61,7 +63,7 @@ public:
     int Open(TextView fileName);
     /// Appends the file's templates to the roots. 45 when a template is damaged, cut off or nested deeper than
     /// `kMaxNestingDepth`; 4 when no file is open for reading. Data that fails between two roots gives 0 with 13 in
-    /// the error field, so look at `GetError` too.
+    /// the error field, so look at `GetError` too. A COLLADA document gives its root, or 1 after any reported error.
     int Read();
     /// 4 when no file is open for writing, else as `WriteTemplate`. A full disk shows only in `Close`.
     int Write();
@@ -213,6 +215,38 @@ public:
     int WriteString(TextView text);
     int WriteBytes(const void* buffer, std::size_t size, std::size_t count);
 
+    // COLLADA documents
+
+    /// The first error that the last read of a document reported; empty when there was none.
+    const CDYBCString& GetParseErrorText() const { return m_parseErrorText; }
+
+    /// Leaves out of written documents, with all below them: templates of that type, custom parameter sets of that
+    /// name, and each "extra" whose first technique has that profile.
+    void AddSkippedTemplate(TextView name);
+    void ClearSkippedTemplates();
+
+    /// The element that "#id" names in a library of the kind, which is the name of an instance or of a library:
+    /// "instance_material", "library_geometries". Null for any other URL. Takes time linear in the document.
+    CCOLLADATemplate* ResolveURL(TextView kind, TextView url) const;
+    /// Depth first, among the children of elements whose names contain "library_" and the kind.
+    static CCOLLADATemplate* FindInLibrary(const CdotQELTemplate& top, TextView kind, TextView id);
+
+    /// An array of exactly `count` numbers, with 0 for those that the text lacks. A count below 1 takes all that it
+    /// has and is set to their number.
+    static TinyVariant TextToFloatArray(TextView text, int& count);
+    static TinyVariant TextToIntegerArray(TextView text, int& count);
+    static TinyVariant TextToFixedFloatArray(TextView text, int count);
+    static TinyVariant TextToFixedIntegerArray(TextView text, int count);
+    /// "true" in any case and "1" are true.
+    static TinyVariant TextToFixedBoolArray(TextView text, int count);
+    /// -1 when the element has no "count".
+    static int GetCountAttribute(const CCOLLADATemplate& element);
+    /// By the "type" attribute when that names a type, else by the element's name.
+    static ECOLLADAValueType GetCOLLADAValueType(const CCOLLADATemplate& element);
+    static int GetCOLLADAValueCount(const CCOLLADATemplate& element);
+    /// Replaces a list that starts with an array of floats by `count` single floats, unless the count is 1.
+    static void SplitFloatArrayParameter(CdotQELParams& params, int count);
+
 private:
     bool IsCOLLADAFile() const;
     EFileFormat SniffFormat() const;
@@ -237,6 +271,10 @@ private:
     void FailArray();
     int WriteTemplates(const CdotQELTemplates& list, int indentation);
 
+    int ParseCOLLADA();
+    int WriteCOLLADA();
+    int WriteCOLLADATemplate(CdotQELTemplate& source, int depth);
+
     CDYBCString m_fileName;
     EIOMode m_mode = EIOMode::kRead;
     EFileFormat m_format = EFileFormat::kText;
@@ -257,6 +295,9 @@ private:
     std::unique_ptr<CQELFilter> m_chain;
     std::unique_ptr<TokenReader> m_input;
     TokenWriter m_output;
+
+    CDYBCString m_parseErrorText;
+    std::vector<std::string> m_skippedTemplates;
 
     MessageCallback m_messageCallback;
     TemplateHook m_templateHook;

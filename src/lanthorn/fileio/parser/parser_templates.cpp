@@ -161,6 +161,7 @@ int CQELParser::WriteTemplate(const CdotQELTemplates& list, int index, int inden
     CdotQELTemplate* source = list.Item(index);
     if (!source) return kBadArgument;
     if (indentation >= kMaxNestingDepth) return kBadTemplate;
+    if (m_format == EFileFormat::kCOLLADA) return WriteCOLLADATemplate(*source, indentation);
 
     m_output.Indent(indentation).Text(source->TypeName()).Char(' ');
     // A name that was never set leaves its blank behind; the empty name does not.

@@ -51,6 +51,7 @@ int CQELParser::SetVersion(int major, int minor) {
 
 void CQELParser::LoadTemplateSchema(int major, int minor, EFileFormat format) {
     if (format == EFileFormat::kText || format == EFileFormat::kBinary) m_schema->Load(major, minor);
+    if (format == EFileFormat::kCOLLADA && major == 1 && (minor == 40 || minor == 41)) m_schema->LoadForCOLLADA();
 }
 
 void CQELParser::ClearTemplateSchema() {

@@ -1,12 +1,22 @@
 #include "lanthorn/fileio/parser/template_schema.h"
 
 #include "lanthorn/fileio/schema/schema.h"
+#include "lanthorn/fileio/xml/collada_writer.h"
 
 namespace lanthorn {
 
 void TemplateSchema::Load(int major, int minor) {
     CreateSchemaTemplates(m_definitions, major, minor);
     for (const CdotQELTemplate* definition : m_definitions) m_byName.emplace(definition->TypeName(), definition);
+}
+
+void TemplateSchema::LoadForCOLLADA() {
+    Load(6, 0);
+    for (CdotQELTemplate* definition : m_definitions) {
+        if (definition->GetWriteCallback() != WriteTemplateGeneric) continue;
+        definition->SetWriteCallback(WriteTemplateAsCOLLADA);
+        definition->SetWriteEndCallback(WriteTemplateAsCOLLADAEnd);
+    }
 }
 
 void TemplateSchema::Clear() {

@@ -12,6 +12,8 @@ class TemplateSchema {
 public:
     /// Appends the definitions of a dotQEL version.
     void Load(int major, int minor);
+    /// Appends those of 6.0, and has all that carry the generic writer written as XML.
+    void LoadForCOLLADA();
     void Clear();
 
     const CdotQELTemplates& Definitions() const { return m_definitions; }

@@ -36,6 +36,13 @@ public:
     /// Name and value, in storage of their own.
     std::unique_ptr<CdotQELParam> Clone() const;
 
+    /// Appends "<name><value>", the value as a COLLADA document spells it. ">" and "&" are escaped as in XML.
+    void ToString(CDYBCString& out) const;
+    /// Consumes two such fields and becomes a string. False when the text lacks them.
+    bool FromString(TextView& text);
+    /// Consumes the text up to the end of its first field. False, with nothing changed, when there is none.
+    static bool ExtractName(CDYBCString& name, TextView& text);
+
 private:
     TinyVariant m_value;
 };

@@ -25,9 +25,6 @@ enum class EWriteStyle {
 /// when there is no match.
 class CCOLLADATemplate : public CdotQELTemplate {
 public:
-    /// Input that nests elements deeper is refused, since every walk of a tree recurses.
-    static constexpr int kMaxDepth = 512;
-
     explicit CCOLLADATemplate(TextView name = {});
 
     /// Each creator makes an element of the caller's or, given a parent, that parent's last child.
@@ -157,5 +154,7 @@ inline const CCOLLADATemplate* AsElement(const CdotQELTemplate* candidate) {
 
 /// Null unless there is a template, it is an element, and it has the attribute: `AttributeOf(e.Child("x"), "url")`.
 TextView AttributeOf(const CdotQELTemplate* candidate, TextView name);
+/// The first child with that "id"; null when there is none or the id is empty.
+CCOLLADATemplate* FindChildByID(const CdotQELTemplate& parent, TextView id);
 
 }  // namespace lanthorn

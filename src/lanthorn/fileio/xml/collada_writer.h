@@ -5,6 +5,8 @@
 // the write callback has left a tag open: the write-end callback only chooses its indentation.
 #pragma once
 
+#include <cstdint>
+
 namespace lanthorn {
 
 class CdotQELTemplate;
@@ -30,6 +32,8 @@ int WriteCOLLADAInstanceAnimation(CQELParser& parser, CdotQELTemplate& source, i
 /// either the steps of the "QEL_Polymatricks" child or the needed groups of the 37 prepared children, whose inverse
 /// elements it brings up to date.
 int WriteCOLLADATransform(CQELParser& parser, CdotQELTemplate& source, int level);
+/// As a write flag of a prepared child: its group is needed whatever the values are, as when a curve animates it.
+inline constexpr std::uint32_t kWriteEvenIfIdentity = 1;
 
 /// Leaves the template out, but not its children.
 int WriteCOLLADANothing(CQELParser& parser, CdotQELTemplate& source, int level);

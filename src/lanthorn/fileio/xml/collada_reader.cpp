@@ -1,0 +1,322 @@
+// Feeds a `DocumentBuilder` from the XML library's SAX2 events.
+#include "lanthorn/fileio/xml/collada_reader.h"
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <span>
+
+#include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/sax/Locator.hpp>
+#include <xercesc/sax2/Attributes.hpp>
+#include <xercesc/sax2/DefaultHandler.hpp>
+#include <xercesc/sax2/SAX2XMLReader.hpp>
+#include <xercesc/sax2/XMLReaderFactory.hpp>
+#include <xercesc/util/BinInputStream.hpp>
+#include <xercesc/util/OutOfMemoryException.hpp>
+#include <xercesc/util/SecurityManager.hpp>
+
+#include "lanthorn/base/file.h"
+#include "lanthorn/base/number_text.h"
+#include "lanthorn/base/status.h"
+#include "lanthorn/fileio/parser/parser.h"
+#include "lanthorn/fileio/xml/document_builder.h"
+#include "lanthorn/fileio/xml/xml_text.h"
+
+namespace lanthorn {
+namespace {
+
+using xercesc::XMLUni;
+
+constexpr XMLSize_t kMaxEntityExpansions = 10'000;
+constexpr std::size_t kMaxMessageLength = 4096;
+
+/// Turns the library's UTF-16 into UTF-8, piece by piece. A piece may end between the halves of a surrogate pair.
+class Narrower {
+public:
+    void Append(std::string& out, std::span<const XMLCh> units) {
+        while (units.size() >= kRun && AppendIfASCII(out, units.first<kRun>())) units = units.subspan(kRun);
+        for (const XMLCh unit : units) AppendUnit(out, unit);
+    }
+
+private:
+    /// A fixed length lets the compiler narrow many units at a time.
+    static constexpr std::size_t kRun = 128;
+
+    static bool AppendIfASCII(std::string& out, std::span<const XMLCh, kRun> units) {
+        std::array<char, kRun> bytes;
+        XMLCh allBits = 0;
+        for (std::size_t i = 0; i < kRun; ++i) {
+            allBits |= units[i];
+            bytes[i] = static_cast<char>(units[i]);
+        }
+        if (allBits < 0x80) out.append(bytes.data(), kRun);
+        return allBits < 0x80;
+    }
+
+    void AppendUnit(std::string& out, char32_t unit) {
+        if (unit < 0x80) {
+            out += static_cast<char>(unit);
+        } else if ((unit & 0xFC00) == 0xD800) {
+            m_highBits = unit & 0x3FF;
+        } else {
+            AppendUTF8(out, (unit & 0xFC00) == 0xDC00 ? 0x10000 + (m_highBits << 10 | (unit & 0x3FF)) : unit);
+        }
+    }
+
+    char32_t m_highBits = 0;
+};
+
+std::string Narrow(const XMLCh* text) {
+    std::string narrow;
+    Narrower().Append(narrow, {text, xercesc::XMLString::stringLen(text)});
+    return narrow;
+}
+
+/// Keeps the library initialised. It counts its users, but not safely across threads.
+class XercesPlatform {
+public:
+    XercesPlatform() {
+        const std::lock_guard lock(s_mutex);
+        xercesc::XMLPlatformUtils::Initialize("en_US");
+    }
+    XercesPlatform(const XercesPlatform&) = delete;
+    XercesPlatform& operator=(const XercesPlatform&) = delete;
+    ~XercesPlatform() {
+        const std::lock_guard lock(s_mutex);
+        xercesc::XMLPlatformUtils::Terminate();
+    }
+
+private:
+    static inline std::mutex s_mutex;
+};
+
+/// Opens the file by its 8-bit name. The library's own file source fails on names that the locale cannot spell.
+class FileSource final : public xercesc::InputSource {
+public:
+    explicit FileSource(TextView path) : m_path(path) { setSystemId(u"document"); }
+
+    xercesc::BinInputStream* makeStream() const override {
+        auto stream = std::make_unique<Stream>(m_path);
+        if (!stream->file) throw RefusedDocument("the file cannot be opened");
+        return stream.release();
+    }
+
+private:
+    struct Stream final : xercesc::BinInputStream {
+        explicit Stream(TextView path) : file(path, EOpenMode::kReadBinary) {}
+
+        XMLFilePos curPos() const override { return file.tell(); }
+        XMLSize_t readBytes(XMLByte* buffer, XMLSize_t size) override { return file.read(buffer, 1, size); }
+        const XMLCh* getContentType() const override { return nullptr; }
+
+        DYFile file;
+    };
+
+    std::string m_path;
+};
+
+/// Parses the source and nothing else: no DTD, entity or schema is loaded, from a file or from the network.
+void Parse(const xercesc::InputSource& source, xercesc::DefaultHandler& handler) {
+    xercesc::SecurityManager limits;
+    limits.setEntityExpansionLimit(kMaxEntityExpansions);
+
+    const std::unique_ptr<xercesc::SAX2XMLReader> reader(xercesc::XMLReaderFactory::createXMLReader());
+    reader->setFeature(XMLUni::fgSAX2CoreValidation, false);
+    reader->setFeature(XMLUni::fgXercesSchema, false);
+    reader->setFeature(XMLUni::fgXercesLoadSchema, false);
+    reader->setFeature(XMLUni::fgXercesLoadExternalDTD, false);
+    reader->setFeature(XMLUni::fgXercesDisableDefaultEntityResolution, true);
+    reader->setFeature(XMLUni::fgSAX2CoreNameSpacePrefixes, true);
+    reader->setProperty(XMLUni::fgXercesSecurityManager, &limits);
+    // Long texts then arrive in pieces that stay in the cache.
+    reader->setInputBufferSize(32 * 1024);
+    reader->setContentHandler(&handler);
+    reader->setDeclarationHandler(&handler);
+    reader->setErrorHandler(&handler);
+    reader->parse(source);
+}
+
+/// The message of the exception that `work` throws, or the empty text. The platform must outlive the call.
+std::string FailureOf(const std::function<void()>& work) {
+    try {
+        work();
+        return {};
+    } catch (const RefusedDocument& refusal) {
+        return refusal.what();
+    } catch (const xercesc::XMLException& exception) {
+        return Join("XML exception: ", Narrow(exception.getMessage()));
+    } catch (const xercesc::SAXException& exception) {
+        return Join("SAX exception: ", Narrow(exception.getMessage()));
+    } catch (const xercesc::OutOfMemoryException&) {
+        return "out of memory";
+    } catch (const std::bad_alloc&) {
+        return "out of memory";
+    }
+}
+
+/// Bounds what the entities of a document expand to. The library only counts expansions, and none within the DTD.
+class EntityLimits {
+public:
+    /// The smaller the file, the fewer references it can hold, and the longer an entity may be.
+    explicit EntityLimits(std::int64_t fileSize)
+        : m_maxLength(std::max<std::int64_t>(256, 12'000'000 / std::max<std::int64_t>(fileSize, 1))) {}
+
+    void Declare(const std::string& name, std::string_view value) {
+        if (name.starts_with('%')) throw RefusedDocument("parameter entities are not supported");
+        std::int64_t length = std::ssize(value);
+        for (std::size_t at = value.find('&'); at != value.npos; at = value.find('&', at + 1)) {
+            if (value.substr(at).starts_with("&#")) continue;
+            const auto inner = m_lengths.find(value.substr(at + 1, value.find(';', at) - at - 1));
+            if (inner == m_lengths.end()) throw RefusedDocument(Join("entity '", name, "' uses an undeclared entity"));
+            length += inner->second;
+        }
+        if (length > m_maxLength) throw RefusedDocument(Join("entity '", name, "' expands to too much text"));
+        m_lengths.emplace(name, length);
+    }
+
+private:
+    std::int64_t m_maxLength;
+    std::map<std::string, std::int64_t, std::less<>> m_lengths{
+        {"amp", 0}, {"lt", 0}, {"gt", 0}, {"quot", 0}, {"apos", 0}};
+};
+
+/// "1.4.1" is (1, 41).
+std::pair<int, int> ParseVersion(std::string_view text) {
+    constexpr std::string_view kSeparators = ".\n\t";
+    std::array<int, 3> numbers{};
+    for (int& number : numbers) {
+        text.remove_prefix(std::min(text.find_first_not_of(kSeparators), text.size()));
+        number = std::clamp(ParseInt(text), 0, 9999);
+        text.remove_prefix(std::min(text.find_first_of(kSeparators), text.size()));
+    }
+    return {numbers[0], 10 * numbers[1] + numbers[2]};
+}
+
+/// One read of one document: receives the library's events and reports its problems.
+class CXERCESParser final : public xercesc::DefaultHandler {
+public:
+    CXERCESParser(CQELParser& parser, std::int64_t fileSize)
+        : m_parser(parser), m_builder(parser, fileSize), m_entities(fileSize) {}
+
+    /// The first error that was reported, or the empty text.
+    std::string Read() {
+        const XercesPlatform platform;
+        const std::string failure = FailureOf([this] { Parse(FileSource(m_parser.FileName()), *this); });
+        if (!failure.empty()) Report("Fatal Error", m_line, m_column, failure, EParserMessageLevel::kXMLError);
+        return m_firstError;
+    }
+
+    /// What the "COLLADA" element states.
+    const std::optional<std::pair<int, int>>& Version() const { return m_version; }
+
+    void setDocumentLocator(const xercesc::Locator* locator) override { m_locator = locator; }
+
+    void startElement(const XMLCh*, const XMLCh* localName, const XMLCh*,
+                      const xercesc::Attributes& attributes) override {
+        NotePosition();
+        if (const auto& hook = m_parser.GetTemplateHook()) hook(m_parser);
+
+        auto element = CCOLLADATemplate::Create(Narrow(localName));
+        for (XMLSize_t i = 0; i < attributes.getLength(); ++i) {
+            const bool declaresPrefix = xercesc::XMLString::startsWith(attributes.getQName(i), u"xmlns:");
+            element->AddAttribute(Narrow(declaresPrefix ? attributes.getQName(i) : attributes.getLocalName(i)),
+                                  Narrow(attributes.getValue(i)));
+        }
+        if (element->IsNamed("COLLADA") && !element->Attribute("version").IsNull()) {
+            m_version = ParseVersion(element->Attribute("version"));
+        }
+        m_builder.Open(std::move(element));
+    }
+
+    void characters(const XMLCh* units, XMLSize_t length) override {
+        m_narrower.Append(m_builder.CollectedText(), {units, length});
+    }
+
+    void endElement(const XMLCh*, const XMLCh*, const XMLCh*) override {
+        NotePosition();
+        m_builder.Close();
+    }
+
+    void internalEntityDecl(const XMLCh* name, const XMLCh* value) override {
+        NotePosition();
+        m_entities.Declare(Narrow(name), Narrow(value));
+    }
+
+    /// A default is copied into every element of its name, so a small file could fill the memory.
+    void attributeDecl(const XMLCh*, const XMLCh*, const XMLCh*, const XMLCh*, const XMLCh* value) override {
+        NotePosition();
+        if (value) throw RefusedDocument("default values of attributes are not supported");
+    }
+
+    void warning(const xercesc::SAXParseException& problem) override {
+        Report("Warning", problem, EParserMessageLevel::kError);
+    }
+    void error(const xercesc::SAXParseException& problem) override {
+        Report("Error", problem, EParserMessageLevel::kXMLError);
+    }
+    void fatalError(const xercesc::SAXParseException& problem) override {
+        Report("Fatal Error", problem, EParserMessageLevel::kXMLError);
+    }
+
+private:
+    /// The locator is gone by the time an exception has left the library.
+    void NotePosition() {
+        m_line = m_locator->getLineNumber();
+        m_column = m_locator->getColumnNumber();
+    }
+
+    void Report(TextView kind, const xercesc::SAXParseException& problem, EParserMessageLevel level) {
+        Report(kind, problem.getLineNumber(), problem.getColumnNumber(), Narrow(problem.getMessage()), level);
+    }
+
+    void Report(TextView kind, XMLFileLoc line, XMLFileLoc column, TextView message, EParserMessageLevel level) {
+        const std::string report = Join(kind, " at file ", m_parser.FileName(), ", line ", FormatInt(line), ", char ",
+                                        FormatInt(column), ", Message: ", message.substr(0, kMaxMessageLength), "\n");
+        if (level == EParserMessageLevel::kXMLError && m_firstError.empty()) m_firstError = report;
+        m_parser.ReportMessage(report, level);
+    }
+
+    CQELParser& m_parser;
+    DocumentBuilder m_builder;
+    EntityLimits m_entities;
+    Narrower m_narrower;
+    std::optional<std::pair<int, int>> m_version;
+    const xercesc::Locator* m_locator = nullptr;
+    XMLFileLoc m_line = 0;
+    XMLFileLoc m_column = 0;
+    std::string m_firstError;
+};
+
+}  // namespace
+
+int CQELParser::ParseCOLLADA() {
+    ClearTemplateSchema();
+    LoadTemplateSchema(1, 41, EFileFormat::kCOLLADA);
+
+    std::error_code noSize;
+    const std::uintmax_t fileSize = std::filesystem::file_size(std::string(m_fileName.View()), noSize);
+    CXERCESParser reader(*this, noSize ? 0 : static_cast<std::int64_t>(fileSize));
+    m_parseErrorText.SetText(reader.Read());
+    if (reader.Version()) std::tie(m_major, m_minor) = *reader.Version();
+    if (m_parseErrorText.GetLength() == 0) return kOk;
+
+    ReportMessage("Error while parsing file\n", EParserMessageLevel::kXMLError);
+    return kParseFailed;
+}
+
+bool IsWellFormedContent(TextView markup) {
+    const std::string document = Join("<content>", markup, "</content>");
+    const XercesPlatform platform;
+    // This handler throws at the first fatal error.
+    xercesc::DefaultHandler handler;
+    const xercesc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(document.data()), document.size(),
+                                            "markup");
+    return !markup.Contains(std::string_view("\0", 1)) && FailureOf([&] { Parse(source, handler); }).empty();
+}
+
+}  // namespace lanthorn

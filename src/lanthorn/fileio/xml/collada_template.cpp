@@ -1,0 +1,276 @@
+#include "lanthorn/fileio/xml/collada_template.h"
+
+#include <type_traits>
+
+#include "lanthorn/base/uri.h"
+#include "lanthorn/fileio/parser/parser.h"
+#include "lanthorn/fileio/xml/collada_writer.h"
+
+namespace lanthorn {
+namespace {
+
+constexpr TextView kOwnProfile = "QEL";
+
+CdotQELParam* FindLast(const CdotQELParams& params, TextView name) {
+    for (int index = params.GetCount() - 1; index >= 0; --index) {
+        if (params.Item(index)->IsNamed(name)) return params.Item(index);
+    }
+    return nullptr;
+}
+
+CCOLLADATemplate* IfElementNamed(CdotQELTemplate* candidate, TextView name) {
+    return candidate->IsNamed(name) ? AsElement(candidate) : nullptr;
+}
+
+/// The first element of that name below `top`, in document order, for which `stopsAt` holds.
+template <typename Predicate>
+CCOLLADATemplate* SearchBelow(const CdotQELTemplate& top, TextView name, bool skipNodes, const Predicate& stopsAt) {
+    for (CdotQELTemplate* child : top.GetChildren()) {
+        if (CCOLLADATemplate* match = IfElementNamed(child, name); match && stopsAt(match)) return match;
+        if (skipNodes && child->IsNamed("node")) continue;
+        if (CCOLLADATemplate* found = SearchBelow(*child, name, false, stopsAt)) return found;
+    }
+    return nullptr;
+}
+
+template <typename Number>
+void AppendNumbers(std::vector<Number>& numbers, const TinyVariant& value) {
+    constexpr bool kWantsFloats = std::is_same_v<Number, float>;
+    if (value.IsString()) {
+        int count = 0;
+        AppendNumbers(numbers, kWantsFloats ? CQELParser::TextToFloatArray(value.Text(), count)
+                                            : CQELParser::TextToIntegerArray(value.Text(), count));
+    } else if (value.IsNumber()) {
+        numbers.push_back(static_cast<Number>(kWantsFloats ? value.AsDouble() : value.AsInt()));
+    } else if (value.IsArrayOf<Number>()) {
+        numbers.insert(numbers.end(), value.Elements<Number>().begin(), value.Elements<Number>().end());
+    } else {
+        for (const float element : value.Elements<float>()) AppendNumbers(numbers, TinyVariant::Float(element));
+        for (const int element : value.Elements<std::int32_t>()) numbers.push_back(static_cast<Number>(element));
+        for (const int element : value.Elements<std::int16_t>()) numbers.push_back(static_cast<Number>(element));
+    }
+}
+
+template <typename Number>
+std::vector<Number> NumbersOf(const CdotQELParams& params) {
+    std::vector<Number> numbers;
+    for (const CdotQELParam* param : params) AppendNumbers(numbers, param->GetValue());
+    return numbers;
+}
+
+}  // namespace
+
+CCOLLADATemplate::CCOLLADATemplate(TextView name) : CdotQELTemplate(name) {
+    SetWriteCallback(WriteCOLLADAElement);
+    SetWriteEndCallback(WriteCOLLADAElementEnd);
+}
+
+std::unique_ptr<CCOLLADATemplate> CCOLLADATemplate::Create(TextView name) {
+    return std::make_unique<CCOLLADATemplate>(name);
+}
+
+CCOLLADATemplate* CCOLLADATemplate::Create(CdotQELTemplate& parent, TextView name) {
+    return AddToParent(Create(name), parent);
+}
+
+std::unique_ptr<CCOLLADATemplate> CCOLLADATemplate::CreateFromSchema(TextView typeName, const CQELParser* parser) {
+    auto element = Create(typeName);
+    element->InitFromSchema(typeName, parser);
+    element->SetWriteCallback(WriteTemplateAsCOLLADA);
+    element->SetWriteEndCallback(WriteTemplateAsCOLLADAEnd);
+    return element;
+}
+
+CCOLLADATemplate* CCOLLADATemplate::CreateFromSchema(CdotQELTemplate& parent, TextView typeName,
+                                                     const CQELParser* parser) {
+    return AddToParent(CreateFromSchema(typeName, parser), parent);
+}
+
+std::unique_ptr<CCOLLADATemplate> CCOLLADATemplate::CreateWithParameters(TextView name, int count, EVariantType type) {
+    auto element = Create(name);
+    for (int i = 0; i < count; ++i) element->AddParameter(nullptr, type);
+    return element;
+}
+
+void CCOLLADATemplate::SetInstanceName(TextView name) {
+    if (name.empty() || !GetParent() || m_writeStyle == EWriteStyle::kNoID) return;
+    // The name may be a view of either text that it replaces.
+    CdotQELTemplate::SetInstanceName(SetAttribute("id", name)->GetValue().Text());
+}
+
+void CCOLLADATemplate::InitFromSchema(TextView typeName, const CQELParser* parser) {
+    const TemplateWriter writer = GetWriteCallback();
+    const TemplateWriter endWriter = GetWriteEndCallback();
+    CdotQELTemplate::InitFromSchema(typeName, parser);
+    SetWriteCallback(writer);
+    SetWriteEndCallback(endWriter);
+}
+
+std::unique_ptr<CdotQELTemplate> CCOLLADATemplate::Clone() const {
+    auto clone = Create();
+    CloneInto(*clone);
+    for (const CdotQELParam* attribute : m_attributes) clone->m_attributes.Add(attribute->Clone());
+    return clone;
+}
+
+TextView CCOLLADATemplate::Attribute(TextView name) const {
+    const CdotQELParam* attribute = FindLast(m_attributes, name);
+    return attribute ? attribute->GetValue().Text() : TextView();
+}
+
+CdotQELParam* CCOLLADATemplate::AddAttribute(TextView name, TextView text) {
+    return m_attributes.Add(name, TinyVariant::String(text));
+}
+
+CdotQELParam* CCOLLADATemplate::SetAttribute(TextView name, TextView text) {
+    CdotQELParam* attribute = FindLast(m_attributes, name);
+    if (!attribute) return AddAttribute(name, text);
+    attribute->SetValue(TinyVariant::String(text));
+    return attribute;
+}
+
+void CCOLLADATemplate::RemoveAttribute(TextView name) {
+    m_attributes.DeleteIf([name](const CdotQELParam& attribute) { return attribute.IsNamed(name); });
+}
+
+CdotQELParam* CCOLLADATemplate::AddParameter(TextView name, TinyVariant value) {
+    return Params().Add(name, std::move(value));
+}
+
+CdotQELParam* CCOLLADATemplate::AddParameter(TextView name, TextView text) {
+    return AddParameter(name, TinyVariant::String(text));
+}
+
+CdotQELParam* CCOLLADATemplate::AddParameter(TextView name, EVariantType type, double number) {
+    return AddParameter(name, TinyVariant::Number(type, number));
+}
+
+CdotQELParam* CCOLLADATemplate::AddFloatParameter(TextView name, float number) {
+    return AddParameter(name, TinyVariant::Float(number));
+}
+
+CdotQELParam* CCOLLADATemplate::AddMarkupParameter(TextView name, TextView markup) {
+    CdotQELParam* param = AddParameter(name, markup);
+    param->SetFlags(CdotQELParam::kWriteRaw);
+    return param;
+}
+
+std::vector<float> CCOLLADATemplate::Floats() const {
+    return NumbersOf<float>(Params());
+}
+
+std::vector<std::int32_t> CCOLLADATemplate::Integers() const {
+    return NumbersOf<std::int32_t>(Params());
+}
+
+CCOLLADATemplate* CCOLLADATemplate::ParentElement() const {
+    return AsElement(GetParent());
+}
+
+CCOLLADATemplate* CCOLLADATemplate::Child(TextView name) const {
+    for (CdotQELTemplate* child : GetChildren()) {
+        if (CCOLLADATemplate* element = IfElementNamed(child, name)) return element;
+    }
+    return nullptr;
+}
+
+CCOLLADATemplate* CCOLLADATemplate::FindPath(std::initializer_list<TextView> names) const {
+    CCOLLADATemplate* found = nullptr;
+    for (const TextView name : names) {
+        found = (found ? found : this)->Child(name);
+        if (!found) break;
+    }
+    return found;
+}
+
+std::vector<CCOLLADATemplate*> CCOLLADATemplate::Children() const {
+    std::vector<CCOLLADATemplate*> elements;
+    for (CdotQELTemplate* child : GetChildren()) {
+        if (CCOLLADATemplate* element = AsElement(child)) elements.push_back(element);
+    }
+    return elements;
+}
+
+std::vector<CCOLLADATemplate*> CCOLLADATemplate::Children(TextView name) const {
+    std::vector<CCOLLADATemplate*> elements = Children();
+    std::erase_if(elements, [name](const CCOLLADATemplate* element) { return !element->IsNamed(name); });
+    return elements;
+}
+
+CCOLLADATemplate* CCOLLADATemplate::FindOrAddChild(TextView name) {
+    CCOLLADATemplate* child = Child(name);
+    return child ? child : AddChild(name);
+}
+
+std::vector<CCOLLADATemplate*> CCOLLADATemplate::Descendants(TextView name, bool skipNodes) const {
+    std::vector<CCOLLADATemplate*> matches;
+    SearchBelow(*this, name, skipNodes, [&matches](CCOLLADATemplate* match) {
+        matches.push_back(match);
+        return false;
+    });
+    return matches;
+}
+
+CCOLLADATemplate* CCOLLADATemplate::FindDescendant(TextView name, int index, bool skipNodes) const {
+    int matches = 0;
+    return FindDescendantCounted(name, index, skipNodes, matches);
+}
+
+CCOLLADATemplate* CCOLLADATemplate::FindDescendantCounted(TextView name, int index, bool skipNodes,
+                                                          int& matches) const {
+    return SearchBelow(*this, name, skipNodes, [&](const CCOLLADATemplate*) { return matches++ == index; });
+}
+
+CCOLLADATemplate* CCOLLADATemplate::FindByID(TextView id) const {
+    for (const CdotQELTemplate* ancestor = GetParent(); ancestor; ancestor = ancestor->GetParent()) {
+        if (CCOLLADATemplate* found = FindChildByID(*ancestor, id)) return found;
+    }
+    return nullptr;
+}
+
+CCOLLADATemplate* CCOLLADATemplate::ResolveSource() const {
+    CDYBCString fragment;
+    DYSplitURI(Attribute("source"), nullptr, nullptr, nullptr, nullptr, &fragment);
+    return FindByID(fragment);
+}
+
+CCOLLADATemplate* CCOLLADATemplate::FindExtraTechnique() const {
+    if (m_extraTechnique && m_extraTechnique->GetParent()) return m_extraTechnique.Get();
+    if (const CCOLLADATemplate* lender = ExtraLender()) return lender->FindExtraTechnique();
+
+    for (const CCOLLADATemplate* extra : Children("extra")) {
+        for (CCOLLADATemplate* technique : extra->Children()) {
+            if (technique->Attribute("profile") == kOwnProfile) return (m_extraTechnique = technique).Get();
+        }
+    }
+    return nullptr;
+}
+
+CCOLLADATemplate* CCOLLADATemplate::FindExtraChild(TextView name) const {
+    const CCOLLADATemplate* technique = FindExtraTechnique();
+    return technique ? technique->Child(name) : nullptr;
+}
+
+CCOLLADATemplate* CCOLLADATemplate::GetExtraTechnique() {
+    if (CCOLLADATemplate* known = FindExtraTechnique()) return known;
+    if (CCOLLADATemplate* lender = ExtraLender()) return lender->GetExtraTechnique();
+
+    m_extraTechnique = AddChild("extra")->AddChild("technique");
+    m_extraTechnique->AddAttribute("profile", kOwnProfile);
+    return m_extraTechnique.Get();
+}
+
+TextView AttributeOf(const CdotQELTemplate* candidate, TextView name) {
+    const CCOLLADATemplate* element = AsElement(candidate);
+    return element ? element->Attribute(name) : TextView();
+}
+
+CCOLLADATemplate* FindChildByID(const CdotQELTemplate& parent, TextView id) {
+    if (id.empty()) return nullptr;
+    for (CdotQELTemplate* child : parent.GetChildren()) {
+        if (AttributeOf(child, "id") == id) return AsElement(child);
+    }
+    return nullptr;
+}
+
+}  // namespace lanthorn

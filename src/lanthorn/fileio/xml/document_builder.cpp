@@ -1,0 +1,65 @@
+#include "lanthorn/fileio/xml/document_builder.h"
+
+#include <algorithm>
+
+#include "lanthorn/base/number_text.h"
+#include "lanthorn/fileio/parser/parser.h"
+#include "lanthorn/fileio/xml/element_content.h"
+
+namespace lanthorn {
+namespace {
+
+bool IsForeignTechnique(const CCOLLADATemplate& element) {
+    if (!element.IsNamed("technique")) return false;
+    const TextView profile = element.Attribute("profile");
+    return !profile.IsNull() && profile != "QEL";
+}
+
+}  // namespace
+
+void DocumentBuilder::Open(std::unique_ptr<CCOLLADATemplate> element) {
+    if (std::ssize(m_open) == kMaxNestingDepth) {
+        throw RefusedDocument(Join("elements are nested more than ", FormatInt(kMaxNestingDepth), " deep"));
+    }
+    const OpenElement parent = m_open.empty() ? OpenElement() : m_open.back();
+    const bool inExtra = parent.inExtra || element->IsNamed("extra");
+    const bool isForeign =
+        parent.isForeign || element->IsNamed("profile_CG") || (inExtra && IsForeignTechnique(*element));
+    m_open.push_back({element.get(), m_text.size(), inExtra, isForeign});
+
+    if (parent.element) {
+        CdotQELTemplate::AddToParent(std::move(element), *parent.element);
+    } else {
+        m_root = std::move(element);
+    }
+}
+
+void DocumentBuilder::Close() {
+    const OpenElement open = m_open.back();
+    m_open.pop_back();
+
+    const std::string_view whole = std::string_view(m_text).substr(open.textStart);
+    if (const TextView trimmed = TextView(whole).Trimmed(); !trimmed.empty()) {
+        // Trailing blanks are content, except around children: there they are layout, which a rewrite adds again.
+        const bool isLeaf = open.element->GetChildren().GetCount() == 0;
+        StoreContent(open, isLeaf ? TextView(whole.substr(trimmed.data() - whole.data())) : trimmed);
+    }
+    m_text.resize(open.textStart);
+
+    if (m_open.empty()) m_parser.Roots().Add(std::move(m_root));
+}
+
+void DocumentBuilder::StoreContent(const OpenElement& open, TextView text) {
+    CCOLLADATemplate& element = *open.element;
+    if (open.isForeign) {
+        element.AddParameter(nullptr, text);
+        return;
+    }
+    m_unclaimedValues -= DeclaredValueCount(element);
+    if (m_unclaimedValues < 0) {
+        throw RefusedDocument(Join("the count of '", element.TypeName(), "' is more than the file can hold"));
+    }
+    ReadElementContent(m_parser, element, text);
+}
+
+}  // namespace lanthorn

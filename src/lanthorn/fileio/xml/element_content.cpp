@@ -1,0 +1,217 @@
+#include "lanthorn/fileio/xml/element_content.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <new>
+
+#include "lanthorn/base/number_text.h"
+#include "lanthorn/fileio/parser/parser.h"
+#include "lanthorn/fileio/xml/collada_template.h"
+#include "lanthorn/fileio/xml/value_types.h"
+
+namespace lanthorn {
+namespace {
+
+using enum ECOLLADAValueType;
+
+constexpr int kMaxCount = std::numeric_limits<int>::max();
+
+/// A type that is read as one array of a fixed length.
+struct FixedArrayType {
+    ECOLLADAValueType code;
+    TinyVariant (*convert)(TextView text, int count);
+    int count;
+};
+
+constexpr auto kFloats = CQELParser::TextToFixedFloatArray;
+constexpr auto kInts = CQELParser::TextToFixedIntegerArray;
+constexpr auto kBools = CQELParser::TextToFixedBoolArray;
+
+constexpr FixedArrayType kFixedArrayTypes[] = {
+    {kFloat2, kFloats, 2},    {kFloat3, kFloats, 3},    {kFloat4, kFloats, 4},   {kFloat7, kFloats, 7},
+    {kFloat2x2, kFloats, 4},  {kFloat2x3, kFloats, 6},  {kFloat2x4, kFloats, 8}, {kFloat3x2, kFloats, 6},
+    {kFloat3x3, kFloats, 9},  {kFloat3x4, kFloats, 12}, {kFloat4x2, kFloats, 8}, {kFloat4x3, kFloats, 12},
+    {kFloat4x4, kFloats, 16}, {kInt2, kInts, 2},        {kInt3, kInts, 3},       {kInt4, kInts, 4},
+    {kInt2x2, kInts, 4},      {kInt3x3, kInts, 9},      {kInt4x4, kInts, 16},    {kBool2, kBools, 2},
+    {kBool3, kBools, 3},      {kBool4, kBools, 4},
+};
+
+bool IsListSeparator(char byte) {
+    return byte == ' ' || byte == '\n' || byte == '\t' || byte == ',' || byte == '\r';
+}
+
+bool IsTrue(TextView word) {
+    return word == "1" || word.EqualsIgnoringCase("true");
+}
+
+// Each reads the value at the start of a word and returns how far it got.
+
+const char* ScanElement(const char* first, const char* last, float& element) {
+    double number;
+    const char* end = ScanNumber(first, last, number);
+    element = static_cast<float>(number);
+    return end;
+}
+
+const char* ScanElement(const char* first, const char* last, std::int32_t& element) {
+    std::int64_t number;
+    const char* end = ScanNumber(first, last, number);
+    element = static_cast<std::int32_t>(number);
+    return end;
+}
+
+const char* ScanElement(const char* first, const char* last, std::int16_t& truth) {
+    const char* end = std::find_if(first, last, IsListSeparator);
+    truth = IsTrue(std::string_view(first, end));
+    return end;
+}
+
+/// Fills `out` from the front of the text, which it consumes, and returns the number of values that there were.
+template <typename Element>
+int ScanList(std::string_view& text, std::span<Element> out) {
+    const char* at = text.data();
+    const char* const last = at + text.size();
+    std::size_t count = 0;
+    for (; count < out.size(); ++count) {
+        while (at != last && IsListSeparator(*at)) ++at;
+        if (at == last) break;
+        at = ScanElement(at, last, out[count]);
+        while (at != last && !IsListSeparator(*at)) ++at;
+    }
+    text = {at, last};
+    return static_cast<int>(count);
+}
+
+template <typename Element>
+TinyVariant ReadExactly(EVariantType type, std::string_view text, int count) {
+    TinyVariant array(type);
+    if (!array.Resize(std::max(count, 0))) throw std::bad_alloc();
+    ScanList(text, array.Elements<Element>());
+    return array;
+}
+
+template <typename Element>
+TinyVariant ReadAll(EVariantType type, std::string_view text) {
+    TinyVariant array(type);
+    std::array<Element, 1024> batch;
+    while (const int added = ScanList<Element>(text, batch)) {
+        const int count = array.Count();
+        if (count > kMaxCount / 2 - added) throw std::bad_alloc();
+        if (count + added > array.Capacity()) array.Reserve(2 * count + added);
+        if (!array.Resize(count + added)) throw std::bad_alloc();
+        std::copy_n(batch.begin(), added, array.Elements<Element>().begin() + count);
+    }
+    return array;
+}
+
+template <typename Element>
+TinyVariant ReadList(EVariantType type, TextView text, int& count) {
+    TinyVariant array = count < 1 ? ReadAll<Element>(type, text) : ReadExactly<Element>(type, text, count);
+    count = array.Count();
+    return array;
+}
+
+TinyVariant ConvertText(ECOLLADAValueType code, TextView text, int count) {
+    switch (code) {
+        case kBool: return TinyVariant::Bool(IsTrue(text.Trimmed()));
+        case kFloat: return TinyVariant::Float(ParseFloat(text));
+        case kInt: return TinyVariant::Int(ParseInt(text));
+        case kListOfFloats: return CQELParser::TextToFloatArray(text, count);
+        case kListOfInts: return CQELParser::TextToIntegerArray(text, count);
+        default: break;
+    }
+    const auto* fixed = std::ranges::find(kFixedArrayTypes, code, &FixedArrayType::code);
+    return fixed != std::end(kFixedArrayTypes) ? fixed->convert(text, fixed->count) : TinyVariant::String(text);
+}
+
+void ReadTypedContent(CCOLLADATemplate& element, ECOLLADAValueType code, TextView text) {
+    const int count = element.AddParameter(nullptr, ConvertText(code, text, CQELParser::GetCountAttribute(element)))
+                          ->GetValue()
+                          .Count();
+    const bool isColor = code == kListOfFloats && element.IsNamed("color") && (count == 3 || count == 4);
+    CQELParser::SplitFloatArrayParameter(element.Params(), isColor ? count : CQELParser::GetCOLLADAValueCount(element));
+}
+
+void ReadDefinedContent(CQELParser& parser, const CdotQELTemplate& definition, CCOLLADATemplate& element,
+                        std::string_view text) {
+    for (const CdotQELParam* param : definition.Params()) {
+        TinyVariant value(param->GetValue().Type());
+        parser.ReadVariant(value, text);
+        element.AddParameter(param->Name(), std::move(value));
+    }
+}
+
+/// The row of the schema type that the "type" attribute names, or -1.
+int DeclaredType(const CCOLLADATemplate& element) {
+    const TextView typeName = element.Attribute("type");
+    return typeName.empty() ? -1 : FindCOLLADAValueType(typeName);
+}
+
+}  // namespace
+
+int DeclaredValueCount(const CCOLLADATemplate& element) {
+    const int count = CQELParser::GetCountAttribute(element);
+    if (count < 1) return 0;
+    const ECOLLADAValueType code = CQELParser::GetCOLLADAValueType(element);
+    return code == kListOfFloats || code == kListOfInts ? count : 0;
+}
+
+void ReadElementContent(CQELParser& parser, CCOLLADATemplate& element, TextView text) {
+    if (const ECOLLADAValueType code = CQELParser::GetCOLLADAValueType(element); code != kUnknown) {
+        ReadTypedContent(element, code, text);
+    } else if (const CdotQELTemplate* definition = parser.FindDefinition(element.TypeName());
+               definition && definition->GetReadCallback() == ReadTemplateGeneric) {
+        ReadDefinedContent(parser, *definition, element, text);
+    } else {
+        element.AddParameter(nullptr, text);
+    }
+}
+
+TinyVariant CQELParser::TextToFloatArray(TextView text, int& count) {
+    return ReadList<float>(EVariantType::kFloatArray, text, count);
+}
+
+TinyVariant CQELParser::TextToIntegerArray(TextView text, int& count) {
+    return ReadList<std::int32_t>(EVariantType::kIntArray, text, count);
+}
+
+TinyVariant CQELParser::TextToFixedFloatArray(TextView text, int count) {
+    return ReadExactly<float>(EVariantType::kFloatArray, text, count);
+}
+
+TinyVariant CQELParser::TextToFixedIntegerArray(TextView text, int count) {
+    return ReadExactly<std::int32_t>(EVariantType::kIntArray, text, count);
+}
+
+TinyVariant CQELParser::TextToFixedBoolArray(TextView text, int count) {
+    return ReadExactly<std::int16_t>(EVariantType::kBoolArray, text, count);
+}
+
+int CQELParser::GetCountAttribute(const CCOLLADATemplate& element) {
+    const TextView text = element.Attribute("count").Trimmed();
+    if (text.IsNull()) return -1;
+    std::int64_t count;
+    ScanNumber(text.data(), text.data() + text.size(), count);
+    return static_cast<int>(std::clamp<std::int64_t>(count, -kMaxCount, kMaxCount));
+}
+
+ECOLLADAValueType CQELParser::GetCOLLADAValueType(const CCOLLADATemplate& element) {
+    const int row = DeclaredType(element);
+    return row >= 0 ? GetCOLLADAValueTypeCode(row) : GetCOLLADAValueTypeByName(element.TypeName());
+}
+
+int CQELParser::GetCOLLADAValueCount(const CCOLLADATemplate& element) {
+    const int row = DeclaredType(element);
+    return row >= 0 ? GetCOLLADAValueTypeCount(row) : GetCOLLADAValueCountByName(element.TypeName());
+}
+
+void CQELParser::SplitFloatArrayParameter(CdotQELParams& params, int count) {
+    if (count == 1 || params.Value(0).Type() != EVariantType::kFloatArray) return;
+    const std::unique_ptr<CdotQELParam> array = params.Remove(0);
+    const std::span<const float> values = array->GetValue().Elements<float>();
+    params.Clear();
+    for (int i = 0; i < count; ++i) params.Add(nullptr, TinyVariant::Float(i < std::ssize(values) ? values[i] : 0));
+}
+
+}  // namespace lanthorn
