@@ -85,6 +85,12 @@ std::string FormatInt(std::int64_t value) {
     return std::to_string(value);
 }
 
+std::string FormatGeneral(double value) {
+    constexpr int kSignificantDigits = 6;
+    char buffer[kMaxNumberLength];
+    return {buffer, std::to_chars(buffer, std::end(buffer), value, std::chars_format::general, kSignificantDigits).ptr};
+}
+
 std::int64_t TruncateToInt64(double value) {
     if (std::isnan(value)) return 0;
     if (value >= 0x1p63) return kInt64Max;

@@ -29,6 +29,8 @@ char* WriteInt(char* out, std::int64_t value);
 
 std::string FormatFloat(double value);
 std::string FormatInt(std::int64_t value);
+/// As "%g".
+std::string FormatGeneral(double value);
 
 /// Truncates toward zero. Unlike a cast it is defined for every value: NaN gives 0 and the rest saturates.
 std::int64_t TruncateToInt64(double value);

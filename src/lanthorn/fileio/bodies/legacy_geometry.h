@@ -1,0 +1,33 @@
+// The callbacks of the mesh templates of versions 3.0 to 3.60. The "35" forms, for 3.50 and 3.60, add numbered sets of
+// texture coordinates.
+#pragma once
+
+#include "lanthorn/fileio/templates/template.h"
+
+namespace lanthorn {
+
+/// Each array of a shape becomes its count, its semantic, the name of its set if it is a numbered one, and its floats.
+int ReadTemplate_DY_Shape30(CQELParser& parser, const CdotQELTemplate& definition, CdotQELTemplate& target);
+int WriteTemplate_DY_Shape30(CQELParser& parser, CdotQELTemplate& source, int indentation);
+int ReadTemplate_DY_Shape35(CQELParser& parser, const CdotQELTemplate& definition, CdotQELTemplate& target);
+int WriteTemplate_DY_Shape35(CQELParser& parser, CdotQELTemplate& source, int indentation);
+
+/// The lists hold position indices, then the index arrays that their "information" text names. The node counts of
+/// polygons must add up to the number of vertices.
+int ReadTemplate_DY_PolygonList30(CQELParser& parser, const CdotQELTemplate& definition, CdotQELTemplate& target);
+int WriteTemplate_DY_PolygonList30(CQELParser& parser, CdotQELTemplate& source, int indentation);
+int ReadTemplate_DY_PolygonList35(CQELParser& parser, const CdotQELTemplate& definition, CdotQELTemplate& target);
+int WriteTemplate_DY_PolygonList35(CQELParser& parser, CdotQELTemplate& source, int indentation);
+
+int ReadTemplate_DY_TriangleList30(CQELParser& parser, const CdotQELTemplate& definition, CdotQELTemplate& target);
+int WriteTemplate_DY_TriangleList30(CQELParser& parser, CdotQELTemplate& source, int indentation);
+int ReadTemplate_DY_TriangleList35(CQELParser& parser, const CdotQELTemplate& definition, CdotQELTemplate& target);
+int WriteTemplate_DY_TriangleList35(CQELParser& parser, CdotQELTemplate& source, int indentation);
+
+/// A strip goes by the information of its parent, and is not read without one.
+int ReadTemplate_DY_TriStrip30(CQELParser& parser, const CdotQELTemplate& definition, CdotQELTemplate& target);
+int WriteTemplate_DY_TriStrip30(CQELParser& parser, CdotQELTemplate& source, int indentation);
+int ReadTemplate_DY_TriStrip35(CQELParser& parser, const CdotQELTemplate& definition, CdotQELTemplate& target);
+int WriteTemplate_DY_TriStrip35(CQELParser& parser, CdotQELTemplate& source, int indentation);
+
+}  // namespace lanthorn
