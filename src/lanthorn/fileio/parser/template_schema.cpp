@@ -13,7 +13,7 @@ void TemplateSchema::Load(int major, int minor) {
 void TemplateSchema::LoadForCOLLADA() {
     Load(6, 0);
     for (CdotQELTemplate* definition : m_definitions) {
-        if (definition->GetWriteCallback() != WriteTemplateGeneric) continue;
+        if (!HasGenericLayout(*definition)) continue;
         definition->SetWriteCallback(WriteTemplateAsCOLLADA);
         definition->SetWriteEndCallback(WriteTemplateAsCOLLADAEnd);
     }

@@ -279,4 +279,10 @@ void CreateSchemaTemplates(CdotQELTemplates& schema, int major, int minor) {
     }
 }
 
+bool HasGenericLayout(const CdotQELTemplate& definition) {
+    // The scene's writer differs from the generic one only in leaving out a range that would not be read back.
+    const TemplateWriter writer = definition.GetWriteCallback();
+    return writer == WriteTemplateGeneric || writer == WriteTemplate_DY_Scene;
+}
+
 }  // namespace lanthorn

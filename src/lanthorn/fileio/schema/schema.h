@@ -4,10 +4,14 @@
 
 namespace lanthorn {
 
+class CdotQELTemplate;
 class CdotQELTemplates;
 
 /// Appends a definition for each type that the version knows, with every parameter at its zero. The minor number is
 /// the header's: 3.50 is (3, 50). Appends nothing unless the version is 3.0, 3.50, 3.60, 5.0 or 6.0.
 void CreateSchemaTemplates(CdotQELTemplates& schema, int major, int minor);
+
+/// Whether the body is nothing but a value for each parameter, so that another format can write it its own way.
+bool HasGenericLayout(const CdotQELTemplate& definition);
 
 }  // namespace lanthorn
