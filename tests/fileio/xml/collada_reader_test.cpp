@@ -1,0 +1,238 @@
+#include <numeric>
+
+#include "document.h"
+#include "lanthorn/base/number_text.h"
+#include "lanthorn/fileio/xml/collada_writer.h"
+#include "lanthorn/fileio/xml/value_types.h"
+#include "support/xmllint.h"
+
+namespace lanthorn::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using enum EVariantType;
+
+std::string HandWritten() {
+    return ReadFile(DataPath("xml/hand_written.dae"));
+}
+
+void ExpectHandWrittenValues(CCOLLADATemplate& root) {
+    EXPECT_EQ(root.Attribute("xmlns"), "http://www.collada.org/2005/11/COLLADASchema");
+    EXPECT_EQ(root.Attribute("xmlns:t"), "urn:tool");
+    EXPECT_EQ(root.Params().GetCount(), 0);
+    EXPECT_EQ(root.FindPath({"asset", "author"})->Text(), "Zoë & Sons <art>");
+    EXPECT_EQ(root.FindPath({"asset", "comments"})->Text(), "a < b and 🦉 ");
+
+    const CCOLLADATemplate& geometry = *root.FindDescendant("geometry");
+    EXPECT_EQ(geometry.Attributes().Value(0).Text(), "größe");
+    EXPECT_EQ(geometry.Attributes().Value(1).Text(), "立方体 \"1\"\n");
+    EXPECT_THAT(geometry.Child("float_array")->Value().Elements<float>(), ElementsAre(0.5f, -12.5f, 0, 0));
+    EXPECT_THAT(geometry.Child("p")->Integers(), ElementsAre(0, 1, 2));
+    EXPECT_EQ(root.FindDescendant("rig")->Text(), "beforeafter");
+
+    // The floats of other tools stay text, however their techniques nest.
+    std::vector<std::string> floats;
+    for (const CCOLLADATemplate* element : root.Descendants("float")) {
+        floats.push_back(element->Value().IsString() ? Join("'", element->Text())
+                                                     : FormatInt(element->Value().AsInt()));
+    }
+    EXPECT_THAT(floats, ElementsAre("'1", "'2", "'3", "'4", "'5", "6", "7", "'8", "'9", "10"));
+}
+
+TEST(COLLADAReader, ReadsAHandWrittenDocumentAndItsRewrite) {
+    Document first;
+    int elements = 0;
+    first.parser.SetTemplateHook([&](CQELParser&) { ++elements; });
+    ASSERT_EQ(first.Read(HandWritten(), "säule 1%20.dae"), kOk) << first.parser.GetParseErrorText().View();
+    ExpectHandWrittenValues(first.Root());
+    EXPECT_EQ(FormatInt(elements), XPathText(HandWritten(), "count(//*)"));
+
+    const std::string rewrite = first.Write();
+    EXPECT_EQ(XMLProblems(rewrite), "");
+    EXPECT_EQ(XPathText(rewrite, "namespace-uri(/*)"), "http://www.collada.org/2005/11/COLLADASchema");
+    EXPECT_EQ(XPathText(rewrite, "/*/*[1]/*[1]"), "Zoë & Sons <art>");
+
+    Document second;
+    ASSERT_EQ(second.Read(rewrite), kOk);
+    ExpectHandWrittenValues(second.Root());
+    EXPECT_EQ(second.Write(), rewrite);
+}
+
+TEST(COLLADAReader, TypesContentByNameOrTypeAttribute) {
+    const struct {
+        const char* element;
+        EVariantType type;
+        int values;
+        std::vector<float> numbers;
+    } cases[] = {
+        {"<translate>1 2</translate>", kFloat, 3, {1, 2, 0}},
+        {"<rotate>1,2\t3\n4 5</rotate>", kFloat, 4, {1, 2, 3, 4}},
+        {"<color>1 0 0 0.5</color>", kFloat, 4, {1, 0, 0, 0.5}},
+        {"<color>1 2 3 4 5</color>", kFloat, 3, {1, 2, 3}},
+        {"<float_array>1x +2 junk 3</float_array>", kFloatArray, 1, {1, 2, 0, 3}},
+        {"<float_array count='2'>1 2 3</float_array>", kFloatArray, 1, {1, 2}},
+        {"<v count='-5'>-1 2.9</v>", kIntArray, 1, {-1, 2}},
+        {"<p type='float3'>1.5 2</p>", kFloatArray, 1, {1.5, 2, 0}},
+        {"<translate type='ListOfFloats'>1 2</translate>", kFloatArray, 1, {1, 2}},
+        {"<xfov type='other'> 4.5 6</xfov>", kFloat, 1, {4.5}},
+        {"<int>7.9</int>", kInt, 1, {7}},
+        {"<int2x2>1 2 3</int2x2>", kIntArray, 1, {1, 2, 3, 0}},
+        {"<float3x2>1</float3x2>", kFloatArray, 1, {1, 0, 0, 0, 0, 0}},
+        {"<bool> TRUE </bool>", kBool, 1, {1}},
+        {"<bool>1</bool>", kBool, 1, {1}},
+        {"<bool>truly</bool>", kBool, 1, {0}},
+        {"<bool4>true 0 1</bool4>", kBoolArray, 1, {1, 0, 1, 0}},
+        {"<float1x2>1 2</float1x2>", kString, 1, {1, 2}},
+        {"<Name_array count='2000000000'>3</Name_array>", kString, 1, {3}},
+        {"<float> \n</float>", kPointer, 0, {}},
+    };
+    for (const auto& expected : cases) {
+        SCOPED_TRACE(expected.element);
+        Document document;
+        ASSERT_EQ(document.Read(expected.element), kOk);
+        EXPECT_EQ(document.Root().Value().Type(), expected.type);
+        EXPECT_EQ(document.Root().Params().GetCount(), expected.values);
+        EXPECT_EQ(document.Root().Floats(), expected.numbers);
+    }
+}
+
+TEST(COLLADAReader, ValueTypeTablesGiveTheirCodes) {
+    const std::pair<const char*, int> codes[] = {{"node", 0},    {"roll", 3},    {"tangen.y", 3}, {"falloff", 6},
+                                                 {"color", 9},   {"vcount", 11}, {"diffuse", 15}, {"float2x1", 22},
+                                                 {"int4x4", 52}, {"bool1", 1},   {"bool2x3", 62}};
+    for (const auto& [name, code] : codes) EXPECT_EQ(static_cast<int>(GetCOLLADAValueTypeByName(name)), code) << name;
+    EXPECT_EQ(GetCOLLADAValueCountByName("matrix"), 16);
+    EXPECT_EQ(GetCOLLADAValueCountByName("float3"), 1);
+    EXPECT_EQ(GetCOLLADAValueTypeName(74), "bool4x4");
+    EXPECT_TRUE(GetCOLLADAValueTypeName(75).IsNull());
+}
+
+TEST(COLLADAReader, ReadsTheToolkitsOwnTypesByTheirDefinitions) {
+    Document document;
+    ASSERT_EQ(document.Read(R"(<r><QEL_Limit>"rot \"x\"", true; -1.5</QEL_Limit><DY_FCurve>1 2</DY_FCurve></r>)"), kOk);
+    const CdotQELParams& limit = document.Root().Child("QEL_Limit")->Params();
+    ASSERT_EQ(limit.GetCount(), 5);
+    EXPECT_EQ(limit.Value("parameter").Text(), "rot \"x\"");
+    EXPECT_TRUE(limit.Value("minactive").AsBool());
+    EXPECT_EQ(limit.Value("minlimit").AsFloat(), -1.5f);
+    EXPECT_EQ(limit.Value("maxlimit").AsFloat(), 0) << "the text is used up";
+    EXPECT_EQ(document.Root().Child("DY_FCurve")->Text(), "1 2") << "it has a reader of its own";
+}
+
+TEST(COLLADAReader, TakesVersionAndSchemaFromTheDocument) {
+    const std::tuple<const char*, int, int> versions[] = {
+        {"1.4.0", 1, 40}, {"1.4.1", 1, 41}, {"2", 2, 0}, {"6.0", 6, 0}};
+    Document document;
+    for (const auto& [text, major, minor] : versions) {
+        ASSERT_EQ(document.Read(Join("<COLLADA version='", text, "'><x version='9'/></COLLADA>")), kOk);
+        EXPECT_EQ(document.parser.GetMajorVersion(), major) << text;
+        EXPECT_EQ(document.parser.GetMinorVersion(), minor) << text;
+    }
+    const CdotQELTemplates& schema = *document.parser.GetTemplateSchema();
+    EXPECT_EQ(schema.GetCount(), 84);
+    EXPECT_EQ(std::ranges::count_if(schema,
+                                    [](const CdotQELTemplate* definition) {
+                                        return definition->GetWriteCallback() == WriteTemplateAsCOLLADA &&
+                                               definition->GetWriteEndCallback() == WriteTemplateAsCOLLADAEnd;
+                                    }),
+              60);
+
+    ASSERT_EQ(document.Read("qel 0600txt 0032\n\n", "next.qel"), kOk);
+    EXPECT_EQ(document.parser.FindDefinition("DY_Ambience")->GetWriteCallback(), WriteTemplateGeneric);
+}
+
+TEST(COLLADAReader, LongTextsSurviveBeingDeliveredInPieces) {
+    std::vector<std::int32_t> indices(50'000);
+    std::iota(indices.begin(), indices.end(), 0);
+    std::string list;
+    for (const int index : indices) list += FormatInt(index) + ' ';
+    // Three UTF-16 units a round, so some piece ends inside a surrogate pair.
+    const std::string text = Repeated("x", 1000) + Repeated("🦉a", 100'000);
+
+    Document document;
+    ASSERT_EQ(document.Read(Join("<r><p>", list, "</p><text>", text, "</text></r>")), kOk);
+    EXPECT_TRUE(document.Root().Child("p")->Integers() == indices);
+    EXPECT_TRUE(document.Root().Child("text")->Text() == text);
+}
+
+TEST(COLLADAReader, OpensNoOtherFile) {
+    Document document;
+    const std::string secret = document.folder.Write("secret.txt", "secret");
+    EXPECT_EQ(document.Read(Join("<!DOCTYPE r [<!ENTITY e SYSTEM 'file://", secret, "'>]><r>&e;</r>")), kParseFailed);
+    EXPECT_EQ(document.parser.Roots().GetCount(), 0);
+
+    // Loading this as a DTD or as a schema would be a fatal error.
+    const std::string broken = document.folder.Write("broken", "<<<");
+    EXPECT_EQ(document.Read(Join("<!DOCTYPE r SYSTEM 'file://", broken, "'><r/>")), kOk);
+    EXPECT_EQ(document.Read(Join("<r xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance' ",
+                                 "xsi:noNamespaceSchemaLocation='file://", broken, "'/>")),
+              kOk);
+}
+
+/// Twelve entities, each ten times the one before; `reference` starts a reference to one.
+std::string EntityTower(std::string_view kind, std::string_view reference) {
+    std::string tower = Join("<!DOCTYPE r [<!ENTITY ", kind, "e0 ''>");
+    for (int i = 1; i < 12; ++i) {
+        tower += Join("<!ENTITY ", kind, "e", FormatInt(i), " '", Repeated(Join(reference, FormatInt(i - 1), ";"), 10),
+                      "'>");
+    }
+    return tower;
+}
+
+TEST(COLLADAReader, RefusesHostileDocumentsWithAReason) {
+    const std::pair<std::string, const char*> cases[] = {
+        {EntityTower("", "&e") + "]><r>&e11;</r>", "expands to too much text"},
+        {EntityTower("", "&#38;e") + "<!ATTLIST r a CDATA '&e11;'>]><r/>", "expands to too much text"},
+        {EntityTower("% ", "&#37;e") + "%e11;]><r/>", "parameter entities"},
+        {"<!DOCTYPE r [<!ENTITY a '&b;'><!ENTITY b '&a;'>]><r>&a;</r>", "undeclared entity"},
+        {Join("<!DOCTYPE r [<!ENTITY e '", Repeated("x", 50'000), "'>]><r a='", Repeated("&e;", 9000), "'/>"),
+         "too much"},
+        {Join("<!DOCTYPE r [<!ENTITY e 'x'>]><r>", Repeated("&e;", 20'000), "</r>"), "entity expansions"},
+        {"<!DOCTYPE r [<!ATTLIST r a CDATA 'x'>]><r/>", "default values"},
+        {Repeated("<node>", 100'000), "nested more than 1000 deep"},
+        {"<float_array count='2000000000'>1</float_array>", "count of 'float_array'"},
+        {"<p count='4294967297'>1</p>", "count of 'p'"},
+        {Join("<r>", Repeated("<p count='900'>1</p>", 50), "</r>"), "count of 'p'"},
+        {"<?xml version='1.0' encoding='no-such-encoding'?><r/>", "encoding"},
+        {"<r>\xFF</r>", "line 1"},
+        {"<r/><r/>", "line 1"},
+        {"", "line 1"},
+    };
+    for (const auto& [text, reason] : cases) {
+        SCOPED_TRACE(text.substr(0, 100));
+        Document document;
+        EXPECT_EQ(document.Read(text), kParseFailed);
+        EXPECT_THAT(document.errors, ElementsAre(HasSubstr(reason), "Error while parsing file\n"));
+    }
+}
+
+TEST(COLLADAReader, TakesManyEscapesAndTheDeepestAllowedNesting) {
+    Document document;
+    const std::string text = Repeated("&amp;&#65;", 20'000);
+    ASSERT_EQ(document.Read(Repeated("<n>", kMaxNestingDepth) + text + Repeated("</n>", kMaxNestingDepth)), kOk);
+    EXPECT_EQ(document.Root().FindDescendant("n", kMaxNestingDepth - 2)->Text().size(), 40'000u);
+    EXPECT_THAT(document.Write(), HasSubstr("&amp;A</n>"));
+}
+
+TEST(COLLADAReader, ReportsWhereTheDocumentIsBroken) {
+    Document document;
+    EXPECT_EQ(document.Read("<a>\n<b></a>"), kParseFailed);
+    ASSERT_EQ(document.errors.size(), 2u);
+    EXPECT_THAT(document.errors[0], testing::StartsWith(Join("Fatal Error at file ", document.folder.Path("in.dae"),
+                                                             ", line 2, char 6, Message: ")));
+    EXPECT_EQ(document.parser.GetParseErrorText().View(), document.errors[0]);
+}
+
+TEST(COLLADAReader, ACutDocumentFailsAndLeavesNoRoot) {
+    const std::string whole = HandWritten();
+    Document document;
+    for (std::size_t length = 1; length < whole.rfind('>'); length += 13) {
+        ASSERT_EQ(document.Read(whole.substr(0, length)), kParseFailed) << length;
+        ASSERT_EQ(document.parser.Roots().GetCount(), 0) << length;
+    }
+    EXPECT_EQ(document.Read(whole), kOk);
+}
+
+}  // namespace
+}  // namespace lanthorn::test

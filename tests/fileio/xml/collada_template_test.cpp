@@ -1,0 +1,169 @@
+#include "document.h"
+#include "lanthorn/fileio/xml/collada_writer.h"
+
+namespace lanthorn::test {
+namespace {
+
+using testing::ElementsAre;
+
+std::string IDs(const std::vector<CCOLLADATemplate*>& elements) {
+    std::string ids;
+    for (const CCOLLADATemplate* element : elements) ids += element->Attribute("id");
+    return ids;
+}
+
+TEST(COLLADATemplate, InstanceNameBecomesTheIDOfAnAttachedElementOnly) {
+    CCOLLADATemplate root("root");
+    CCOLLADATemplate& named = *root.AddChild("node");
+    CCOLLADATemplate& unnamed = *root.AddChild("node");
+    unnamed.SetWriteStyle(EWriteStyle::kNoID);
+    for (CCOLLADATemplate* element : {&root, &named, &unnamed}) {
+        for (const char* name : {"first", "a name long enough to live on the heap", ""}) element->SetInstanceName(name);
+    }
+    named.SetInstanceName(named.Attribute("id").substr(2));
+
+    EXPECT_EQ(named.Attributes().GetCount(), 1);
+    EXPECT_EQ(named.Attribute("id"), "name long enough to live on the heap");
+    EXPECT_EQ(named.InstanceName().View(), named.Attribute("id"));
+    EXPECT_EQ(FlatForm(unnamed), "<node><><0><0><0>");
+    EXPECT_TRUE(root.Attribute("id").IsNull() && root.InstanceName().View().IsNull());
+
+    named.RemoveAttribute("id");
+    EXPECT_TRUE(named.Attribute("id").IsNull());
+}
+
+TEST(COLLADATemplate, DescendantsAreCountedOneByOneInDocumentOrder) {
+    Document document;
+    ASSERT_EQ(document.Read("<r><x><m id='a'><m id='b'/></m><m id='c'/></x><node><m id='d'/></node>"
+                            "<y><node><m id='e'/></node></y></r>"),
+              kOk);
+    CCOLLADATemplate& root = document.Root();
+    CdotQELTemplate* plain = root.GetChildren().Add(std::make_unique<CdotQELTemplate>("m"));
+    CCOLLADATemplate::Create(*plain, "m")->AddAttribute("id", "f");
+
+    EXPECT_EQ(IDs(root.Descendants("m")), "abcdef");
+    EXPECT_EQ(IDs(root.Descendants("m", true)), "abcef");
+    EXPECT_EQ(IDs({root.FindDescendant("m", 1), root.FindDescendant("m", 2), root.FindDescendant("m", 3, true)}),
+              "bce");
+    EXPECT_EQ(root.FindDescendant("m", 6), nullptr);
+    EXPECT_EQ(root.Child("m"), nullptr) << "a plain template is no element";
+    EXPECT_EQ(root.Children().size(), 3u);
+    EXPECT_EQ(root.FindPath({"x", "absent", "m"}), nullptr);
+    EXPECT_EQ(root.FindOrAddChild("y"), root.Children("y").at(0));
+}
+
+TEST(COLLADATemplate, SourcesResolveToSiblingsAndUnclesButNotCousins) {
+    Document document;
+    ASSERT_EQ(document.Read("<r><uncle id='u'><cousin id='c'/></uncle><far id='s'/><p><sibling id='s'/><i/></p></r>"),
+              kOk);
+    CCOLLADATemplate& input = *document.Root().FindDescendant("i");
+    EXPECT_EQ(input.ResolveSource(), nullptr);
+    const std::pair<const char*, const char*> cases[] = {{"#s", "sibling"}, {"#u", "uncle"}, {"#c", ""}, {"#", ""}};
+    for (const auto& [source, target] : cases) {
+        input.SetAttribute("source", source);
+        EXPECT_EQ(input.ResolveSource(), document.Root().FindDescendant(target)) << source;
+    }
+}
+
+TEST(COLLADATemplate, URLsResolveInLibrariesOfTheirKind) {
+    Document document;
+    EXPECT_EQ(document.parser.ResolveURL("instance_geometry", "#a"), nullptr);
+    ASSERT_EQ(
+        document.Read("<r><library_materials><material id='a'><inner id='b'/></material></library_materials>"
+                      "<library_geometries/><x><library_geometries><geometry id='a'/></library_geometries></x></r>"),
+        kOk);
+    const std::array<const char*, 3> cases[] = {{"instance_material", "#a", "material"},
+                                                {"instance_geometry", "#a", "geometry"},
+                                                {"library_geometries", "#a", "geometry"},
+                                                {"instance_material", "#b", ""},
+                                                {"instance_material", "other.dae#a", ""},
+                                                {"instance_material", "#", ""},
+                                                {"instance_light", "#a", ""},
+                                                {"material", "#a", ""}};
+    for (const auto& [kind, url, target] : cases) {
+        EXPECT_EQ(document.parser.ResolveURL(kind, url), document.Root().FindDescendant(target)) << kind << ' ' << url;
+    }
+}
+
+TEST(COLLADATemplate, ExtraTechniqueIsFoundSharedOrMadeAgain) {
+    Document document;
+    ASSERT_EQ(document.Read("<node><extra><technique profile='OTHER'><a/></technique></extra>"
+                            "<extra><technique profile='QEL'><a id='own'/></technique></extra></node>"),
+              kOk);
+    CCOLLADATemplate& node = document.Root();
+    CCOLLADATemplate& borrower = *node.AddChild("transforms");
+    EXPECT_EQ(borrower.FindExtraChild("a"), nullptr);
+    borrower.SetOwnExtra(false);
+    EXPECT_EQ(AttributeOf(borrower.FindExtraChild("a"), "id"), "own");
+    EXPECT_EQ(borrower.GetExtraTechnique(), node.Children("extra").at(1)->Child("technique"));
+
+    node.GetChildren().DeleteIf([](const CdotQELTemplate& child) { return child.IsNamed("extra"); });
+    borrower.AddExtraChild("b");
+    node.AddToExtraTechnique(CCOLLADATemplate::Create("c"));
+    node.AddToExtra(CCOLLADATemplate::Create("d"));
+    EXPECT_EQ(document.Write(),
+              "<node>\n\t<transforms></transforms>\n\t<extra>\n\t\t<technique profile=\"QEL\">\n\t\t\t<b></b>\n"
+              "\t\t\t<c></c>\n\t\t</technique>\n\t\t<d></d>\n\t</extra>\n</node>\n");
+}
+
+TEST(COLLADATemplate, SchemaGivesParametersButKeepsParentAndWriters) {
+    Document document;
+    CCOLLADATemplate& product = *CCOLLADATemplate::CreateFromSchema(document.Root(), "DY_Ambience", &document.parser);
+    EXPECT_EQ(product.ParentElement(), &document.Root());
+    EXPECT_EQ(product.GetWriteCallback(), WriteTemplateAsCOLLADA);
+
+    CCOLLADATemplate element;
+    element.InitFromSchema("QEL_Rotate", &document.parser);
+    EXPECT_THAT(element.Floats(), ElementsAre(0, 0, 0, 0));
+    EXPECT_EQ(element.GetWriteCallback(), WriteCOLLADAElement);
+    EXPECT_EQ(element.GetWriteEndCallback(), WriteCOLLADAElementEnd);
+}
+
+TEST(COLLADATemplate, TextFormsAndClonesKeepTheSubtree) {
+    CCOLLADATemplate technique("technique");
+    technique.AddAttribute("profile", "a>b");
+    CCOLLADATemplate& code = *technique.AddChild("code");
+    code.SetInstanceName("c1");
+    code.AddParameter("text", "<&gt;>");
+    CCOLLADATemplate& color = *technique.AddChild("color");
+    color.AddFloatParameter(nullptr, 0.5f);
+    color.AddParameter(nullptr, EVariantType::kBool, 1);
+
+    const std::string flat =
+        "<technique><><1><profile><a&gt;b><0><2>"
+        "<code><c1><1><id><c1><1><text><<&amp;gt;&gt;><0>"
+        "<color><><0><2><><0.500000><><TRUE><0>";
+    EXPECT_EQ(FlatForm(technique), flat);
+
+    CDYBCString xml;
+    technique.ToXMLText(xml);
+    EXPECT_EQ(xml.View(),
+              "<technique profile=\"a&gt;b\" >\r\n<code id=\"c1\" >&lt;&amp;gt;&gt;</code>\r\n"
+              "<color >0.500000 TRUE</color>\r\n</technique>\r\n");
+
+    const std::string followed = flat + "rest";
+    TextView text = followed;
+    CCOLLADATemplate parsed;
+    ASSERT_EQ(parsed.FromString(text), kOk);
+    EXPECT_EQ(text, "rest");
+    const std::unique_ptr<CdotQELTemplate> clone = technique.Clone();
+    for (const CCOLLADATemplate* copy : {&parsed, AsElement(clone.get())}) {
+        EXPECT_EQ(FlatForm(*copy), flat);
+        EXPECT_EQ(copy->Child("code")->Text(), "<&gt;>");
+        EXPECT_EQ(copy->Child("code")->ParentElement(), copy);
+    }
+}
+
+TEST(COLLADATemplate, DamagedFlatFormsFail) {
+    const std::string cases[] = {"",
+                                 "<a><><0><0><0",
+                                 "<a><><2000000000><n><v>",
+                                 "<a><><0><0><2000000000>",
+                                 "<a><><-1><0><0>",
+                                 "<a><><x><0><0>",
+                                 Repeated("<a><><0><0><1>", 100'000)};
+    for (TextView text : cases) EXPECT_EQ(CCOLLADATemplate().FromString(text), kFailed) << text.substr(0, 40);
+}
+
+}  // namespace
+}  // namespace lanthorn::test
