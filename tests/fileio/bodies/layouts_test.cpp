@@ -33,7 +33,8 @@ constexpr Layout kLayouts[] = {
     {300, 600, "Mystery m { 1, \"x\" Inner { 2 } }",
      "Mystery m: Unknown=\"1, \"x\" Inner { 2 } \"\n",
      "Mystery m { \n1, \"x\" Inner { 2 } }\n\n"},
-    {300, 600, "DY_Light p { 0 1 2 3 4 5 6 } DY_Light s { 2 1 2 3 4 5 6 7 8 9 10 11 } DY_Light d { 3 1 2 3 4 5 6 7 8 9 }",
+    {300, 600,
+     "DY_Light p { 0 1 2 3 4 5 6 } DY_Light s { 2 1 2 3 4 5 6 7 8 9 10 11 } DY_Light d { 3 1 2 3 4 5 6 7 8 9 }",
      "DY_Light p: type:5=0 red:7=1 green:7=2 blue:7=3 posx:7=4 posy:7=5 posz:7=6\n"
      "DY_Light s: type:5=2 red:7=1 green:7=2 blue:7=3 posx:7=4 posy:7=5 posz:7=6 intx:7=7 inty:7=8 intz:7=9"
      " coneAngle:7=10 spreadAngle:7=11\n"
@@ -100,7 +101,8 @@ constexpr Layout kLayouts[] = {
     {350, 360, R"(DY_Shape { 2 "INDEXED" 1 "TEX_COORD_UV0" "skin" 9 0.5 1  1 "COLOR" 8 1 0 0 1 })",
      "DY_Shape: nbShapeArrays:5=2 type=\"INDEXED\" nbVertices:5=1 TEX_COORD_UV0=\"TEX_COORD_UV0\" skin=\"skin\""
      " skin:18=[9 0.5 1] nbVertices:5=1 COLOR=\"COLOR\" COLOR:18=[8 1 0 0 1]\n",
-     "DY_Shape { \n\t2, \n\t\"INDEXED\", \n\n\t1, \n\t\"TEX_COORD_UV0\", \n\t\"skin\", \n\t9.000000,0.500000,1.000000,\n\n"
+     "DY_Shape { \n\t2, \n\t\"INDEXED\", \n\n\t1, \n\t\"TEX_COORD_UV0\", \n\t\"skin\", \n"
+     "\t9.000000,0.500000,1.000000,\n\n"
      "\t1, \n\t\"COLOR\", \n\t8.000000,1.000000,0.000000,0.000000,1.000000,\n\n}\n\n"},
     {300, 360, R"(DY_PolygonList { 2 "COLOR|NORMAL" "m" 3  2 1  0 1 2  3 4 5  6 7 8 } DY_PolygonList { 0 "" "" 0 })",
      "DY_PolygonList: nbPolygons:5=2 information=\"COLOR|NORMAL\" material=\"m\" nbVertices:5=3 polygonData:16=[2 1]"
@@ -115,7 +117,8 @@ constexpr Layout kLayouts[] = {
      " positionIndices:16=[0 1 2] textureCoordinatesIndices:16=[3 4 5]\n",
      "DY_TriangleList { \n\t1, \n\t\"TEX_COORD_UV0|TEX_COORD_UV1\", \n\t\"m\", \n\n\t0,1,2,\n\n\t3,4,5,\n\n}\n\n"},
     // Neither the bars nor a set behind a gap in the numbers count.
-    {350, 360, R"(DY_TriangleList { 1 "TEX_COORD_UV1|TEX_COORD_UV0|TEX_COORD_UV3|NORMAL" "m" 0 1 2 3 4 5 6 7 8 9 1 0 })",
+    {350, 360,
+     R"(DY_TriangleList { 1 "TEX_COORD_UV1|TEX_COORD_UV0|TEX_COORD_UV3|NORMAL" "m" 0 1 2 3 4 5 6 7 8 9 1 0 })",
      "DY_TriangleList: nbTriangles:5=1 information=\"TEX_COORD_UV1|TEX_COORD_UV0|TEX_COORD_UV3|NORMAL\" material=\"m\""
      " positionIndices:16=[0 1 2] normalIndices:16=[3 4 5] textureCoordinatesIndices:16=[6 7 8]"
      " textureCoordinatesIndices:16=[9 1 0]\n",
@@ -124,7 +127,8 @@ constexpr Layout kLayouts[] = {
     {350, 360, R"(DY_PolygonList { 1 "TEX_COORD_UV0|TEX_COORD_UV1" "" 1  1  4 5 6 })",
      "DY_PolygonList: nbPolygons:5=1 information=\"TEX_COORD_UV0|TEX_COORD_UV1\" material=\"\" nbVertices:5=1"
      " polygonData:16=[1] positionIndices:16=[4] textureCoordinatesIndices:16=[5] textureCoordinatesIndices:16=[6]\n",
-     "DY_PolygonList { \n\t1, \n\t\"TEX_COORD_UV0|TEX_COORD_UV1\", \n\t\"\", \n\t1, \n\t1,\n\n\t4,\n\n\t5,\n\n\t6,\n\n}\n\n"},
+     "DY_PolygonList { \n\t1, \n\t\"TEX_COORD_UV0|TEX_COORD_UV1\", \n\t\"\", \n\t1, \n\t1,\n\n\t4,\n\n"
+     "\t5,\n\n\t6,\n\n}\n\n"},
     {300, 300, R"(DY_TriStripList { 1 "NORMAL" "m" DY_TriStrip { 5  0 1 2 3 4  5 6 7 8 9 } })",
      "DY_TriStripList: nbTriStrips:5=1 information=\"NORMAL\" material=\"m\"\n"
      " DY_TriStrip: nbVertices:5=5 positionIndices:16=[0 1 2 3 4] normalIndices:16=[5 6 7 8 9]\n",
@@ -158,7 +162,8 @@ constexpr Layout kLayouts[] = {
     {500, 600, R"(QEL_TriangleList { 1 "N" "m" 2  0 6 1 7 2 8  3 9 4 10 5 11 })",
      "QEL_TriangleList: Attributes:23=[\"N\"] Material=\"m\" NbTriangles:5=2 vertexIndices:16=[0 1 2 3 4 5]"
      " N:16=[6 7 8 9 10 11]\n",
-     "QEL_TriangleList { \n\t1, \n\t\"N\",\n\t\"m\", \n\t2, \n\n\t0,6,\n\t1,7,\n\t2,8,\n\n\t3,9,\n\t4,10,\n\t5,11,\n\n}\n\n"},
+     "QEL_TriangleList { \n\t1, \n\t\"N\",\n\t\"m\", \n\t2, \n\n\t0,6,\n\t1,7,\n\t2,8,\n\n\t3,9,\n"
+     "\t4,10,\n\t5,11,\n\n}\n\n"},
     {500, 600, R"(QEL_PolygonList { 1 "N" "m" 3 2  2 0 5 1 6  1 2 7 })",
      "QEL_PolygonList: Attributes:23=[\"N\"] Material=\"m\" NbPolynodes:5=3 NbPolygons:5=2"
      " polygoneNodeCounts:16=[2 1] vertexIndices:16=[0 1 2] N:16=[5 6 7]\n",
@@ -172,7 +177,8 @@ constexpr Layout kLayouts[] = {
                                      "f" "Floating Point Number" 2.5 "a\"b" "Text" "c\\" })",
      "QEL_CustomPSet s: propagation=\"NODE\" b:0=1 s:2=44 i:9=-7 f:8=2.5 a\"b=\"c\\\"\n",
      "QEL_CustomPSet s { \n\t\"NODE\", \n\t5,\n\t\"b\",\"Boolean\",1, \n\t\"s\",\"Small Integer Number\",44, \n"
-     "\t\"i\",\"Integer\",-7, \n\t\"f\",\"Floating Point Number\",2.500000, \n\t\"a\\\"b\",\"Text\",\"c\\\\\", \n}\n\n"},
+     "\t\"i\",\"Integer\",-7, \n\t\"f\",\"Floating Point Number\",2.500000, \n"
+     "\t\"a\\\"b\",\"Text\",\"c\\\\\", \n}\n\n"},
     {360, 360, R"(QEL_CustomPSet { "NODE" 1 "propagation" "Boolean" 0 QEL_CustomParamInfo propagation { 0 5 1 } })",
      "QEL_CustomPSet: propagation=\"NODE\" propagation:0=0\n QEL_CustomParamInfo propagation: :0=0 :0=1 :10=1\n",
      "QEL_CustomPSet { \n\t\"NODE\", \n\t1,\n\t\"propagation\",\"Boolean\",0, \n"
@@ -197,7 +203,8 @@ constexpr Layout kLayouts[] = {
      "QEL_Shader s: ProgID=\"id\" OutputType:5=4 nbParams:5=5 nbConnections:5=1 s=\"a\"\" b:0=1 f:7=0.5 y:1=-3"
      " i:5=70000 in=\"t\"\" in=\"IMAGE\"\n",
      "QEL_Shader s { \n\t\"id\", \n\t4, \n\t5, \n\t1, \n\t\"s\",\"STRING\",\"a\\\"\",\n\t\"b\",\"BOOLEAN\",1,\n"
-     "\t\"f\",\"FLOAT\",0.500000,\n\t\"y\",\"BYTE\",-3,\n\t\"i\",\"INTEGER\",70000,\n\t\"in\",\"t\\\"\",\"IMAGE\",\n}\n\n"},
+     "\t\"f\",\"FLOAT\",0.500000,\n\t\"y\",\"BYTE\",-3,\n\t\"i\",\"INTEGER\",70000,\n"
+     "\t\"in\",\"t\\\"\",\"IMAGE\",\n}\n\n"},
     {350, 600, R"(QEL_ShaderInstanceData { "o" 1 "path" "STRING" "c:\\" })",
      "QEL_ShaderInstanceData: objectName=\"o\" nbParams:5=1 path=\"c:\\\"\n",
      "QEL_ShaderInstanceData { \n\t\"o\", \n\t1, \n\t\"path\",\"STRING\",\"c:\\\\\",\n}\n\n"},
@@ -208,7 +215,8 @@ constexpr Layout kLayouts[] = {
      "QEL_ImageData: NumEntries:5=2 Compression:5=1 ImageData:16=[-1 255]\n"
      "QEL_UserData: DataSize:5=2 NumEntities:5=1 Data:13=[255 2] subElems:16=[1000]\n",
      "QEL_ImageData { \n\t2, \n\t1, \n\t-1,\n\t255,\n}\n\nQEL_UserData { \n\t2, \n\t1, \n\t255,\n\t2,\n\t1000,\n}\n\n"},
-    {500, 600, "QEL_UserDataBlob { 0 } QEL_UserDataBlob { 8 1 2 3 4 5 6 7 8 } QEL_UserDataBlob { 9 1 2 3 4 5 6 7 8 200 }",
+    {500, 600,
+     "QEL_UserDataBlob { 0 } QEL_UserDataBlob { 8 1 2 3 4 5 6 7 8 } QEL_UserDataBlob { 9 1 2 3 4 5 6 7 8 200 }",
      "QEL_UserDataBlob: Size:5=0 Data:13=[]\nQEL_UserDataBlob: Size:5=8 Data:13=[1 2 3 4 5 6 7 8]\n"
      "QEL_UserDataBlob: Size:5=9 Data:13=[1 2 3 4 5 6 7 8 200]\n",
      "QEL_UserDataBlob { \n\t0, \n\n}\n\nQEL_UserDataBlob { \n\t8, \n\t1,2,3,4,5,6,7,8,\n}\n\n"
