@@ -76,6 +76,10 @@ char* WriteInt(char* out, std::int64_t value) {
     return std::to_chars(out, out + std::numeric_limits<std::int64_t>::digits10 + 2, value).ptr;
 }
 
+char* WriteShortestFloat(char* out, float value) {
+    return std::to_chars(out, out + kMaxNumberLength, value).ptr;
+}
+
 std::string FormatFloat(double value) {
     char buffer[kMaxNumberLength];
     return {buffer, WriteDouble(buffer, value)};

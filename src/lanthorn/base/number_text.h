@@ -26,6 +26,8 @@ inline constexpr std::size_t kMaxNumberLength = 320;
 char* WriteFloat(char* out, float value);
 char* WriteDouble(char* out, double value);
 char* WriteInt(char* out, std::int64_t value);
+/// The same with the fewest digits that read back as the same float, and an exponent where that is shorter.
+char* WriteShortestFloat(char* out, float value);
 
 std::string FormatFloat(double value);
 std::string FormatInt(std::int64_t value);
