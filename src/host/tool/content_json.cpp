@@ -69,7 +69,7 @@ private:
 
     template <typename... Types>
     void Write(const std::variant<Types...>& value) {
-        std::visit([this](const auto& held) { Write(held); }, value);
+        std::visit([&](const auto& held) { Write(held); }, value);
     }
 
     template <std::ranges::contiguous_range List>
