@@ -1,0 +1,146 @@
+#include <filesystem>
+
+#include <gmock/gmock.h>
+
+#include "lanthorn/base/status.h"
+#include "support/recording_parser.h"
+#include "support/trace_capture.h"
+
+namespace lanthorn::test {
+namespace {
+
+using enum EFileFormat;
+using testing::ElementsAre;
+
+TEST(Open, RecognisesTheFormatAndExplainsARefusal) {
+    struct Case {
+        const char* name;
+        std::string content;
+        int status;
+        EFileFormat format;
+        /// One that ends in a blank goes on with the file name.
+        std::vector<std::string> messages;
+    };
+    const std::string dotQEL = "0: Parser recognizes a dotQEL file";
+    const std::string unrecognized = "1: Unrecognized format: ";
+    const std::string badHeader = "1: Header format incorrect in file: ";
+    const Case cases[] = {
+        {"a.QEL", "qel_0300txt", kOk, kText, {dotQEL}},
+        {"a.Dae", "qel 0300txt 0032\n\n", kOk, kCOLLADA, {"0: Parser recognizes a COLLADA file"}},
+        {"a", "qel 0360bin 0032\n\n", kOk, kBinary, {}},
+        {"a.xml", "<?xml" + std::string(188, ' ') + "COLLADA", kOk, kCOLLADA, {}},
+        {"a.xml", "<?xml" + std::string(189, ' ') + "COLLADA", kFailed, kText, {unrecognized, badHeader}},
+        {"a.txt", "", kFailed, kText, {unrecognized}},
+        {"a.qel", "", kFailed, kText, {dotQEL}},
+        {"a.qel", "QEL 0300txt 0032\n\n", kFailed, kText, {dotQEL, badHeader}},
+        {"a.qel", "qel 0300tx\n\n", kFailed, kText, {dotQEL, badHeader}},
+        {"a", "qel 0501txt 0032\n\n", kFailed, kText, {"1: Unrecognized file version in header (5.1): "}},
+        {"a", "qel 0000txt 0032\n\n", kFailed, kText, {"1: Unrecognized file version in header (0.0): "}},
+        {"a", "qel 0300mem 0032\n\n", kFailed, kText, {"1: Unrecognized file format in header (mem): "}},
+    };
+    TraceCapture trace;
+    for (Case c : cases) {
+        SCOPED_TRACE(Join(c.name, ": ", c.content));
+        RecordingParser parser;
+        EXPECT_EQ(parser.Open(parser.folder.Write(c.name, c.content)), c.status);
+        EXPECT_EQ(parser.GetFormat(), c.format);
+        for (std::string& message : c.messages) message += message.ends_with(' ') ? parser.PaddedName() : "";
+        EXPECT_EQ(parser.messages, c.messages);
+    }
+    EXPECT_EQ(trace.Text(), "ERROR : QELParser::ReadDotQELHeader\nERROR : QELParser::ReadDotQELHeader\n");
+}
+
+TEST(Open, WithoutAFileEverythingFailsQuietly) {
+    RecordingParser parser;
+    EXPECT_EQ(parser.Open(parser.folder.Path("absent.qel")), kFailed);
+    EXPECT_EQ(parser.Open(parser.folder.Path("")), kFailed);
+    EXPECT_EQ(parser.Read(), kFailed);
+    EXPECT_EQ(parser.Write(), kFailed);
+    EXPECT_EQ(parser.Close(), kOk);
+    EXPECT_THAT(parser.messages, testing::IsEmpty());
+    EXPECT_EQ(parser.Save(parser.folder.Path("absent/a.qel")), kFailed);
+}
+
+TEST(Open, ANewFileWithAnotherExtensionIsWrittenAsDotQEL) {
+    RecordingParser parser;
+    parser.SetVersion(3, 50);
+    EXPECT_EQ(parser.Save(parser.folder.Path("new.scene")), kOk);
+    EXPECT_THAT(parser.messages, ElementsAre("1: Error opening file: " + parser.PaddedName()));
+    EXPECT_EQ(ReadFile(parser.folder.Path("new.scene")), "qel 0350txt 0032\n\n");
+}
+
+TEST(Open, ATreeIsNeverWrittenUnderTheOtherFormatsName) {
+    for (const auto& [format, name] : {std::pair(kBinary, "old.dae"), {kCOLLADA, "old.qel"}}) {
+        RecordingParser parser;
+        parser.SetFormat(format);
+        parser.Roots().Add(std::make_unique<CdotQELTemplate>("root"));
+        const std::string path = parser.folder.Write(name, "precious");
+        EXPECT_EQ(parser.Save(path), kFailed) << name;
+        EXPECT_EQ(ReadFile(path), "precious");
+        EXPECT_EQ(parser.GetFormat(), format);
+    }
+}
+
+TEST(Open, ADotQELFileAfterADocumentGetsItsSchema) {
+    RecordingParser parser;
+    ASSERT_EQ(parser.Open(parser.folder.Write("a.dae", "")), kOk);
+    ASSERT_EQ(parser.Open(parser.folder.Write("a.qel", "qel 0500txt 0032\r\n\r\nDY_Angle {\r\n1,\r\n}\r\n")), kOk);
+    ASSERT_EQ(parser.Read(), kOk);
+    EXPECT_EQ(parser.Roots().Item(0)->Params().Value("type").AsInt(), 1);
+}
+
+TEST(Open, AFullDeviceFailsTheClose) {
+    TraceCapture trace;
+    for (const auto& [format, major] : {std::pair(kText, 6), {kBinary, 6}, {kBinary, 3}}) {
+        for (const std::size_t size : {1, 300000}) {
+            RecordingParser parser;
+            parser.SetFormat(format);
+            parser.SetVersion(major, 0);
+            parser.Roots().Add(std::make_unique<CdotQELTemplate>(std::string(size, 'x')));
+            EXPECT_EQ(parser.Save("/dev/full"), kFailed) << major << " " << size;
+
+            ASSERT_EQ(parser.Open("/dev/full"), kOk);
+            parser.Write();
+            EXPECT_EQ(parser.Open(parser.folder.Path("next.qel")), kFailed);
+            EXPECT_EQ(trace.Take(), "ERROR : CQELParser::Close\n");
+            EXPECT_FALSE(std::filesystem::exists(parser.folder.Path("next.qel")));
+        }
+    }
+}
+
+TEST(Versions, SettingOneSelectsItsSchema) {
+    CQELParser parser;
+    const auto definitions = [&] { return parser.GetTemplateSchema()->GetCount(); };
+    EXPECT_EQ(parser.SetVersion(0, 0), kFailed);
+    EXPECT_EQ(parser.SetVersion(3, 50), kOk);
+    EXPECT_EQ(definitions(), 53);
+    const CdotQELTemplate* mesh = parser.FindDefinition("DY_Mesh");
+    ASSERT_NE(mesh, nullptr);
+
+    parser.LoadTemplateSchema(3, 0, kBinary);
+    EXPECT_EQ(parser.SetVersion(3, 50), kOk);
+    EXPECT_EQ(definitions(), 103) << "the current version is not loaded again";
+    EXPECT_EQ(parser.FindDefinition("DY_Mesh"), mesh);
+
+    for (int attempt = 0; attempt < 2; ++attempt) EXPECT_EQ(parser.SetVersion(3, 5), kFailed);
+    EXPECT_EQ(parser.GetMinorVersion(), 5);
+    EXPECT_EQ(parser.FindDefinition("DY_Mesh"), nullptr);
+    EXPECT_EQ(parser.SetVersion(1, 41), kOk);
+    EXPECT_EQ(definitions(), 0) << "dotQEL has no such version";
+}
+
+TEST(Versions, TheTableKeepsItsOrder) {
+    std::vector<int> keys;
+    int major = 0;
+    int minor = 0;
+    for (int i = 0; CQELParser::GetSupportedVersion(i, &major, &minor) == kOk; ++i) {
+        keys.push_back(100 * major + minor);
+        EXPECT_EQ(CQELParser::FindSupportedVersion(major, minor), i);
+    }
+    EXPECT_THAT(keys, ElementsAre(300, 350, 360, 500, 140, 600, 141));
+    EXPECT_EQ(CQELParser::FindSupportedVersion(2, 100), -1);
+    EXPECT_EQ(CQELParser::GetSupportedVersion(0, &major, nullptr), kFailed);
+}
+
+}  // namespace
+}  // namespace lanthorn::test

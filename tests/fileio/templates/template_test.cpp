@@ -1,0 +1,157 @@
+#include "lanthorn/fileio/templates/template.h"
+
+#include <array>
+
+#include <gmock/gmock.h>
+
+#include "lanthorn/fileio/parser/parser.h"
+
+namespace lanthorn::test {
+namespace {
+
+using enum EVariantType;
+using testing::ElementsAre;
+
+CdotQELTemplate* Add(CdotQELTemplates& list, const char* type, const char* instance = nullptr, int index = -1) {
+    CdotQELTemplate* added = list.Add(std::make_unique<CdotQELTemplate>(type), index);
+    added->SetInstanceName(instance);
+    return added;
+}
+
+std::string Order(const CdotQELTemplates& list) {
+    std::string order;
+    for (const CdotQELTemplate* member : list) order += member->TypeName();
+    return order;
+}
+
+TEST(Templates, KeepTheirOrderAndIgnoreBadIndexes) {
+    CdotQELTemplate owner;
+    CdotQELTemplates& list = owner.GetChildren();
+    Add(list, "b");
+    Add(list, "c");
+    EXPECT_EQ(Add(list, "a", nullptr, 0)->GetParent(), &owner);
+    list.Move(0, 2);
+    EXPECT_EQ(Order(list), "bca");
+    list.Move(2, 1);
+    EXPECT_EQ(Order(list), "bac");
+
+    for (const int bad : {-1, 3}) {
+        list.Move(0, bad);
+        list.Move(bad, 0);
+        EXPECT_EQ(list.Item(bad), nullptr);
+        EXPECT_EQ(list.Remove(bad), nullptr);
+    }
+    EXPECT_EQ(list.Remove(1)->GetParent(), nullptr);
+    EXPECT_EQ(Order(list), "bc");
+}
+
+TEST(Templates, AreFoundDepthFirstButNeverByAnEmptyName) {
+    CdotQELTemplates roots;
+    CdotQELTemplate* root = Add(roots, "model", "");
+    CdotQELTemplate* child = Add(root->GetChildren(), "model", "child");
+    CdotQELTemplate* nested = Add(child->GetChildren(), "model", "twin");
+    CdotQELTemplate* later = Add(root->GetChildren(), "model", "twin");
+    Add(root->GetChildren(), "", "twin");
+
+    EXPECT_EQ(roots.GetTotalCount(), 5);
+    EXPECT_EQ(roots.FindRecursive("model", "twin"), nested);
+    EXPECT_EQ(root->FindChild("model", "twin"), later);
+    EXPECT_THAT(root->FindChildren("model"), ElementsAre(child, later));
+    EXPECT_EQ(roots.FindRecursive("model", ""), nullptr);
+    EXPECT_EQ(root->FindChild("", "twin"), nullptr);
+    EXPECT_EQ(root->GetChildren().Find(""), nullptr);
+    EXPECT_THAT(root->FindChildren(""), ElementsAre());
+}
+
+TEST(Templates, TakeZeroedParametersAndCallbacksFromTheSchema) {
+    CQELParser parser;
+    parser.SetVersion(6, 0);
+    CdotQELTemplate cluster;
+    cluster.Params().Add("earlier", TinyVariant::Int(1));
+    cluster.SetReadFlags(1);
+    cluster.InitFromSchema("DY_Cluster", nullptr);
+    EXPECT_EQ(cluster.TypeName(), "");
+    cluster.InitFromSchema("Undefined", &parser);
+    EXPECT_EQ(cluster.TypeName(), "Undefined");
+    EXPECT_EQ(cluster.Params().GetCount(), 1);
+
+    cluster.InitFromSchema("DY_Cluster", &parser);
+    EXPECT_EQ(cluster.GetReadFlags(), 0u);
+    EXPECT_NE(cluster.GetReadCallback(), &ReadTemplateGeneric);
+    EXPECT_NE(cluster.GetWriteCallback(), &WriteTemplateGeneric);
+    EXPECT_EQ(cluster.Params().FindIndex("objectName"), 1);
+    EXPECT_EQ(cluster.Params().Value("subElems").Type(), kIntArray);
+    EXPECT_EQ(cluster.Params().Value("subElems").Count(), 0);
+}
+
+TEST(Templates, ACloneSharesNothing) {
+    CdotQELTemplate source("type", nullptr, nullptr, 5, 0);
+    CdotQELTemplate* child = Add(source.GetChildren(), "child", "name");
+    child->Params().Add("floats", TinyVariant::FloatArray(std::array{1.f, 2.f}, 4))->SetFlags(CdotQELParam::kWriteRaw);
+
+    const auto clone = source.Clone();
+    child->Params().Item(0)->GetValue().Elements<float>()[0] = 9;
+    EXPECT_EQ(clone->GetWriteCallback(), &WriteTemplateGeneric);
+    EXPECT_EQ(clone->GetMajorVersion(), 3);
+    const CdotQELTemplate* copy = clone->FindChild("child", "name");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetParent(), clone.get());
+    EXPECT_THAT(copy->Params().Value("floats").Elements<float>(), ElementsAre(1, 2));
+    EXPECT_EQ(copy->Params().Value("floats").SecondType(), 4);
+    EXPECT_EQ(copy->Params().Item(0)->GetFlags(), CdotQELParam::kWriteRaw);
+}
+
+TEST(Parameters, SurviveBeingSetToTheirOwnValue) {
+    const std::string text(100, 'x');
+    CdotQELParam name("name", TinyVariant::String(text));
+    CdotQELParam array("array", TinyVariant::IntArray(std::array{1, 2}));
+    for (CdotQELParam* param : {&name, &array}) {
+        param->SetValue(param->GetValue());
+        param->CopyValue(param->GetValue());
+    }
+    name.GetValue().SetText(name.GetValue().Text());
+    EXPECT_EQ(name.GetValue().Text(), text);
+    EXPECT_THAT(std::as_const(array).GetValue().Elements<std::int32_t>(), ElementsAre(1, 2));
+
+    name.SetValue(TinyVariant::String(nullptr));
+    EXPECT_STREQ(name.GetValue().Text().data(), "");
+    array.FreeValue();
+    EXPECT_EQ(array.GetValue().Count(), 0);
+}
+
+TEST(Parameters, CopyValueKeepsTheType) {
+    CdotQELParam param("byte", kUByte, 6);
+    param.CopyValue(TinyVariant::Float(258.9f));
+    EXPECT_EQ(param.GetValue().Type(), kUByte);
+    EXPECT_EQ(param.GetValue().SecondType(), 6);
+    EXPECT_EQ(param.GetValue().AsDouble(), 2);
+    param.CopyValue(TinyVariant::String("7"));
+    EXPECT_EQ(param.GetValue().AsDouble(), 0);
+}
+
+TEST(Variants, AreSafeToUseAsAnyOtherType) {
+    for (int code = 0; code <= static_cast<int>(kPointer); ++code) {
+        SCOPED_TRACE(code);
+        TinyVariant value(static_cast<EVariantType>(code));
+        value.SetNumber(3);
+        value.SetText("text");
+        EXPECT_EQ(value.Resize(2), code >= 11 && code <= 21);
+        EXPECT_EQ(value.AsInt(), code <= 10 ? 3 : 0);
+        EXPECT_EQ(value.Text(), code == 22 ? "text" : "");
+        EXPECT_EQ(value.Elements<float>().size(), code == 18 ? 2u : 0u);
+        EXPECT_EQ(value.Elements<std::int32_t>().size(), code == 16 || code == 20 ? 2u : 0u);
+        EXPECT_EQ(value.Elements<std::int16_t>().size(), code == 11 || code == 14 ? 2u : 0u);
+    }
+}
+
+TEST(Variants, ArraysGrowWithZeros) {
+    TinyVariant array = TinyVariant::IntArray(std::array{1, 2});
+    EXPECT_FALSE(array.Resize(-1));
+    ASSERT_TRUE(array.Resize(4));
+    EXPECT_THAT(std::as_const(array).Elements<std::int32_t>(), ElementsAre(1, 2, 0, 0));
+    ASSERT_TRUE(DYAllocateVariantArray(&array, 1));
+    EXPECT_THAT(std::as_const(array).Elements<std::int32_t>(), ElementsAre(0));
+}
+
+}  // namespace
+}  // namespace lanthorn::test
