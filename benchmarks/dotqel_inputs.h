@@ -1,0 +1,15 @@
+// Generated dotQEL files. Each function returns the file's path.
+#pragma once
+
+#include <string>
+
+namespace lanthorn::bench {
+
+/// The big grid as a 6.0 scene with one mesh. Its arrays take 51.5 MiB once they are read.
+std::string BigGridText();
+std::string BigGridBinary();
+
+/// A 6.0 text file whose body is `before`, `count` times `repeated`, and `after`.
+std::string RepeatedText(const std::string& name, const char* before, const char* repeated, int count, const char* after);
+
+}  // namespace lanthorn::bench

@@ -1,0 +1,123 @@
+#include "harness.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <limits>
+#include <map>
+
+#include <benchmark/benchmark.h>
+
+#include "bare_scan.h"
+#include "dotqel_inputs.h"
+#include "lanthorn/base/text_view.h"
+
+namespace lanthorn::bench {
+namespace {
+
+constexpr int kRepeats = 5;
+/// Makes the program the child that measures memory. The case's name and the scratch folder follow.
+constexpr std::string_view kChildOption = "--peak-memory";
+
+std::filesystem::path& ScratchFolder() {
+    static std::filesystem::path folder;
+    return folder;
+}
+
+std::map<std::string, std::function<Work()>>& Cases() {
+    static std::map<std::string, std::function<Work()>> cases;
+    return cases;
+}
+
+double ProcessorSeconds(const Work& work) {
+    const std::clock_t start = std::clock();
+    work();
+    return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+}
+
+double BareScanSeconds() {
+    static const double best = [] {
+        const Work scan = PrepareBareScan(BigGridText());
+        double seconds = ProcessorSeconds(scan);
+        for (int i = 1; i < kRepeats; ++i) seconds = std::min(seconds, ProcessorSeconds(scan));
+        return seconds;
+    }();
+    return best;
+}
+
+/// The kernel's high-water mark of this program alone; `getrusage` would include the parent's.
+long OwnPeakKiB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string word; status >> word && word != "VmHWM:";) continue;
+    long peak = 0;
+    status >> peak;
+    return peak;
+}
+
+double PeakMiBInChild(const std::string& name) {
+    const std::string program = std::filesystem::read_symlink("/proc/self/exe");
+    const std::string command = Join("'", program, "' ", kChildOption, " '", name, "' '", ScratchFolder().string(), "'");
+    std::FILE* child = popen(command.c_str(), "r");
+    long peak = 0;
+    Require(child && std::fscanf(child, "%ld", &peak) == 1 && pclose(child) == 0, "the child reports its memory");
+    return static_cast<double>(peak) / 1024;
+}
+
+void RunCase(benchmark::State& state, const std::string& name, EPeakMemory memory) {
+    const Work work = Cases().at(name)();
+    const double yardstick = BareScanSeconds();
+    double best = std::numeric_limits<double>::infinity();
+    for ([[maybe_unused]] auto iteration : state) best = std::min(best, ProcessorSeconds(work));
+    state.counters["bare_scans"] = best / yardstick;
+    if (memory == EPeakMemory::kMeasure) state.counters["peak_MiB"] = PeakMiBInChild(name);
+}
+
+int RunAll(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return EXIT_FAILURE;
+    std::string folder = std::filesystem::temp_directory_path() / "lanthorn-bench-XXXXXX";
+    Require(mkdtemp(folder.data()), "a scratch folder can be made");
+    ScratchFolder() = folder;
+    std::atexit([] { std::filesystem::remove_all(ScratchFolder()); });
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return EXIT_SUCCESS;
+}
+
+int RunAsChild(const std::string& name, const std::string& folder) {
+    ScratchFolder() = folder;
+    Cases().at(name)()();
+    std::cout << OwnPeakKiB() << '\n';
+    return EXIT_SUCCESS;
+}
+
+[[maybe_unused]] const bool kAdded = AddCase("bare scan", [] { return PrepareBareScan(BigGridText()); });
+
+}  // namespace
+
+bool AddCase(const std::string& name, std::function<Work()> prepare, EPeakMemory memory) {
+    Cases()[name] = std::move(prepare);
+    benchmark::RegisterBenchmark(name.c_str(), RunCase, name, memory)->Iterations(kRepeats)->Unit(benchmark::kMillisecond);
+    return true;
+}
+
+std::string ScratchPath(const std::string& name) {
+    return ScratchFolder() / name;
+}
+
+void Require(bool holds, const char* claim) {
+    if (holds) return;
+    std::cerr << "The run ends because this is false: " << claim << '\n';
+    std::exit(EXIT_FAILURE);
+}
+
+}  // namespace lanthorn::bench
+
+int main(int argc, char** argv) {
+    using namespace lanthorn::bench;
+    return argc == 4 && argv[1] == kChildOption ? RunAsChild(argv[2], argv[3]) : RunAll(argc, argv);
+}

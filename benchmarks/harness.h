@@ -1,0 +1,27 @@
+// The benchmark program. Besides Google Benchmark's own columns, each case reports its best processor time as a
+// multiple of the bare scan of the same run ("bare_scans"), so that figures from different machines can be compared.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace lanthorn::bench {
+
+using Work = std::function<void()>;
+
+enum class EPeakMemory {
+    kIgnore,
+    /// Also reports "peak_MiB": the most that is resident in a fresh process which prepares and works once.
+    kMeasure,
+};
+
+/// `prepare` is not timed: it generates inputs and returns the work that is. The result is for a static initialiser.
+bool AddCase(const std::string& name, std::function<Work()> prepare, EPeakMemory memory = EPeakMemory::kIgnore);
+
+/// A path in the folder that is deleted when the run ends.
+std::string ScratchPath(const std::string& name);
+
+/// Ends the run unless the claim holds, so that a failure is never timed as a result.
+void Require(bool holds, const char* claim);
+
+}  // namespace lanthorn::bench

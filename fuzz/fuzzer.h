@@ -1,0 +1,19 @@
+// What a fuzz target defines, and what it can use. To hunt, give libFuzzer a folder for new cases before the kept ones:
+//   build/fuzz/bin/parser_fuzzer -dict=fuzz/parser.dict "$(mktemp -d)" fuzz/corpus/parser
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace lanthorn::fuzz {
+
+/// The target: runs one input, with the trace output silenced.
+void RunInput(std::string_view bytes);
+
+/// Puts the bytes into this process's scratch file with that extension, and returns its path.
+std::string WriteInput(std::string_view bytes, std::string_view extension);
+
+/// Ends the process as a finding unless the claim holds.
+void Require(bool holds, const char* claim);
+
+}  // namespace lanthorn::fuzz
