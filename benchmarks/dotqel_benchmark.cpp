@@ -62,8 +62,10 @@ void AddScaling(const std::string& what, const char* before, const char* repeate
 }
 
 [[maybe_unused]] const bool kAdded = [] {
-    AddCase("dotQEL/read text", [] { return Reading(BigGridText()); }, EPeakMemory::kMeasure);
-    AddCase("dotQEL/read binary", [] { return Reading(BigGridBinary()); }, EPeakMemory::kMeasure);
+    AddCase(
+        "dotQEL/read text", [] { return Reading(BigGridText()); }, EPeakMemory::kMeasure);
+    AddCase(
+        "dotQEL/read binary", [] { return Reading(BigGridBinary()); }, EPeakMemory::kMeasure);
     AddCase("dotQEL/inflate alone", [] { return [path = BigGridBinary()] { InflateBlocks(path); }; });
     AddCase("dotQEL/write text", WritingText);
     AddScaling("templates", "DY_Model m { ", "DY_Ambience a { 1, 2, 3, }\n", 20'000, "}");

@@ -37,7 +37,8 @@ void WriteBigGrid(std::ostream& out) {
     out << "\t\t}\n\n\t\tQEL_VertexList { \n\t\t\t1, \"position\", " << BigGrid::kVertexCount << ",\n";
     for (int vertex = 0; vertex < BigGrid::kVertexCount; ++vertex) out << "\t\t\t" << vertex << ",\n";
 
-    out << "\t\t}\n\n\t\tQEL_TriangleList { \n\t\t\t2, \"normal\", \"texcoord\", \"\", " << BigGrid::kTriangleCount << ",\n";
+    out << "\t\t}\n\n\t\tQEL_TriangleList { \n\t\t\t2, \"normal\", \"texcoord\", \"\", " << BigGrid::kTriangleCount
+        << ",\n";
     for (int triangle = 0; triangle < BigGrid::kTriangleCount; ++triangle) {
         for (const int vertex : BigGrid::Triangle(triangle)) {
             out << "\t\t\t" << vertex << ',' << vertex << ',' << vertex << ",\n";
@@ -60,7 +61,8 @@ void WriteCompressed(std::ostream& out, const std::string& textPath) {
     while (const uLong rawLength = text.read(raw.data(), kBlockSize).gcount()) {
         // The default level inflates about as fast as the toolkit's level 9, and is made in far less time.
         uLongf length = packed.size();
-        Require(compress(reinterpret_cast<Bytef*>(packed.data()), &length, reinterpret_cast<Bytef*>(raw.data()), rawLength) == Z_OK,
+        Require(compress(reinterpret_cast<Bytef*>(packed.data()), &length, reinterpret_cast<Bytef*>(raw.data()),
+                         rawLength) == Z_OK,
                 "a block can be compressed");
         WriteLength(out, rawLength);
         WriteLength(out, length);
@@ -79,7 +81,8 @@ std::string BigGridBinary() {
     return GeneratedFile("grid-binary.qel", [](std::ostream& out) { WriteCompressed(out, BigGridText()); });
 }
 
-std::string RepeatedText(const std::string& name, const char* before, const char* repeated, int count, const char* after) {
+std::string RepeatedText(const std::string& name, const char* before, const char* repeated, int count,
+                         const char* after) {
     return GeneratedFile(name + std::to_string(count) + ".qel", [&](std::ostream& out) {
         out << kTextHeader << before;
         for (int i = 0; i < count; ++i) out << repeated;

@@ -10,6 +10,7 @@ std::string BigGridText();
 std::string BigGridBinary();
 
 /// A 6.0 text file whose body is `before`, `count` times `repeated`, and `after`.
-std::string RepeatedText(const std::string& name, const char* before, const char* repeated, int count, const char* after);
+std::string RepeatedText(const std::string& name, const char* before, const char* repeated, int count,
+                         const char* after);
 
 }  // namespace lanthorn::bench

@@ -11,6 +11,7 @@
 #include <map>
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include "bare_scan.h"
 #include "dotqel_inputs.h"
@@ -20,6 +21,7 @@ namespace lanthorn::bench {
 namespace {
 
 constexpr int kRepeats = 5;
+constexpr int kAllocatorLimit = 256 * 1024;
 /// Makes the program the child that measures memory. The case's name and the scratch folder follow.
 constexpr std::string_view kChildOption = "--peak-memory";
 
@@ -60,7 +62,8 @@ long OwnPeakKiB() {
 
 double PeakMiBInChild(const std::string& name) {
     const std::string program = std::filesystem::read_symlink("/proc/self/exe");
-    const std::string command = Join("'", program, "' ", kChildOption, " '", name, "' '", ScratchFolder().string(), "'");
+    const std::string command =
+        Join("'", program, "' ", kChildOption, " '", name, "' '", ScratchFolder().string(), "'");
     std::FILE* child = popen(command.c_str(), "r");
     long peak = 0;
     Require(child && std::fscanf(child, "%ld", &peak) == 1 && pclose(child) == 0, "the child reports its memory");
@@ -83,6 +86,9 @@ int RunAll(int argc, char** argv) {
     Require(mkdtemp(folder.data()), "a scratch folder can be made");
     ScratchFolder() = folder;
     std::atexit([] { std::filesystem::remove_all(ScratchFolder()); });
+    // With fixed limits the allocator keeps no freed memory, so every repeat pays for its pages as a new process does.
+    mallopt(M_MMAP_THRESHOLD, kAllocatorLimit);
+    mallopt(M_TRIM_THRESHOLD, kAllocatorLimit);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return EXIT_SUCCESS;
@@ -101,7 +107,9 @@ int RunAsChild(const std::string& name, const std::string& folder) {
 
 bool AddCase(const std::string& name, std::function<Work()> prepare, EPeakMemory memory) {
     Cases()[name] = std::move(prepare);
-    benchmark::RegisterBenchmark(name.c_str(), RunCase, name, memory)->Iterations(kRepeats)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(name.c_str(), RunCase, name, memory)
+        ->Iterations(kRepeats)
+        ->Unit(benchmark::kMillisecond);
     return true;
 }
 

@@ -32,7 +32,8 @@ std::string Length(std::size_t length) {
 std::string Deflated(std::string_view raw) {
     uLongf size = compressBound(raw.size());
     std::string packed(size, 0);
-    compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(raw.data()), raw.size(), 9);
+    compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(raw.data()), raw.size(),
+              9);
     return packed.substr(0, size);
 }
 
@@ -80,8 +81,9 @@ protected:
 
 TEST_F(Encodings, FilesEqualWhatPlainZlibCallsMake) {
     const CommaLocale commaLocale;
-    for (const std::string& body : {std::string(kScene), BodyOfLength(0), BodyOfLength(256 + 10), BodyOfLength(kBlockSize),
-                                    BodyOfLength(kBlockSize + 1), BodyOfLength(2 * kBlockSize + 5)}) {
+    for (const std::string& body :
+         {std::string(kScene), BodyOfLength(0), BodyOfLength(256 + 10), BodyOfLength(kBlockSize),
+          BodyOfLength(kBlockSize + 1), BodyOfLength(2 * kBlockSize + 5)}) {
         for (const std::string& file : {kTextHeader + body, SizedFile(body), LegacyFile(body)}) {
             SCOPED_TRACE(file.substr(0, 11) + " of " + std::to_string(body.size()));
             ASSERT_EQ(LoadBytes(file), kOk);
@@ -95,7 +97,8 @@ TEST_F(Encodings, FilesEqualWhatPlainZlibCallsMake) {
 
 TEST_F(Encodings, BlocksMayHaveAnySizeAndTheLastByteCounts) {
     const std::string_view body(kScene, std::size(kScene) - 3);
-    for (const std::string& file : {Join(kTextHeader, body), SizedFile(body, 1), SizedFile(body, 10), LegacyFile(body)}) {
+    for (const std::string& file :
+         {Join(kTextHeader, body), SizedFile(body, 1), SizedFile(body, 10), LegacyFile(body)}) {
         ASSERT_EQ(LoadBytes(file), kOk);
         EXPECT_EQ(parser.WrittenBody(), kScene);
     }
@@ -131,7 +134,8 @@ TEST_F(Encodings, ADamagedBlockIsAFailedRead) {
         SCOPED_TRACE(&block - blocks);
         EXPECT_EQ(LoadBytes(kSizedHeader + Block(raw) + block + Length(0)), kBadToken);
         EXPECT_EQ(parser.Roots().GetCount(), 1);
-        EXPECT_EQ(trace.Take(), "ERROR : CBINFilter::ReadBlock\nERROR : GetNextByte\nERROR : CQELParser::CheckNextToken\n");
+        EXPECT_EQ(trace.Take(),
+                  "ERROR : CBINFilter::ReadBlock\nERROR : GetNextByte\nERROR : CQELParser::CheckNextToken\n");
         EXPECT_EQ(LoadBytes(kSizedHeader + Block("DY_Model { ") + block + Block("}") + Length(0)), kBadTemplate);
         trace.Take();
     }

@@ -55,8 +55,8 @@ TEST_F(TemplateIO, LooseTextIsReadAndWrittenInTheStandardLayout) {
 
 TEST_F(TemplateIO, InstanceNamesAreQuotedOnlyWhereTheyMustBe) {
     const std::pair<const char*, const char*> cases[] = {
-        {"a\"b\\c{", "a\"b\\c{"}, {"my cube", "\"my cube\""}, {"a,b", "\"a,b\""},
-        {"{", "\"{\""},           {"}", "\"}\""},             {"\"q", R"("\"q")"},
+        {"a\"b\\c{", "a\"b\\c{"}, {"my cube", "\"my cube\""}, {"a,b", "\"a,b\""}, {"{", "\"{\""},
+        {"}", "\"}\""},           {"\"q", R"("\"q")"},
     };
     for (const auto& [name, written] : cases) {
         const std::string body = Join("DY_Null ", written, " { \n}\n\n");
@@ -102,8 +102,8 @@ TEST_F(TemplateIO, UnreadValuesSwallowNeitherChildrenNorTheBrace) {
     for (const char* words : {"a", "a b", "a b c d"}) {
         parser.Roots().Clear();
         ASSERT_EQ(parser.ReadBody(Join("DY_Model { ", words, " } } DY_Null { }")), kOk) << words;
-        EXPECT_THAT(parser.messages, ElementsAre("1: PLX - Unsupported template (a)",
-                                                 "1: PLX - Skipped unread values (top level)"));
+        EXPECT_THAT(parser.messages,
+                    ElementsAre("1: PLX - Unsupported template (a)", "1: PLX - Skipped unread values (top level)"));
         EXPECT_EQ(parser.WrittenBody(), "DY_Model { \n}\n\nDY_Null { \n}\n\n") << words;
     }
 }
@@ -141,6 +141,7 @@ TEST_F(TemplateIO, AReadStartsWithoutAnError) {
 
 TEST_F(TemplateIO, NestingIsSafeUpToTheLimitAndRefusedBeyond) {
     EXPECT_EQ(parser.ReadBody(Nested(kMaxNestingDepth + 1)), kBadTemplate);
+    EXPECT_THAT(parser.messages, testing::Contains("1: PLX - Templates are nested more than 1000 deep"));
     ASSERT_EQ(parser.ReadBody(Nested(kMaxNestingDepth)), kOk);
     EXPECT_EQ(parser.Roots().GetTotalCount(), kMaxNestingDepth);
     EXPECT_EQ(parser.Save(parser.folder.Path("deep.qel")), kOk);

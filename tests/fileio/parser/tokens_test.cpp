@@ -127,8 +127,8 @@ TEST_F(Tokens, BytesComeAsTheyAre) {
 
 TEST_F(Tokens, ValuesAreReadByTheirType) {
     const std::tuple<EVariantType, const char*, double> cases[] = {
-        {kBool, "2", 2},      {kByte, "200", -56},  {kUShort, "-1", 65535},        {kInt, "7.9x", 7},
-        {kInt, "word", 0},    {kFloat, "+.5", 0.5}, {kULong, "-1", 4294967295.0}, {kDouble, "0.1", 0.1f},
+        {kBool, "2", 2},     {kByte, "200", -56},  {kUShort, "-1", 65535},       {kInt, "7.9x", 7},
+        {kInt, "word", 0},   {kFloat, "+.5", 0.5}, {kULong, "-1", 4294967295.0}, {kDouble, "0.1", 0.1f},
         {kInt, "\" 4\"", 4}, {kInt, "\"}\"", 0},
     };
     for (const auto& [type, text, expected] : cases) {
@@ -146,7 +146,8 @@ TEST_F(Tokens, ValuesAreReadByTheirType) {
 
 TEST_F(Tokens, ABraceOrAFalseCountIsNoValue) {
     const std::pair<EVariantType, const char*> cases[] = {
-        {kFloat, "}"}, {kInt, "{"}, {kString, "}"}, {kString, ""}, {kStringArray, "-1"}, {kStringArray, "2000000000 a } b"},
+        {kFloat, "}"}, {kInt, "{"},          {kString, "}"},
+        {kString, ""}, {kStringArray, "-1"}, {kStringArray, "2000000000 a } b"},
     };
     for (const auto& [type, text] : cases) {
         parser.OpenBody(text);
@@ -272,7 +273,11 @@ TEST_F(Tokens, RowsNeverReachPastTheirValues) {
     const std::int32_t integers[] = {1, -2, 3};
     const std::span<const std::int32_t> columns[] = {integers, std::span(integers).first(2)};
     const auto write = [&] {
-        parser.Output().Rows(1, integers, 2).Rows(1, integers, 0).Row(0, std::array{0.25f}).ColumnRows(1, columns, 1, 2);
+        parser.Output()
+            .Rows(1, integers, 2)
+            .Rows(1, integers, 0)
+            .Row(0, std::array{0.25f})
+            .ColumnRows(1, columns, 1, 2);
     };
     EXPECT_EQ(parser.OutputOf(write), "\t1,-2,\n\t3,\n0.250000,\n\t-2,-2,\n\t3,0,\n");
 }

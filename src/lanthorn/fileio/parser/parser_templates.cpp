@@ -69,7 +69,10 @@ int CQELParser::ReadTemplate(TextView typeName, CdotQELTemplate* parent) {
     const bool isNamed = !IsStructureToken();
     target->SetInstanceName(isNamed ? GetCurrentToken() : "");
     if (isNamed) GetNextTokenAsString();
-    if (m_depth >= kMaxNestingDepth) return FailTemplate(*target);
+    if (m_depth >= kMaxNestingDepth) {
+        ReportMessage(Join("PLX - Templates are nested more than ", FormatInt(kMaxNestingDepth), " deep"), kError);
+        return FailTemplate(*target);
+    }
 
     const CdotQELTemplate* definition = FindReadDefinition(target->TypeName());
     return definition ? ReadDefinedTemplate(std::move(target), *definition, parent)
