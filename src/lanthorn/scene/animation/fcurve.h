@@ -1,0 +1,19 @@
+#pragma once
+
+// OUTLINE
+#include "lanthorn/scene/core/template.h"
+
+namespace lanthorn {
+
+class CSLFCurve : public CSLTemplate {
+public:
+    CSLFCurve(CSLScene* scene, CSLModel* parent, CdotQELTemplate* source, EFCurveType, EFCurveInterpolationType)
+        : CSLTemplate(scene, parent, source) {}
+
+    ETemplateType Type() const override { return ETemplateType::kFCurve; }
+    EFCurveType GetFCurveType() const { return EFCurveType::kParameter; }
+    CSLAnimatableType* GetParameter() const { return nullptr; }
+    CSLAnimatableType* ConnectParameter(CSLAnimatableType*) { return nullptr; }
+};
+
+}  // namespace lanthorn

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+
+#include "lanthorn/base/link.h"
+#include "lanthorn/base/text_view.h"
+
+namespace lanthorn {
+
+/// Finds objects by name in constant time. The first object entered under a name keeps it for as long as it lives.
+template <typename T>
+class NameMap {
+public:
+    /// A null name is not entered.
+    void Add(TextView name, T* object) {
+        if (name.IsNull()) return;
+        Link<T>& entry = m_entries[std::string(name)];
+        if (!entry) entry = object;
+    }
+
+    T* Find(TextView name) const {
+        const auto entry = name.IsNull() ? m_entries.end() : m_entries.find(std::string_view(name));
+        return entry == m_entries.end() ? nullptr : entry->second.Get();
+    }
+
+    void Clear() { m_entries.clear(); }
+
+private:
+    struct Hash : std::hash<std::string_view> {
+        using is_transparent = void;
+    };
+
+    std::unordered_map<std::string, Link<T>, Hash, std::equal_to<>> m_entries;
+};
+
+}  // namespace lanthorn

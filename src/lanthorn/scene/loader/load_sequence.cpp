@@ -1,0 +1,126 @@
+// The scene's registry of callbacks, and the walk that turns templates into objects with them.
+#include "lanthorn/base/trace.h"
+#include "lanthorn/scene/core/scene.h"
+#include "lanthorn/scene/loader/load_context.h"
+#include "lanthorn/scene/model/model.h"
+
+namespace lanthorn {
+namespace {
+
+/// The model whose scope the object opens, or null when it opens none.
+CSLModel* ScopeOpenedBy(CSLTemplate& object) {
+    if (auto* model = dynamic_cast<CSLModel*>(&object)) return model;
+    return IsLightOrCamera(object.Type()) ? object.ParentModel() : nullptr;
+}
+
+}  // namespace
+
+int FixAfterChildren(CSLTemplate& object, SLLoadContext& /*context*/) {
+    object.Fix();
+    return kOk;
+}
+
+int CSLScene::RegisterCallback(TextView typeName, SLTemplateCallbacks callbacks) {
+    m_callbacks.insert_or_assign(std::string(typeName), std::move(callbacks));
+    return kOk;
+}
+
+SLTemplateCallbacks* CSLScene::GetCallbacks(TextView typeName) {
+    const auto record = m_callbacks.find(std::string_view(typeName));
+    return record == m_callbacks.end() ? nullptr : &record->second;
+}
+
+int CSLScene::UnregisterCallback(TextView typeName) {
+    return m_callbacks.erase(std::string(typeName)) != 0 ? kOk : kNotFound;
+}
+
+int CSLScene::ClearCallbacks() {
+    m_callbacks.clear();
+    return kOk;
+}
+
+int CSLScene::PopulateScene() {
+    if (!m_parser || !m_root) return kFailed;
+    LoadState state;
+    SLLoadContext context(*this, state);
+    const std::vector<CdotQELTemplate*> roots(m_parser->Roots().begin(), m_parser->Roots().end());
+
+    int status = TraceFailure(ExecutePreLoadCallbacks(context), "CSLScene::ExecutePreLoadCallbacks");
+    if (status == kOk) status = ReadTemplates(roots, context);
+    if (status == kOk) status = TraceFailure(Fix(), "CSLScene::Fix");
+    if (status == kOk) {
+        status = TraceFailure(ExecutePostLibraryCallbacks(context), "CSLScene::ExecutePostLibraryCallbacks");
+    }
+    if (status == kOk) status = TraceFailure(ExecutePostLoadCallbacks(context), "CSLScene::ExecutePostLoadCallbacks");
+    return status;
+}
+
+int CSLScene::ReadTemplates(std::span<CdotQELTemplate* const> templates, SLLoadContext& context) {
+    const std::vector<Link<CdotQELTemplate>> sources(templates.begin(), templates.end());
+    m_waitingMoves.emplace();
+    int status = kOk;
+    for (const Link<CdotQELTemplate>& source : sources) {
+        if (status != kOk || !source) continue;
+        status = TraceFailure(ReadTemplateRecursively(*source.Get(), context), "CSLScene::ReadTemplateRecursively");
+    }
+    ApplyMoves(*std::exchange(m_waitingMoves, std::nullopt));
+    return status;
+}
+
+int CSLScene::ReadTemplateRecursively(CdotQELTemplate& source, SLLoadContext& context) {
+    const SLTemplateCallbacks* record = source.IsRawText() ? nullptr : GetCallbacks(source.TypeName());
+    if (!record || !record->ReadCallback) return ReadChildren(source, context);
+
+    context.userData = record->userData;
+    // A link, because a child's object can displace this one.
+    const Link<CSLTemplate> object(record->ReadCallback(source, context));
+    if (!object) return ReadChildren(source, context);
+
+    std::unique_ptr<SLLoadContext> scope;
+    if (CSLModel* model = ScopeOpenedBy(*object.Get())) {
+        scope = std::make_unique<SLLoadContext>(context);
+        scope->model = model;
+    }
+    SLLoadContext& inner = scope ? *scope : context;
+    const Link<CSLTemplate> outerParent = std::exchange(inner.parent, object);
+    const int status = ReadChildren(source, inner);
+    inner.parent = outerParent;
+
+    if (status != kOk || !object || !record->PostChildrenCallback) return status;
+    inner.userData = record->userData;
+    return TraceFailure(record->PostChildrenCallback(*object.Get(), inner), "PostChildrenCallback");
+}
+
+int CSLScene::ReadChildren(CdotQELTemplate& source, SLLoadContext& context) {
+    // By index: a reader may insert siblings behind its template, and those are read too.
+    for (int index = 0; CdotQELTemplate* child = source.GetChildren().Item(index); ++index) {
+        if (const int status = ReadTemplateRecursively(*child, context)) {
+            return TraceFailure(status, "CSLScene::ReadTemplateRecursively");
+        }
+    }
+    return kOk;
+}
+
+int CSLScene::ExecutePreLoadCallbacks(SLLoadContext& context) {
+    return ExecuteCallbacks(&SLTemplateCallbacks::PreLoadCallback, "PreLoadCallback", context);
+}
+
+int CSLScene::ExecutePostLibraryCallbacks(SLLoadContext& context) {
+    return ExecuteCallbacks(&SLTemplateCallbacks::PostLibraryCallback, "PostLibraryCallback", context);
+}
+
+int CSLScene::ExecutePostLoadCallbacks(SLLoadContext& context) {
+    return ExecuteCallbacks(&SLTemplateCallbacks::PostLoadCallback, "PostLoadCallback", context);
+}
+
+int CSLScene::ExecuteCallbacks(SLTemplateCallbacks::LoadStep SLTemplateCallbacks::*kind, const char* kindName,
+                               SLLoadContext& context) {
+    for (const auto& [typeName, record] : m_callbacks) {
+        if (!(record.*kind)) continue;
+        context.userData = record.userData;
+        if (const int status = (record.*kind)(context)) return TraceFailure(status, kindName);
+    }
+    return kOk;
+}
+
+}  // namespace lanthorn

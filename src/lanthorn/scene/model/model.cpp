@@ -1,0 +1,249 @@
+#include "lanthorn/scene/model/model.h"
+
+#include "lanthorn/scene/animation/mixer.h"
+#include "lanthorn/scene/appearance/fx_tree.h"
+#include "lanthorn/scene/appearance/global_material.h"
+#include "lanthorn/scene/core/scene.h"
+#include "lanthorn/scene/core/sync_steps.h"
+#include "lanthorn/scene/geometry/cluster.h"
+#include "lanthorn/scene/geometry/envelope.h"
+#include "lanthorn/scene/legacy/transform.h"
+#include "lanthorn/scene/model/visibility.h"
+#include "lanthorn/scene/transform/qel_base_pose.h"
+#include "lanthorn/scene/transform/qel_transform.h"
+
+namespace lanthorn {
+namespace {
+
+void AppendDescendants(const CSLModel& model, std::vector<CSLModel*>& descendants) {
+    for (CSLModel* child : model.GetChildrenList()) {
+        descendants.push_back(child);
+        AppendDescendants(*child, descendants);
+    }
+}
+
+/// A legacy file tells a model's two transforms apart by the prefix of their names.
+void NameLegacyTransform(const CSLTransform* transform, TextView prefix, TextView modelName) {
+    if (transform && transform->Template()) transform->Template()->SetInstanceName(Join(prefix, modelName));
+}
+
+}  // namespace
+
+CSLModel::CSLModel(CSLScene* scene, CSLModel* parent, CdotQELTemplate* source) : CSLTemplate(scene, parent, source) {
+    SetName(GetName().WithoutPrefix(kNamePrefix));
+}
+
+CSLModel::~CSLModel() {
+    BreakLinks();
+}
+
+int CSLModel::Fix() {
+    if (!Template()) return kOk;
+    CdotQELTemplate* host = Parent() ? Parent()->Template() : nullptr;
+    if (Template()->GetParent() != host) Scene()->MoveTemplate(Template(), host);
+
+    if (CSLVisibility* visibility = m_visibility.Add(*this, "DY_Visibility")) visibility->SetVisibility(true);
+    if (IsLegacyFile()) {
+        if (CSLTransform* transform = m_transform.Add(*this, "DY_Transform")) transform->SetIdentity();
+    } else if (CSLQELTransform* transform = m_qelTransform.Add(*this, "QEL_Transform")) {
+        transform->SetIdentity();
+    }
+    for (CSLCluster* cluster : m_clusters) cluster->Fix();
+    return kOk;
+}
+
+int CSLModel::Synchronize() {
+    SyncSteps steps(CSLTemplate::Synchronize(), "CSLTemplate::Synchronize");
+    SetTemplateName(Join(kNamePrefix, GetName()));
+    steps.Then(m_visibility, "CSLVisibility::Synchronize").Then(m_primitive, "CSLPrimitive::Synchronize");
+    SynchronizeTransforms(steps);
+    steps.Then(m_children, "CSLModel::Synchronize")
+        .Then(m_globalMaterial, "CSLGlobalMaterial::Synchronize")
+        .Then(m_mixer, "CSLMixer::Synchronize");
+    SynchronizeOptionalParts();
+    return steps.Status();
+}
+
+void CSLModel::SynchronizeTransforms(SyncSteps& steps) {
+    constexpr const char* kOperation = "CSLTransform::Synchronize";
+    steps.Then(m_transform, kOperation)
+        .Then(m_qelTransform, kOperation)
+        .Then(m_qelBasePose, kOperation)
+        .Then(m_basePose, kOperation);
+    NameLegacyTransform(Transform(), "SRT-", GetName());
+    NameLegacyTransform(BasePose(), "BASEPOSE-", GetName());
+}
+
+void CSLModel::SynchronizeOptionalParts() {
+    m_clusters.SynchronizeAll();
+    SynchronizeConstraints();
+    m_fxTrees.SynchronizeAll();
+}
+
+CSLFCurve* CSLModel::ConnectFCurve(std::unique_ptr<CSLFCurve>&& curve) {
+    return m_transform ? m_transform->ConnectFCurve(std::move(curve)) : nullptr;
+}
+
+void CSLModel::ListTemplates(std::vector<CdotQELTemplate*>& templates) const {
+    CSLTemplate::ListTemplates(templates);
+    if (!Template() && m_primitive) m_primitive->ListTemplates(templates);
+    // The children of a model without a template stand at the top level.
+    for (const CSLModel* child : m_children) child->ListTemplates(templates);
+}
+
+std::vector<CSLModel*> CSLModel::Descendants() const {
+    std::vector<CSLModel*> descendants;
+    AppendDescendants(*this, descendants);
+    return descendants;
+}
+
+CSLModel* CSLModel::FindDescendant(TextView name) const {
+    if (name.empty()) return nullptr;
+    for (CSLModel* child : m_children) {
+        if (CSLModel* found = child->IsNamed(name) ? child : child->FindDescendant(name)) return found;
+    }
+    return nullptr;
+}
+
+bool CSLModel::IsDescendant(const CSLModel* model, const CSLModel* candidate) {
+    for (const CSLModel* above = candidate ? candidate->Parent() : nullptr; above; above = above->Parent()) {
+        if (above == model) return true;
+    }
+    return false;
+}
+
+CSLModel* CSLModel::AddChild(std::unique_ptr<CSLModel>&& child) {
+    if (child) child->SetParentModel(this);
+    return m_children.Connect(std::move(child));
+}
+
+int CSLModel::RemoveChild(const CSLModel* child, std::unique_ptr<CSLModel>& removed) {
+    if (m_children.IndexOf(child) < 0) return kNotFound;
+    removed = m_children.Release(child);
+    return kOk;
+}
+
+int CSLModel::Reparent(CSLModel* newParent) {
+    if (!newParent || newParent == this || IsDescendant(this, newParent)) return kBadArgument;
+    CdotQELTemplate* own = Template() || !m_primitive ? Template() : m_primitive->Template();
+    if (Scene()->MoveTemplate(own, newParent->Template()) != kOk) return kBadArgument;
+
+    if (Parent()) newParent->AddChild(Parent()->m_children.Release(this));
+    return SetParentModel(newParent);
+}
+
+ETemplateType CSLModel::GetPrimitiveType() const {
+    return m_primitive ? m_primitive->Type() : ETemplateType::kModel;
+}
+
+CSLVisibility* CSLModel::ConnectVisibility(std::unique_ptr<CSLVisibility>&& visibility) {
+    return m_visibility.Connect(std::move(visibility));
+}
+
+CSLTransform* CSLModel::ConnectTransform(std::unique_ptr<CSLTransform>&& transform) {
+    return m_transform.Connect(std::move(transform));
+}
+
+CSLTransform* CSLModel::ConnectBasePose(std::unique_ptr<CSLTransform>&& pose) {
+    return m_basePose.Connect(std::move(pose));
+}
+
+CSLQELBasePose* CSLModel::ConnectQELBasePose(std::unique_ptr<CSLQELBasePose>&& pose) {
+    return m_qelBasePose.Connect(std::move(pose));
+}
+
+CSLGlobalMaterial* CSLModel::ConnectGlobalMaterial(std::unique_ptr<CSLGlobalMaterial>&& material) {
+    return m_globalMaterial.Connect(std::move(material));
+}
+
+template <typename T>
+T* CSLModel::ReplacePart(OwnedSlot<T>& slot, std::unique_ptr<T>&& part) {
+    if (part) part->SetParentModel(this);
+    return slot.Replace(std::move(part));
+}
+
+CSLPrimitive* CSLModel::ConnectPrimitive(std::unique_ptr<CSLPrimitive>&& primitive) {
+    return ReplacePart(m_primitive, std::move(primitive));
+}
+
+CSLQELTransform* CSLModel::ConnectQELTransform(std::unique_ptr<CSLQELTransform>&& transform) {
+    return ReplacePart(m_qelTransform, std::move(transform));
+}
+
+CSLMixer* CSLModel::ConnectMixer(std::unique_ptr<CSLMixer>&& mixer) {
+    return ReplacePart(m_mixer, std::move(mixer));
+}
+
+std::unique_ptr<CSLPrimitive> CSLModel::ReleasePrimitive() {
+    return m_primitive.Release();
+}
+
+std::unique_ptr<CSLQELTransform> CSLModel::ReleaseQELTransform() {
+    return m_qelTransform.Release();
+}
+
+std::unique_ptr<CSLMixer> CSLModel::ReleaseMixer() {
+    return m_mixer.Release();
+}
+
+int CSLModel::RemoveBasePose() {
+    return m_basePose.Remove(kBadArgument);
+}
+
+int CSLModel::RemoveQELBasePose() {
+    return m_qelBasePose.Remove(kBadArgument);
+}
+
+int CSLModel::DetachMixerTemplate() {
+    if (m_mixer) m_mixer->AdoptTemplate(Scene()->DetachTemplate(m_mixer->Template()));
+    return kOk;
+}
+
+CSLCluster* CSLModel::ConnectCluster(std::unique_ptr<CSLCluster>&& cluster) {
+    return m_clusters.Connect(std::move(cluster));
+}
+
+int CSLModel::DeleteCluster(const CSLCluster* cluster) {
+    return m_clusters.Remove(cluster);
+}
+
+int CSLModel::DeleteClusterAt(int index) {
+    return m_clusters.Remove(index);
+}
+
+int CSLModel::ClearClusters() {
+    return m_clusters.Clear();
+}
+
+CSLFXTree* CSLModel::FindFXTree(TextView name) const {
+    return m_fxTrees.Find(name);
+}
+
+CSLFXTree* CSLModel::ConnectFXTree(std::unique_ptr<CSLFXTree>&& tree) {
+    return m_fxTrees.Connect(std::move(tree));
+}
+
+int CSLModel::DeleteFXTree(const CSLFXTree* tree) {
+    return m_fxTrees.Remove(tree);
+}
+
+int CSLModel::DeleteFXTreeAt(int index) {
+    return m_fxTrees.Remove(index);
+}
+
+int CSLModel::ClearFXTrees() {
+    return m_fxTrees.Clear();
+}
+
+CSLEnvelope* CSLModel::ConnectEnvelope(CSLEnvelope* envelope) {
+    if (envelope) envelope->SetEnvelopedModel(this);
+    return envelope;
+}
+
+int CSLModel::RemoveEnvelope(CSLEnvelope* envelope) {
+    if (!envelope || envelope->GetEnvelopedModel() != this) return kBadArgument;
+    envelope->SetEnvelopedModel(nullptr);
+    return kOk;
+}
+
+}  // namespace lanthorn

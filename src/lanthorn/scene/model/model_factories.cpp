@@ -1,0 +1,135 @@
+// Building a scene in code: each factory makes an object together with its template.
+#include "lanthorn/scene/animation/mixer.h"
+#include "lanthorn/scene/appearance/camera.h"
+#include "lanthorn/scene/appearance/fx_tree.h"
+#include "lanthorn/scene/appearance/global_material.h"
+#include "lanthorn/scene/appearance/light.h"
+#include "lanthorn/scene/appearance/qel_camera.h"
+#include "lanthorn/scene/core/scene.h"
+#include "lanthorn/scene/geometry/cluster.h"
+#include "lanthorn/scene/geometry/nurbs_curve.h"
+#include "lanthorn/scene/geometry/nurbs_surface.h"
+#include "lanthorn/scene/geometry/qel_mesh.h"
+#include "lanthorn/scene/legacy/mesh.h"
+#include "lanthorn/scene/legacy/transform.h"
+#include "lanthorn/scene/model/model.h"
+#include "lanthorn/scene/transform/qel_base_pose.h"
+
+namespace lanthorn {
+namespace {
+
+/// A light is written with the parameters that its kind uses and no others.
+CSLModel* KeepLightParameters(CSLModel* light, int count) {
+    if (!light) return nullptr;
+    CdotQELParams& parameters = light->Primitive()->Template()->Params();
+    while (parameters.GetCount() > count) parameters.Remove(count);
+    return light;
+}
+
+constexpr int kParametersUpToPosition = 7;
+constexpr int kParametersUpToDirection = 10;
+
+}  // namespace
+
+CSLMixer* CSLModel::AddMixer() {
+    return Template() ? m_mixer.Add(*this, "QEL_Mixer") : nullptr;
+}
+
+CSLTransform* CSLModel::AddBasePose() {
+    CSLTransform* pose = Template() ? m_basePose.Add(*this, "DY_Transform") : nullptr;
+    if (pose) pose->SetIdentity();
+    return pose;
+}
+
+CSLQELBasePose* CSLModel::AddQELBasePose() {
+    if (Template() && m_qelBasePose.Add(*this, "QEL_BasePose")) m_qelBasePose->SetIdentity();
+    return GetQELBasePose();
+}
+
+int CSLModel::AddGlobalMaterial() {
+    if (m_globalMaterial) return kRefused;
+    return Template() && m_globalMaterial.Add(*this, "DY_GlobalMaterial") ? kOk : kFailed;
+}
+
+CSLConstraint* CSLModel::AddConstraint(CSLConstraint::EConstraintType type) {
+    return Template() ? ConnectConstraint(CreateChild<CSLConstraint>("DY_Constraint", type)) : nullptr;
+}
+
+CSLCluster* CSLModel::AddCluster() {
+    return Template() ? Fixed(m_clusters.Add(*this, "DY_Cluster")) : nullptr;
+}
+
+CSLFXTree* CSLModel::AddFXTree() {
+    return Template() ? m_fxTrees.Add(*this, "QEL_FxTree") : nullptr;
+}
+
+CSLModel* CSLModel::AddModel() {
+    return Fixed(m_children.Add(*this, "DY_Model"));
+}
+
+template <typename T, typename... Arguments>
+CSLModel* CSLModel::AddPrimitiveChild(TextView typeName, Arguments... arguments) {
+    CSLModel* child = Scene()->HasTemplateType(typeName) ? AddModel() : nullptr;
+    if (child) Fixed(child->m_primitive.Add<T>(*child, typeName, arguments...));
+    return child;
+}
+
+/// In the file the template of a light or camera stands for its model, which therefore has none.
+template <typename T>
+CSLModel* CSLModel::AddSelfPlacedChild(TextView typeName) {
+    CdotQELTemplate* source = AddChildTemplate(typeName);
+    if (!source) return nullptr;
+    CSLModel* child = AddChild(std::make_unique<CSLModel>(Scene(), this, nullptr));
+    child->ConnectPrimitive(std::make_unique<T>(Scene(), child, source));
+    return child;
+}
+
+CSLModel* CSLModel::AddNull() {
+    return AddPrimitiveChild<CSLNull>("DY_Null");
+}
+
+CSLModel* CSLModel::AddInstance() {
+    return AddPrimitiveChild<CSLInstance>("DY_Instance");
+}
+
+CSLModel* CSLModel::AddMesh() {
+    return AddPrimitiveChild<CSLMesh>("DY_Mesh");
+}
+
+CSLModel* CSLModel::AddQELMesh() {
+    return AddPrimitiveChild<CSLQELMesh>("QEL_Mesh");
+}
+
+CSLModel* CSLModel::AddCurveList() {
+    return AddPrimitiveChild<CSLCurveList>("QEL_CurveList");
+}
+
+CSLModel* CSLModel::AddSurfaceMesh() {
+    return AddPrimitiveChild<CSLSurfaceMesh>("QEL_SurfaceMesh");
+}
+
+CSLModel* CSLModel::AddQELCamera() {
+    return AddPrimitiveChild<CSLQELCamera>("QEL_Camera");
+}
+
+CSLModel* CSLModel::AddCamera() {
+    return AddSelfPlacedChild<CSLCamera>("DY_Camera");
+}
+
+CSLModel* CSLModel::AddPointLight() {
+    return KeepLightParameters(AddSelfPlacedChild<CSLPointLight>("DY_Light"), kParametersUpToPosition);
+}
+
+CSLModel* CSLModel::AddInfiniteLight() {
+    return KeepLightParameters(AddSelfPlacedChild<CSLInfiniteLight>("DY_Light"), kParametersUpToPosition);
+}
+
+CSLModel* CSLModel::AddDirectionalLight() {
+    return KeepLightParameters(AddSelfPlacedChild<CSLDirectionalLight>("DY_Light"), kParametersUpToDirection);
+}
+
+CSLModel* CSLModel::AddSpotLight() {
+    return AddSelfPlacedChild<CSLSpotLight>("DY_Light");
+}
+
+}  // namespace lanthorn

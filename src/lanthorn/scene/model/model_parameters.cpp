@@ -1,0 +1,78 @@
+// How a model resolves animation paths.
+#include <algorithm>
+
+#include "lanthorn/scene/appearance/fx_tree.h"
+#include "lanthorn/scene/appearance/global_material.h"
+#include "lanthorn/scene/core/parameter_path.h"
+#include "lanthorn/scene/legacy/transform.h"
+#include "lanthorn/scene/model/model.h"
+#include "lanthorn/scene/model/visibility.h"
+#include "lanthorn/scene/transform/qel_transform.h"
+
+namespace lanthorn {
+namespace {
+
+struct PrimitiveWord {
+    std::string_view word;
+    ETemplateType type;
+};
+
+/// The first step of a path that leads to a model's primitive, for each type of primitive.
+constexpr PrimitiveWord kPrimitiveWords[] = {
+    {"polymsh", ETemplateType::kMesh},           {"surfmsh", ETemplateType::kNurbsSurface},
+    {"crvlist", ETemplateType::kCurveList},      {"light", ETemplateType::kPointLight},
+    {"light", ETemplateType::kInfiniteLight},    {"light", ETemplateType::kSpotLight},
+    {"light", ETemplateType::kDirectionalLight}, {"camera", ETemplateType::kCamera},
+    {"eff", ETemplateType::kIKEffector},         {"joint", ETemplateType::kIKJoint},
+    {"chain", ETemplateType::kIKJoint},          {"bone", ETemplateType::kIKJoint},
+};
+
+CSLAnimatableType* Ask(CSLTemplate* object, TextView path) {
+    return object ? object->ParameterFromName(path) : nullptr;
+}
+
+}  // namespace
+
+CSLAnimatableType* CSLModel::ParameterFromName(TextView path) {
+    const std::optional<PathStep> step = SplitPath(path);
+    if (!step) return nullptr;
+    const auto [head, rest] = *step;
+
+    CSLAnimatableType* found = PartParameter(head, rest, path);
+    if (!found) found = Ask(FindFXTree(head), rest);
+    if (!found) found = Ask(FindDescendant(head), rest);
+    if (!found) found = Ask(FindDescendant(Join(GetName(), ".", head)), rest);
+    if (!found) found = CustomParameterFromName(path);
+    if (!found && m_globalMaterial) found = Ask(m_globalMaterial->GetMaterial(), rest);
+    return found;
+}
+
+CSLAnimatableType* CSLModel::PartParameter(TextView head, TextView rest, TextView path) const {
+    const ETemplateType type = GetPrimitiveType();
+    if (head == "kine") return KinematicParameter(rest);
+    if (head == "visibility") return Ask(Visibility(), rest);
+    if (head == "Interest" && (type == ETemplateType::kSpotLight || type == ETemplateType::kCamera)) {
+        return Ask(Primitive(), path);
+    }
+    const auto matches = [&](const PrimitiveWord& row) { return row.type == type && row.word == head; };
+    return std::ranges::any_of(kPrimitiveWords, matches) ? Ask(Primitive(), rest) : nullptr;
+}
+
+CSLAnimatableType* CSLModel::KinematicParameter(TextView path) const {
+    constexpr std::string_view kLocal = "local.";
+    if (GetPrimitiveType() == ETemplateType::kCamera) {
+        if (CSLAnimatableType* found = Ask(Primitive(), path)) return found;
+    }
+    if (!path.starts_with(kLocal)) return nullptr;
+
+    const TextView name = path.WithoutPrefix(kLocal);
+    if (IsLightOrCamera(GetPrimitiveType())) return Ask(Primitive(), name);
+    return IsLegacyFile() ? Ask(Transform(), name) : Ask(QELTransform(), name);
+}
+
+TextView CSLModel::ParameterNameFromProxy(const CSLAnimatableType* proxy) {
+    const TextView name = m_qelTransform ? m_qelTransform->ParameterNameFromProxy(proxy) : nullptr;
+    return name.IsNull() && m_primitive ? m_primitive->ParameterNameFromProxy(proxy) : name;
+}
+
+}  // namespace lanthorn

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "lanthorn/fileio/templates/param.h"
+#include "lanthorn/scene/core/fcurve_type.h"
+
+namespace lanthorn {
+
+class CdotQELTemplate;
+class CSLTemplate;
+
+enum class EElementType {
+    kBool,
+    kByte,
+    kUByte,
+    kDouble,
+    kFloat,
+    kInt,
+    kLong,
+    kULong,
+    kShort,
+    kVariant,
+    kEnum,
+    kStringEnum,
+};
+
+/// Base of the proxies that an f-curve can drive. A proxy is a typed view of one parameter of a template: it holds
+/// no value, so an object and its template never disagree. While it is unbound, which it also becomes when its
+/// parameter is destroyed, it reads as 0 and ignores writes.
+class CSLAnimatableType : public Linkable {
+public:
+    CSLAnimatableType() = default;
+    CSLAnimatableType(const CSLAnimatableType&) = delete;
+    CSLAnimatableType& operator=(const CSLAnimatableType&) = delete;
+    virtual ~CSLAnimatableType() = default;
+
+    virtual EElementType Type() const = 0;
+    virtual float GetFloatValue() const = 0;
+    virtual void SetFloatValue(float value) = 0;
+
+    /// 4, with the binding unchanged, when the template is null or has no parameter at the index.
+    virtual int Connect(CdotQELTemplate* source, int index);
+
+    /// Connects to a value of a COLLADA element and registers it with the owner's scene as an animation target:
+    /// the element's "sid", or else the parameter name, followed by "." and the member when there is one.
+    /// A null `parameterName` stands for the value's own name; a value without a name takes the given one.
+    /// 4 when the element has no value at the index.
+    int ConnectSID(CSLTemplate& owner, CdotQELTemplate* element, int index, TextView member, EFCurveType type,
+                   TextView parameterName);
+
+    /// Null while unbound.
+    CdotQELParam* ParameterReference() const { return m_parameter.Get(); }
+    /// The name of the bound parameter; null while unbound.
+    TextView GetName() const;
+    void SetName(TextView name);
+
+protected:
+    /// As `Connect`, but a failure leaves the proxy unbound.
+    int Rebind(CdotQELTemplate* source, int index);
+
+private:
+    Link<CdotQELParam> m_parameter;
+};
+
+/// Null when the template is null or has no parameter at the index.
+CdotQELParam* ParameterAt(const CdotQELTemplate* source, int index);
+
+/// The "sid" attribute; null when there is none or the template is no COLLADA element.
+TextView SIDAttribute(const CdotQELTemplate* element);
+
+}  // namespace lanthorn
