@@ -3,7 +3,7 @@
 
 #include <gmock/gmock.h>
 
-#include "fileio/bodies/body_text.h"
+#include "fileio/bodies/versioned_parser.h"
 #include "lanthorn/fileio/bodies/custom_param_info.h"
 
 namespace lanthorn::test {
@@ -23,19 +23,20 @@ void Set(CdotQELTemplate& built, TextView name, TinyVariant value) {
 }
 
 TEST(BuiltTemplatesTest, DoubleKnotsKeepTheirPrecision) {
-    BodyText file(600);
+    VersionedParser file(600);
     CdotQELTemplate& curve = file.Add("DY_NurbsCurve");
     TinyVariant& knots = curve.Params().Find("Knots")->GetValue();
     ASSERT_TRUE(knots.Resize(2));
     knots.Elements<double>()[1] = 1000000.1;
     Set(curve, "nbKnots", TinyVariant::Int(2));
 
-    EXPECT_EQ(file.Write(), "DY_NurbsCurve { \n\t0, \n\t0, \n\t0, \n\t2, \n\t0.000000,1000000.100000,\n\t0, \n}\n\n");
-    EXPECT_THAT(file.errors, IsEmpty());
+    EXPECT_EQ(file.WrittenBody(),
+              "DY_NurbsCurve { \n\t0, \n\t0, \n\t0, \n\t2, \n\t0.000000,1000000.100000,\n\t0, \n}\n\n");
+    EXPECT_THAT(file.Errors(), IsEmpty());
 }
 
 TEST(BuiltTemplatesTest, CountsAreCutToTheDataAndShortColumnsFilled) {
-    BodyText file(600);
+    VersionedParser file(600);
     CdotQELTemplate& list = file.Add("QEL_PolygonList");
     list.SetInstanceName("faces");
     Set(list, "Attributes", TinyVariant::StringArray({"N"}));
@@ -46,13 +47,13 @@ TEST(BuiltTemplatesTest, CountsAreCutToTheDataAndShortColumnsFilled) {
     list.Params().Add("N", TinyVariant::FloatArray(std::vector{7.5f}));
     list.Params().Add("unnamed", Ints({8, 8}));
 
-    EXPECT_EQ(file.Write(),
+    EXPECT_EQ(file.WrittenBody(),
               "QEL_PolygonList faces { \n\t1, \n\t\"N\",\n\t\"\", \n\t2, \n\t1, \n\n\t2,\n\t4,7,\n\t5,0,\n\n}\n\n");
-    EXPECT_THAT(file.errors, ElementsAre("PLX - Counts and data disagree in template (QEL_PolygonList faces)"));
+    EXPECT_THAT(file.Errors(), ElementsAre("PLX - Counts and data disagree in template (QEL_PolygonList faces)"));
 }
 
 TEST(BuiltTemplatesTest, ValuesOfEveryTypeGetATypeWordOrAreLeftOut) {
-    BodyText file(300);
+    VersionedParser file(300);
     CdotQELParams& values = file.Add("QEL_CustomPSet").Params();
     values.Add("a", TinyVariant::Number(kByte, -1));
     values.Add("b", Ints({1}));
@@ -60,26 +61,26 @@ TEST(BuiltTemplatesTest, ValuesOfEveryTypeGetATypeWordOrAreLeftOut) {
     values.Add("d", TinyVariant::StringArray({"x"}));
     values.Add("e", TinyVariant(kPointer));
     values.Add("f", TinyVariant::Float(2.5f));
-    EXPECT_EQ(file.Write(),
+    EXPECT_EQ(file.WrittenBody(),
               "QEL_CustomPSet { \n\t\"\", \n\t4,\n\t\"a\",\"Integer\",-1, \n\t\"c\",\"Integer\",65535, \n"
               "\t\"e\",\"Integer\",0, \n\t\"f\",\"Floating Point Number\",2.500000, \n}\n\n");
 
-    BodyText shaders(350);
+    VersionedParser shaders(350);
     CdotQELTemplate& data = shaders.Add("QEL_ShaderInstanceData");
     Set(data, "nbParams", TinyVariant::Int(4));
     data.Params().Add("a", TinyVariant::Number(kUByte, 200));
     data.Params().Add("b", TinyVariant::Number(kDouble, 0.25));
     data.Params().Add("c", TinyVariant::Number(kShort, -2));
     data.Params().Add("d", Ints({1}));
-    EXPECT_THAT(shaders.Write(), HasSubstr("\t\"a\",\"BYTE\",-56,\n\t\"b\",\"FLOAT\",0.250000,\n"
-                                           "\t\"c\",\"INTEGER\",-2,\n\t\"d\",\"INTEGER\",0,\n}"));
+    EXPECT_THAT(shaders.WrittenBody(), HasSubstr("\t\"a\",\"BYTE\",-56,\n\t\"b\",\"FLOAT\",0.250000,\n"
+                                                 "\t\"c\",\"INTEGER\",-2,\n\t\"d\",\"INTEGER\",0,\n}"));
 }
 
 TEST(BuiltTemplatesTest, FileInfoBeforeVersion3HasNoOriginator) {
-    BodyText file(300);
+    VersionedParser file(300);
     Set(file.Add("DY_FileInfo"), "originator", TinyVariant::String("tool"));
-    file.parser.SetVersion(2, 0);
-    EXPECT_THAT(file.Write(), testing::EndsWith("DY_FileInfo { \n\t\"\", \n\t\"\", \n\t\"\", \n}\n\n"));
+    file.SetVersion(2, 0);
+    EXPECT_THAT(file.WrittenBody(), testing::EndsWith("DY_FileInfo { \n\t\"\", \n\t\"\", \n\t\"\", \n}\n\n"));
 }
 
 TEST(BuiltTemplatesTest, RangeTextsGoByTheType) {
@@ -124,9 +125,9 @@ TEST(BuiltTemplatesTest, WhateverATemplateHoldsIsWrittenSoThatItReadsBack) {
     constexpr int kTemplatesOfEachType = 60;
     std::mt19937 random;
     for (const int version : {300, 360, 600}) {
-        BodyText file(version);
+        VersionedParser file(version);
         CdotQELTemplate& parent = file.Add(version < 500 ? "DY_TriStripList" : "DY_Model");
-        for (const CdotQELTemplate* definition : *file.parser.GetTemplateSchema()) {
+        for (const CdotQELTemplate* definition : *file.GetTemplateSchema()) {
             // The range of a custom value is not read without that value.
             if (definition->GetWriteCallback() == WriteTemplateGeneric || definition->IsNamed("QEL_CustomParamInfo")) {
                 continue;
@@ -137,10 +138,10 @@ TEST(BuiltTemplatesTest, WhateverATemplateHoldsIsWrittenSoThatItReadsBack) {
             }
         }
 
-        BodyText again(version);
-        EXPECT_EQ(again.Read(file.Write()), 0) << version;
-        EXPECT_THAT(again.errors, IsEmpty()) << version;
-        EXPECT_EQ(again.parser.Roots().GetTotalCount(), file.parser.Roots().GetTotalCount()) << version;
+        VersionedParser again(version);
+        EXPECT_EQ(again.ReadText(file.WrittenBody()), 0) << version;
+        EXPECT_THAT(again.Errors(), IsEmpty()) << version;
+        EXPECT_EQ(again.Roots().GetTotalCount(), file.Roots().GetTotalCount()) << version;
     }
 }
 

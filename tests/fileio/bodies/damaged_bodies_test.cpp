@@ -1,7 +1,7 @@
 // Bodies whose counts or values are not what their type asks for.
 #include <gmock/gmock.h>
 
-#include "fileio/bodies/body_text.h"
+#include "fileio/bodies/versioned_parser.h"
 #include "lanthorn/base/status.h"
 #include "support/trace_capture.h"
 
@@ -50,9 +50,9 @@ TEST(DamagedBodiesTest, BadCountsAndWordsFailTheTemplate) {
     const TraceCapture trace;
     for (const auto& [version, body] : cases) {
         SCOPED_TRACE(body);
-        BodyText file(version);
-        EXPECT_EQ(file.Read(Join(body, " DY_Null { } DY_Null { }\n")), kBadTemplate);
-        EXPECT_THAT(file.errors, testing::Contains(testing::StartsWith("Template type: ")));
+        VersionedParser file(version);
+        EXPECT_EQ(file.ReadText(Join(body, " DY_Null { } DY_Null { }\n")), kBadTemplate);
+        EXPECT_THAT(file.Errors(), testing::Contains(testing::StartsWith("Template type: ")));
         EXPECT_EQ(file.Describe(), "");
     }
 }
@@ -70,10 +70,10 @@ TEST(DamagedBodiesTest, UnreadValuesAreReportedAndSpareWhatFollows) {
     };
     for (const auto& [version, body, values] : cases) {
         SCOPED_TRACE(body);
-        BodyText file(version);
-        EXPECT_EQ(file.Read(Join(body, " DY_Angle { 1 }\n")), kOk);
+        VersionedParser file(version);
+        EXPECT_EQ(file.ReadText(Join(body, " DY_Angle { 1 }\n")), kOk);
         EXPECT_EQ(file.Describe(), Join(values, "DY_Angle: type:5=1\n"));
-        EXPECT_THAT(file.errors, testing::ElementsAre(testing::HasSubstr("unread values")));
+        EXPECT_THAT(file.Errors(), testing::ElementsAre(testing::HasSubstr("unread values")));
     }
 }
 

@@ -3,7 +3,7 @@
 
 #include <gmock/gmock.h>
 
-#include "fileio/bodies/body_text.h"
+#include "fileio/bodies/versioned_parser.h"
 #include "support/comma_locale.h"
 
 namespace lanthorn::test {
@@ -183,15 +183,15 @@ constexpr Layout kLayouts[] = {
      "QEL_CustomPSet: propagation=\"NODE\" propagation:0=0\n QEL_CustomParamInfo propagation: :0=0 :0=1 :10=1\n",
      "QEL_CustomPSet { \n\t\"NODE\", \n\t1,\n\t\"propagation\",\"Boolean\",0, \n"
      "\tQEL_CustomParamInfo propagation { \n\t\t0,\n\t\t1,\n\t\t1,\n\t}\n\n}\n\n"},
-    {500, 600, R"(QEL_CustomPSet { "BRANCH" "kind" 3 "type" "Floating Point Number" 1 "a b" "Text" "" "t" "Text" "x"
+    {500, 600, R"(QEL_CustomPSet { "BRANCH" "kind" 3 "a b" "Text" "" "type" "Floating Point Number" 1 "t" "Text" "x"
                       QEL_CustomParamInfo type { -0.5 1e7 4294967295 }
                       QEL_CustomParamInfo "a b" { "" "c, d" 2 } QEL_CustomParamInfo t { "low" "}" 0 } })",
-     "QEL_CustomPSet: propagation=\"BRANCH\" type=\"kind\" type:8=1 a b=\"\" t=\"x\"\n"
+     "QEL_CustomPSet: propagation=\"BRANCH\" type=\"kind\" a b=\"\" type:8=1 t=\"x\"\n"
      " QEL_CustomParamInfo type: :8=-0.5 :8=1e+07 :10=4294967295\n"
      " QEL_CustomParamInfo a b: =\"\" =\"c, d\" :10=2\n"
      " QEL_CustomParamInfo t: =\"low\" =\"}\" :10=0\n",
-     "QEL_CustomPSet { \n\t\"BRANCH\", \n\t\"kind\", \n\t3,\n\t\"type\",\"Floating Point Number\",1.000000, \n"
-     "\t\"a b\",\"Text\",\"\", \n\t\"t\",\"Text\",\"x\", \n"
+     "QEL_CustomPSet { \n\t\"BRANCH\", \n\t\"kind\", \n\t3,\n\t\"a b\",\"Text\",\"\", \n"
+     "\t\"type\",\"Floating Point Number\",1.000000, \n\t\"t\",\"Text\",\"x\", \n"
      "\tQEL_CustomParamInfo type { \n\t\t-0.5,\n\t\t1e+07,\n\t\t4294967295,\n\t}\n\n"
      "\tQEL_CustomParamInfo \"a b\" { \n\t\t\"\",\n\t\t\"c, d\",\n\t\t2,\n\t}\n\n"
      "\tQEL_CustomParamInfo t { \n\t\tlow,\n\t\t\"}\",\n\t\t0,\n\t}\n\n}\n\n"},
@@ -229,7 +229,7 @@ class LayoutsTest : public testing::TestWithParam<std::tuple<int, bool>> {
 protected:
     void SetUp() override {
         if (std::get<bool>(GetParam())) m_locale.emplace();
-        ASSERT_EQ(m_file.Read(All(&Layout::read, "\n")), 0);
+        ASSERT_EQ(m_file.ReadText(All(&Layout::read, "\n")), 0);
     }
 
     std::string All(std::string_view Layout::*text, std::string_view separator = "") const {
@@ -243,15 +243,15 @@ protected:
 
     const int m_version = std::get<int>(GetParam());
     std::optional<CommaLocale> m_locale;
-    BodyText m_file{m_version};
+    VersionedParser m_file{m_version};
 };
 
 TEST_P(LayoutsTest, ReadsTheValuesAndWritesTheBytes) {
     EXPECT_EQ(m_file.Describe(), All(&Layout::values));
-    EXPECT_EQ(m_file.Write(), All(&Layout::written));
-    EXPECT_THAT(m_file.errors, testing::ElementsAre("PLX - Unsupported template (Mystery)"));
+    EXPECT_EQ(m_file.WrittenBody(), All(&Layout::written));
+    EXPECT_THAT(m_file.Errors(), testing::ElementsAre("PLX - Unsupported template (Mystery)"));
 
-    for (const CdotQELTemplate* definition : *m_file.parser.GetTemplateSchema()) {
+    for (const CdotQELTemplate* definition : *m_file.GetTemplateSchema()) {
         if (definition->GetReadCallback() == ReadTemplateGeneric) continue;
         EXPECT_THAT(All(&Layout::read), testing::HasSubstr(Join(definition->TypeName(), " ")));
     }
@@ -266,9 +266,10 @@ TEST_P(LayoutsTest, EveryEncodingGivesTheSameTree) {
                                                              {m_file.folder.Path("binary.qel"), EFileFormat::kBinary},
                                                              {kMemoryFileName, EFileFormat::kText}};
     for (const auto& [path, format] : encodings) {
-        m_file.WriteFile(path, format);
-        BodyText again(m_version);
-        EXPECT_EQ(again.ReadFile(path), 0) << path;
+        m_file.SetFormat(format);
+        ASSERT_EQ(m_file.Save(path), 0);
+        VersionedParser again(m_version);
+        EXPECT_EQ(again.Load(path), 0) << path;
         EXPECT_EQ(again.Describe(), expected) << path;
     }
 }
@@ -280,15 +281,16 @@ TEST(BinaryLayoutTest, PolygonListsAfterVersion30LackTwoEmptyLines) {
     const std::pair<int, std::string_view> cases[] = {{300, "\t1,\n\n\t4,\n\n\t5,\n\n}"},
                                                       {360, "\t1,\n\t4,\n\t5,\n\n}"}};
     for (const auto& [version, ending] : cases) {
-        BodyText file(version);
-        ASSERT_EQ(file.Read(R"(DY_PolygonList { 1 "NORMAL" "" 1  1 4 5 })"), 0);
+        VersionedParser file(version);
+        ASSERT_EQ(file.ReadText(R"(DY_PolygonList { 1 "NORMAL" "" 1  1 4 5 })"), 0);
         // A type without a definition is read as raw text, which shows the bytes inside the blocks.
-        file.parser.Roots().Item(0)->Name() = "Raw";
-        file.WriteFile(file.folder.Path("binary.qel"), EFileFormat::kBinary);
+        file.Roots().Item(0)->Name() = "Raw";
+        file.SetFormat(EFileFormat::kBinary);
+        ASSERT_EQ(file.Save(file.folder.Path("binary.qel")), 0);
 
-        BodyText raw(version);
-        ASSERT_EQ(raw.ReadFile(file.folder.Path("binary.qel")), 0);
-        EXPECT_THAT(raw.Write(), testing::HasSubstr(ending)) << version;
+        VersionedParser raw(version);
+        ASSERT_EQ(raw.Load(file.folder.Path("binary.qel")), 0);
+        EXPECT_THAT(raw.WrittenBody(), testing::HasSubstr(ending)) << version;
     }
 }
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fileio/bodies/body_text.h"
+#include "fileio/bodies/versioned_parser.h"
 
 namespace lanthorn::test {
 namespace {

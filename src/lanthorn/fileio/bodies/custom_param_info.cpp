@@ -1,5 +1,7 @@
 #include "lanthorn/fileio/bodies/custom_param_info.h"
 
+#include <algorithm>
+
 #include "lanthorn/base/number_text.h"
 #include "lanthorn/base/status.h"
 #include "lanthorn/fileio/parser/parser.h"
@@ -22,8 +24,13 @@ const TinyVariant* FindDescribedValue(const CQELParser& parser, const CdotQELTem
 
     const CdotQELTemplate* definition = parser.FindDefinition(parent->TypeName());
     const CdotQELParams& params = parent->Params();
-    for (int i = definition ? definition->Params().GetCount() : 0; i < params.GetCount(); ++i) {
-        if (params.Item(i)->IsNamed(info.InstanceName())) return &params.Value(i);
+    const int first = definition ? definition->Params().GetCount() : 0;
+    const int count = params.GetCount() - first;
+    // Ranges mostly come in the order of their values, so starting there spares a large set a search for each.
+    const int start = std::max(parent->GetChildren().GetCount() - 1, 0);
+    for (int i = 0; i < count; ++i) {
+        const CdotQELParam& param = *params.Item(first + (start + i) % count);
+        if (param.IsNamed(info.InstanceName())) return &param.GetValue();
     }
     return nullptr;
 }

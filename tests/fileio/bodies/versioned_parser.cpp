@@ -1,4 +1,4 @@
-#include "fileio/bodies/body_text.h"
+#include "fileio/bodies/versioned_parser.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,6 @@
 
 namespace lanthorn::test {
 namespace {
-
-std::string Header(int version) {
-    return Join("qel 0", FormatInt(version), "txt 0032\n\n");
-}
 
 std::string DescribeValue(const TinyVariant& value) {
     if (value.IsString()) return Join("=\"", value.Text(), "\"");
@@ -44,47 +40,39 @@ std::string Describe(const CdotQELParams& params) {
     return text;
 }
 
-BodyText::BodyText(int version) : m_version(version) {
-    parser.SetVersion(version / 100, version % 100);
-    parser.SetMessageCallback([this](const char* text, EParserMessageLevel level) {
-        if (level != EParserMessageLevel::kInfo) errors.push_back(text);
-    });
+VersionedParser::VersionedParser(int version) : m_version(version) {
+    SetVersion(version / 100, version % 100);
 }
 
-int BodyText::Read(std::string_view body) {
-    return ReadFile(folder.Write("read.qel", Join(Header(m_version), body)));
+int VersionedParser::ReadText(std::string_view body) {
+    return Load(folder.Write("in.qel", Join("qel 0", FormatInt(m_version), "txt 0032\n\n", body)));
 }
 
-int BodyText::ReadFile(const std::string& path) {
-    parser.SetIOMode(EIOMode::kRead);
-    EXPECT_EQ(parser.Open(path), 0);
-    const int status = parser.Read();
-    parser.Close();
+int VersionedParser::Load(const std::string& path) {
+    SetIOMode(EIOMode::kRead);
+    EXPECT_EQ(Open(path), 0);
+    const int status = Read();
+    Close();
     return status;
 }
 
-std::string BodyText::Write() {
-    WriteFile(folder.Path("written.qel"), EFileFormat::kText);
-    return std::string(TextView(test::ReadFile(folder.Path("written.qel"))).WithoutPrefix(Header(m_version)));
+std::vector<std::string> VersionedParser::Errors() const {
+    std::vector<std::string> errors;
+    for (const std::string& message : messages) {
+        if (message.starts_with("1: ")) errors.emplace_back(TextView(message).WithoutPrefix("1: "));
+    }
+    return errors;
 }
 
-void BodyText::WriteFile(const std::string& path, EFileFormat format) {
-    parser.SetIOMode(EIOMode::kWrite);
-    parser.SetFormat(format);
-    EXPECT_EQ(parser.Open(path), 0);
-    EXPECT_EQ(parser.Write(), 0);
-    EXPECT_EQ(parser.Close(), 0);
-}
-
-CdotQELTemplate& BodyText::Add(TextView typeName, CdotQELTemplate* parent) {
-    CdotQELTemplate& added = *(parent ? parent->GetChildren() : parser.Roots()).Add(CdotQELTemplate::Create());
-    added.InitFromSchema(typeName, &parser);
+CdotQELTemplate& VersionedParser::Add(TextView typeName, CdotQELTemplate* parent) {
+    CdotQELTemplate& added = *(parent ? parent->GetChildren() : Roots()).Add(CdotQELTemplate::Create());
+    added.InitFromSchema(typeName, this);
     added.SetInstanceName("");
     return added;
 }
 
-std::string BodyText::Describe() const {
-    return DescribeTree(parser.Roots(), "");
+std::string VersionedParser::Describe() const {
+    return DescribeTree(Roots(), "");
 }
 
 }  // namespace lanthorn::test

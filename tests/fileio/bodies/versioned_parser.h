@@ -5,31 +5,25 @@
 #include <string_view>
 #include <vector>
 
-#include "lanthorn/fileio/parser/parser.h"
-#include "support/files.h"
+#include "support/recording_parser.h"
 
 namespace lanthorn::test {
 
-/// A parser that keeps its error messages. Versions are given as 100 * major + minor.
-class BodyText {
+/// A parser for files of one version, given as 100 * major + minor.
+class VersionedParser : public RecordingParser {
 public:
-    explicit BodyText(int version);
+    explicit VersionedParser(int version);
 
-    /// Reads a text file with this body and returns the status.
-    int Read(std::string_view body);
-    int ReadFile(const std::string& path);
-    /// Writes the tree as text and returns what follows the header.
-    std::string Write();
-    void WriteFile(const std::string& path, EFileFormat format);
+    /// These return the status of the read.
+    int ReadText(std::string_view body);
+    int Load(const std::string& path);
+    /// The messages that are more than information.
+    std::vector<std::string> Errors() const;
 
     /// A new template of the schema, among the roots unless it has a parent.
     CdotQELTemplate& Add(TextView typeName, CdotQELTemplate* parent = nullptr);
     /// A line for each template: `Type name: text="a" number:7=1.5 array:16=[1 2]`, with the type codes.
     std::string Describe() const;
-
-    CQELParser parser;
-    std::vector<std::string> errors;
-    ScratchFolder folder;
 
 private:
     int m_version;
