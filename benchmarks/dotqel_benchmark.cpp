@@ -1,37 +1,17 @@
 // dotQEL files to and from template trees.
 #include <fstream>
-#include <memory>
 #include <vector>
 
 #include <zlib.h>
 
 #include "dotqel_inputs.h"
 #include "harness.h"
-#include "lanthorn/base/status.h"
+#include "lanthorn/base/text_view.h"
 #include "lanthorn/fileio/filters/length_field.h"
-#include "lanthorn/fileio/parser/parser.h"
+#include "parser_work.h"
 
 namespace lanthorn::bench {
 namespace {
-
-std::unique_ptr<CQELParser> Load(const std::string& path) {
-    auto parser = std::make_unique<CQELParser>();
-    Require(parser->Open(path) == kOk && parser->Read() == kOk && parser->GetError() == kOk, "the file loads");
-    return parser;
-}
-
-Work Reading(const std::string& path) {
-    return [path] { Load(path); };
-}
-
-Work WritingText() {
-    const std::shared_ptr<CQELParser> parser = Load(BigGridText());
-    parser->SetIOMode(EIOMode::kWrite);
-    return [parser] {
-        Require(parser->Open(ScratchPath("written.qel")) == kOk && parser->Write() == kOk && parser->Close() == kOk,
-                "the file is written");
-    };
-}
 
 /// Zlib's share in reading a binary file.
 void InflateBlocks(const std::string& path) {
@@ -67,7 +47,7 @@ void AddScaling(const std::string& what, const char* before, const char* repeate
     AddCase(
         "dotQEL/read binary", [] { return Reading(BigGridBinary()); }, EPeakMemory::kMeasure);
     AddCase("dotQEL/inflate alone", [] { return [path = BigGridBinary()] { InflateBlocks(path); }; });
-    AddCase("dotQEL/write text", WritingText);
+    AddCase("dotQEL/write text", [] { return Writing(BigGridText(), "written.qel"); });
     AddScaling("templates", "DY_Model m { ", "DY_Ambience a { 1, 2, 3, }\n", 20'000, "}");
     AddScaling("long token", "DY_Instance { \"", "0123456789", 500'000, "\" }");
     AddScaling("raw body", "Unknown { ", "a { 1, } \n", 500'000, "}");

@@ -189,7 +189,7 @@ TEST(COLLADAReader, RefusesHostileDocumentsWithAReason) {
         {Join("<!DOCTYPE r [<!ENTITY e '", Repeated("x", 50'000), "'>]><r a='", Repeated("&e;", 9000), "'/>"),
          "too much"},
         {Join("<!DOCTYPE r [<!ENTITY e 'x'>]><r>", Repeated("&e;", 20'000), "</r>"), "entity expansions"},
-        {"<!DOCTYPE r [<!ATTLIST r a CDATA 'x'>]><r/>", "default values"},
+        {"<!DOCTYPE r [<!ATTLIST r a CDATA 'x'>]><r/>", "attribute declarations"},
         {Repeated("<node>", 100'000), "nested more than 1000 deep"},
         {"<float_array count='2000000000'>1</float_array>", "count of 'float_array'"},
         {"<p count='4294967297'>1</p>", "count of 'p'"},

@@ -247,10 +247,10 @@ public:
         m_entities.Declare(Narrow(name), Narrow(value));
     }
 
-    /// A default is copied into every element of its name, so a small file could fill the memory.
-    void attributeDecl(const XMLCh*, const XMLCh*, const XMLCh*, const XMLCh*, const XMLCh* value) override {
+    /// Each declaration costs time, and its default memory, in every element of its name. COLLADA needs none.
+    void attributeDecl(const XMLCh*, const XMLCh*, const XMLCh*, const XMLCh*, const XMLCh*) override {
         NotePosition();
-        if (value) throw RefusedDocument("default values of attributes are not supported");
+        throw RefusedDocument("attribute declarations are not supported");
     }
 
     void warning(const xercesc::SAXParseException& problem) override {
