@@ -7,6 +7,8 @@
 
 namespace lanthorn {
 
+class CSLAnimatableType;
+
 struct PathStep {
     TextView head;
     TextView rest;
@@ -23,6 +25,16 @@ constexpr std::optional<PathStep> SplitPath(TextView path) {
 /// name or ends with it.
 constexpr TextView PathAfter(TextView name, TextView path) {
     return path.size() > name.size() && path.starts_with(name) ? TextView(path.substr(name.size() + 1)) : nullptr;
+}
+
+/// Offers the rest of the path to each object whose name starts it, so that "Blur" does not hide "Blur2.radius".
+template <typename Objects>
+CSLAnimatableType* ParameterOfNamed(const Objects& objects, TextView path) {
+    for (auto* object : objects) {
+        const TextView rest = PathAfter(object->GetName(), path);
+        if (CSLAnimatableType* parameter = rest.IsNull() ? nullptr : object->ParameterFromName(rest)) return parameter;
+    }
+    return nullptr;
 }
 
 }  // namespace lanthorn

@@ -1,5 +1,6 @@
 #include "lanthorn/scene/core/template.h"
 
+#include "lanthorn/fileio/xml/collada_template.h"
 #include "lanthorn/fileio/xml/collada_writer.h"
 #include "lanthorn/scene/animation/fcurve.h"
 #include "lanthorn/scene/core/parameter_path.h"
@@ -244,6 +245,12 @@ void CSLTemplate::DeleteTemplates() {
 
 CdotQELTemplate* CSLTemplate::AddChildTemplate(TextView typeName) {
     return m_scene->AddTemplate(typeName, Template());
+}
+
+CdotQELTemplate* CSLTemplate::AddExtraChildTemplate(TextView typeName) {
+    CCOLLADATemplate* element = AsElement(Template());
+    if (!element) return AddChildTemplate(typeName);
+    return element->AddToExtraTechnique(CCOLLADATemplate::CreateFromSchema(typeName, m_scene->Parser()));
 }
 
 void CSLTemplate::SetTemplateName(TextView instanceName) {

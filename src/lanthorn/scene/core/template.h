@@ -111,6 +111,12 @@ public:
         if (!source) return nullptr;
         return std::make_unique<T>(m_scene, ModelOfChildren(), source, std::forward<Arguments>(arguments)...);
     }
+    /// The same, but when this object stands on a COLLADA element, the template goes into its extra technique.
+    template <typename T>
+    std::unique_ptr<T> CreateExtraChild(TextView typeName) {
+        CdotQELTemplate* source = AddExtraChildTemplate(typeName);
+        return source ? std::make_unique<T>(m_scene, ModelOfChildren(), source) : nullptr;
+    }
 
     /// Makes the object the owner of its template, for one that stands outside the tree and is not written.
     void AdoptTemplate(std::unique_ptr<CdotQELTemplate> detached);
@@ -128,6 +134,7 @@ protected:
     virtual CdotQELTemplate* FCurveHost(bool createdByName) const;
 
     CdotQELTemplate* AddChildTemplate(TextView typeName);
+    CdotQELTemplate* AddExtraChildTemplate(TextView typeName);
     /// Does nothing without a template.
     void SetTemplateName(TextView instanceName);
     /// For objects that are written under their model's name while they have none.
