@@ -59,6 +59,12 @@ TEST(COLLADAReader, ReadsAHandWrittenDocumentAndItsRewrite) {
     EXPECT_EQ(second.Write(), rewrite);
 }
 
+TEST(COLLADAReader, APrefixedAttributeNeverHidesAnother) {
+    Document document;
+    ASSERT_EQ(document.Read("<?xml version='1.1'?><r xmlns:t='urn:t' xmlns:u='' id='a' t:id='b' t:x='c'/>"), kOk);
+    EXPECT_EQ(document.Write(), "<r xmlns:t=\"urn:t\" id=\"a\" t:id=\"b\" x=\"c\"></r>\n");
+}
+
 TEST(COLLADAReader, TypesContentByNameOrTypeAttribute) {
     const struct {
         const char* element;

@@ -197,6 +197,23 @@ std::pair<int, int> ParseVersion(std::string_view text) {
     return {numbers[0], 10 * numbers[1] + numbers[2]};
 }
 
+/// Attributes go by their local names, but keep a prefix that declares a namespace or tells two of them apart.
+void CopyAttributes(const xercesc::Attributes& attributes, CCOLLADATemplate& element) {
+    std::map<std::u16string_view, int> uses;
+    const auto isAmbiguous = [&](std::u16string_view localName) {
+        if (uses.empty()) {
+            for (XMLSize_t i = 0; i < attributes.getLength(); ++i) ++uses[attributes.getLocalName(i)];
+        }
+        return localName == u"xmlns" || uses[localName] > 1;
+    };
+    for (XMLSize_t i = 0; i < attributes.getLength(); ++i) {
+        const std::u16string_view name = attributes.getQName(i);
+        const std::u16string_view localName = attributes.getLocalName(i);
+        const bool keepsName = name == localName || name.starts_with(u"xmlns:") || isAmbiguous(localName);
+        element.AddAttribute(Narrow((keepsName ? name : localName).data()), Narrow(attributes.getValue(i)));
+    }
+}
+
 /// One read of one document: receives the library's events and reports its problems.
 class CXERCESParser final : public xercesc::DefaultHandler {
 public:
@@ -222,11 +239,7 @@ public:
         if (const auto& hook = m_parser.GetTemplateHook()) hook(m_parser);
 
         auto element = CCOLLADATemplate::Create(Narrow(localName));
-        for (XMLSize_t i = 0; i < attributes.getLength(); ++i) {
-            const bool declaresPrefix = xercesc::XMLString::startsWith(attributes.getQName(i), u"xmlns:");
-            element->AddAttribute(Narrow(declaresPrefix ? attributes.getQName(i) : attributes.getLocalName(i)),
-                                  Narrow(attributes.getValue(i)));
-        }
+        CopyAttributes(attributes, *element);
         if (element->IsNamed("COLLADA") && !element->Attribute("version").IsNull()) {
             m_version = ParseVersion(element->Attribute("version"));
         }

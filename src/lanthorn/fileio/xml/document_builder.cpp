@@ -9,6 +9,8 @@
 namespace lanthorn {
 namespace {
 
+constexpr std::int64_t kMaxReservedText = 128 << 20;
+
 bool IsForeignTechnique(const CCOLLADATemplate& element) {
     if (!element.IsNamed("technique")) return false;
     const TextView profile = element.Attribute("profile");
@@ -16,6 +18,12 @@ bool IsForeignTechnique(const CCOLLADATemplate& element) {
 }
 
 }  // namespace
+
+DocumentBuilder::DocumentBuilder(CQELParser& parser, std::int64_t fileSize)
+    : m_parser(parser), m_unclaimedValues(fileSize) {
+    // Room that is never used costs no memory, while growing would copy the longest text again and again.
+    m_text.reserve(std::min(fileSize, kMaxReservedText));
+}
 
 void DocumentBuilder::Open(std::unique_ptr<CCOLLADATemplate> element) {
     if (std::ssize(m_open) == kMaxNestingDepth) {

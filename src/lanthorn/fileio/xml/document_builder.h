@@ -21,7 +21,7 @@ public:
 class DocumentBuilder {
 public:
     /// The file's size in bytes bounds the values that "count" attributes may declare, all together.
-    DocumentBuilder(CQELParser& parser, std::int64_t fileSize) : m_parser(parser), m_unclaimedValues(fileSize) {}
+    DocumentBuilder(CQELParser& parser, std::int64_t fileSize);
 
     /// The element must have its attributes already.
     void Open(std::unique_ptr<CCOLLADATemplate> element);

@@ -136,7 +136,9 @@ std::vector<std::string> XMLAttributes(const CdotQELTemplate& scope, const CdotQ
     std::set<std::string> names;
     for (int index = attributes.GetCount() - 1; index >= 0; --index) {
         const auto [name, isNew] = names.insert(QualifiedName(scope, attributes.Item(index)->Name(), true));
-        if (isNew) pairs.push_back(Join(*name, "=\"", EscapeXMLAttribute(ValueText(attributes.Value(index))), "\""));
+        const std::string text = EscapeXMLAttribute(ValueText(attributes.Value(index)));
+        // XML 1.0 cannot take the declaration of a prefix back.
+        if (isNew && !(text.empty() && name->starts_with("xmlns:"))) pairs.push_back(Join(*name, "=\"", text, "\""));
     }
     std::ranges::reverse(pairs);
     return pairs;
