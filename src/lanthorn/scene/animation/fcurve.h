@@ -12,6 +12,7 @@ public:
 
     ETemplateType Type() const override { return ETemplateType::kFCurve; }
     EFCurveType GetFCurveType() const { return EFCurveType::kParameter; }
+    EFCurveInterpolationType GetInterpolationType() const { return EFCurveInterpolationType::kLinear; }
     CSLAnimatableType* GetParameter() const { return nullptr; }
     CSLAnimatableType* ConnectParameter(CSLAnimatableType*) { return nullptr; }
 };

@@ -10,6 +10,11 @@ CdotQELParam* ParameterAt(const CdotQELTemplate* source, int index) {
     return source ? source->Params().Item(index) : nullptr;
 }
 
+CdotQELParam* ParameterOrAppended(CdotQELTemplate* source, int index, TextView name, EVariantType type) {
+    if (source && source->Params().GetCount() == index) source->Params().Add(name, TinyVariant(type));
+    return ParameterAt(source, index);
+}
+
 TextView SIDAttribute(const CdotQELTemplate* element) {
     const auto* collada = dynamic_cast<const CCOLLADATemplate*>(element);
     return collada ? collada->Attribute("sid") : nullptr;

@@ -63,6 +63,9 @@ private:
 
 /// Null when the template is null or has no parameter at the index.
 CdotQELParam* ParameterAt(const CdotQELTemplate* source, int index);
+/// The same, but when the template ends just before the index, an empty parameter is appended first. A template that
+/// was made from its definition lacks the arrays that the reader of its body appends.
+CdotQELParam* ParameterOrAppended(CdotQELTemplate* source, int index, TextView name, EVariantType type);
 
 /// The "sid" attribute; null when there is none or the template is no COLLADA element.
 TextView SIDAttribute(const CdotQELTemplate* element);

@@ -1,0 +1,30 @@
+#include "lanthorn/scene/geometry/geometry_base.h"
+
+#include "lanthorn/scene/core/scene.h"
+#include "lanthorn/scene/geometry/cluster.h"
+#include "lanthorn/scene/model/model.h"
+
+namespace lanthorn {
+
+CSLAnimatableType* GeometryBase::ParameterFromName(TextView path) {
+    if (!path.Contains(".")) return nullptr;
+    if (const std::optional<PathStep> step = SplitClusterPath(path); step && ParentModel()) {
+        for (CSLCluster* cluster : ParentModel()->GetClusterList()) {
+            if (cluster->GetName() != step->head) continue;
+            if (CSLAnimatableType* parameter = cluster->ParameterFromName(step->rest)) return parameter;
+        }
+    }
+    return CSLTemplate::ParameterFromName(path);
+}
+
+std::optional<PathStep> GeometryBase::SplitClusterPath(TextView path) {
+    const std::optional<PathStep> step = SplitPath(path);
+    return step && step->head == "cls" ? SplitPath(step->rest) : std::nullopt;
+}
+
+int GeometryBase::Discard(std::unique_ptr<CSLTemplate> animation) {
+    if (!animation) return kNotFound;
+    return TraceFailure(Scene()->RemoveTemplate(animation->Template()), "CSLScene::RemoveTemplate");
+}
+
+}  // namespace lanthorn

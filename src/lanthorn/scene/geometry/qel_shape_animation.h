@@ -1,0 +1,19 @@
+#pragma once
+
+#include "lanthorn/scene/geometry/qel_shape.h"
+#include "lanthorn/scene/geometry/shape_animation_base.h"
+
+namespace lanthorn {
+
+/// Blends a mesh of version 5.0 or later between key shapes.
+class CSLQELShapeAnimation : public KeyShapeAnimation<CSLQELShape> {
+public:
+    using KeyShapeAnimation::KeyShapeAnimation;
+
+    ETemplateType Type() const override { return ETemplateType::kQELShapeAnimation; }
+    int Synchronize() override { return SynchronizeWithKeys("CSLQELShape::Synchronize"); }
+
+    std::unique_ptr<CSLQELShape> AddShape() override;
+};
+
+}  // namespace lanthorn
