@@ -18,8 +18,8 @@ public:
 
     /// `kind` is a literal that says in an error what the names stand for, such as "node".
     explicit Dictionary(const char* kind) : m_kind(kind) {}
-    Dictionary(Dictionary&&) = default;
-    Dictionary& operator=(Dictionary&&) = default;
+    Dictionary(Dictionary&&) noexcept = default;
+    Dictionary& operator=(Dictionary&&) noexcept = default;
 
     /// Throws `ContentError` when the name is taken.
     T& Add(std::string name, T value) {

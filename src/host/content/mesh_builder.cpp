@@ -34,7 +34,7 @@ int MeshBuilder::CreatePosition(float x, float y, float z) {
     return static_cast<int>(m_mesh->Positions.size() - 1);
 }
 
-int MeshBuilder::AddChannel(VertexChannel channel, Value zero) {
+int MeshBuilder::AddChannel(const VertexChannel& channel, Value zero) {
     if (m_batch) Fail("a vertex channel is created after the first triangle");
     m_channels.Add(channel.Name, channel);
     m_values.push_back(std::move(zero));

@@ -50,7 +50,7 @@ private:
 
     MeshBuilder() = default;
 
-    int AddChannel(VertexChannel channel, Value zero);
+    int AddChannel(const VertexChannel& channel, Value zero);
     /// Points `m_batch` at the batch of the current material, which is created on first use.
     void SelectBatch();
     [[noreturn]] void Fail(std::string_view reason) const;

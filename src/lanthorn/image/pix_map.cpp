@@ -110,25 +110,25 @@ int CDYBCPixMap::GetIndex(int x, int y, int& index) const {
 
 int CDYBCPixMap::SetPaletteEntry(int index, const std::uint8_t* bytes) {
     if (const int status = CheckPaletteIndex(index)) return status;
-    std::copy_n(bytes, m_colorSize, m_palette.data() + index * m_colorSize);
+    std::copy_n(bytes, m_colorSize, m_palette.data() + PaletteOffset(index));
     return kOk;
 }
 
 int CDYBCPixMap::GetPaletteEntry(int index, std::uint8_t* bytes) const {
     if (const int status = CheckPaletteIndex(index)) return status;
-    std::copy_n(m_palette.data() + index * m_colorSize, m_colorSize, bytes);
+    std::copy_n(m_palette.data() + PaletteOffset(index), m_colorSize, bytes);
     return kOk;
 }
 
 int CDYBCPixMap::SetPaletteColor(int index, int red, int green, int blue, int alpha) {
     if (const int status = CheckPaletteIndex(index)) return status;
-    StoreColor(red, green, blue, alpha, m_palette.data() + index * m_colorSize);
+    StoreColor(red, green, blue, alpha, m_palette.data() + PaletteOffset(index));
     return kOk;
 }
 
 int CDYBCPixMap::GetPaletteColor(int index, int& red, int& green, int& blue, int& alpha) const {
     if (const int status = CheckPaletteIndex(index)) return status;
-    LoadColor(red, green, blue, alpha, m_palette.data() + index * m_colorSize, 0);
+    LoadColor(red, green, blue, alpha, m_palette.data() + PaletteOffset(index), 0);
     return kOk;
 }
 
@@ -194,7 +194,7 @@ int CDYBCPixMap::CheckPaletteIndex(int index) const {
 
 const std::uint8_t* CDYBCPixMap::ColorAt(int x, int y) const {
     const std::uint8_t* pixel = &m_pixels[GetOffset(x, y)];
-    return m_type == EPixelType::kIndexed ? m_palette.data() + *pixel * m_colorSize : pixel;
+    return m_type == EPixelType::kIndexed ? m_palette.data() + PaletteOffset(*pixel) : pixel;
 }
 
 void CDYBCPixMap::StoreColor(int red, int green, int blue, int alpha, std::uint8_t* color) const {

@@ -72,6 +72,7 @@ public:
 
 private:
     int CheckPaletteIndex(int index) const;
+    std::size_t PaletteOffset(int index) const { return static_cast<std::size_t>(index) * m_colorSize; }
     /// The bytes of the pixel, or those of its palette entry.
     const std::uint8_t* ColorAt(int x, int y) const;
     void StoreColor(int red, int green, int blue, int alpha, std::uint8_t* color) const;
