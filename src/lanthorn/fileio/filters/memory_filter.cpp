@@ -34,7 +34,6 @@ int CMemoryFilter::Read(void* buffer, int count) {
 }
 
 int CMemoryFilter::Write(const void* buffer, int count) {
-    m_written.reserve(kBlockSize);
     return WriteInBlocks(m_written, buffer, count, [this] { StoreBlock(); });
 }
 
