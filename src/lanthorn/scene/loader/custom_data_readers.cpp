@@ -1,10 +1,32 @@
-// OUTLINE
+#include "lanthorn/scene/custom/custom_pset.h"
+#include "lanthorn/scene/custom/user_data.h"
 #include "lanthorn/scene/loader/readers.h"
 
 namespace lanthorn {
+namespace {
+
+CSLTemplate* ReadParameterInfo(CdotQELTemplate& source, SLLoadContext& context) {
+    CSLTemplate* info =
+        ReadOnlyUnder<CSLQELCustomParamInfo, CSLCustomPSet, &CSLCustomPSet::ConnectCustomParamInfo>(source, context);
+    return context.IsUnconnected(info) ? nullptr : info;
+}
+
+CSLTemplate* ReadBlob(CdotQELTemplate& source, SLLoadContext& context) {
+    CSLTemplate* owner = context.parent.Get();
+    return context.Attach(context.Make<CSLUserDataBlob>(source, owner), owner, &CSLTemplate::ConnectUserDataBlob);
+}
+
+constexpr TemplateReaderRow kReaders[] = {
+    {"QEL_CustomPSet", ESince::k30, ReadIntoParent<CSLCustomPSet, CSLTemplate, &CSLTemplate::ConnectCustomPSet>},
+    {"QEL_CustomParamInfo", ESince::k36, ReadParameterInfo},
+    {"QEL_UserData", ESince::k36, ReadOnlyUnder<CSLUserData, CSLUserDataList, &CSLUserDataList::ConnectUserData>},
+    {"QEL_UserDataBlob", ESince::k50, ReadBlob},
+};
+
+}  // namespace
 
 TemplateReaders CustomDataReaders() {
-    return {};
+    return kReaders;
 }
 
 }  // namespace lanthorn

@@ -40,6 +40,8 @@ struct LoadState {
     NameMap<CSLModel> modelsByBareName;
     /// The materials that have been connected to the material library.
     NameMap<CSLBaseMaterial> materials;
+    /// The children of each object in which a pending reference has looked for a name.
+    std::unordered_map<const CSLTemplate*, NameMap<CSLTemplate>> childrenByOwner;
 };
 
 /// Where the object of the template being read belongs. A model, light or camera opens a scope: its children get a
