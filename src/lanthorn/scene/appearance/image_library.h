@@ -1,15 +1,36 @@
 #pragma once
 
-// OUTLINE
-#include "lanthorn/scene/core/template.h"
+#include "lanthorn/scene/appearance/image.h"
 
 namespace lanthorn {
 
+/// Owns all images of a scene, from version 3.60 on. Shaders refer to them by name.
 class CSLImageLibrary : public CSLTemplate {
 public:
     using CSLTemplate::CSLTemplate;
 
     ETemplateType Type() const override { return ETemplateType::kImageLibrary; }
+    int Synchronize() override;
+    /// Knows "image.parameter".
+    CSLAnimatableType* ParameterFromName(TextView path) override;
+    void ListTemplates(std::vector<CdotQELTemplate*>& templates) const override;
+
+    PointerRange<CSLImage> GetImageList() const { return m_images.Items(); }
+    int GetImageCount() const { return m_images.Count(); }
+    /// The first of exactly that name, or null.
+    CSLImage* FindImage(TextView name) const { return m_images.Find(name); }
+    CSLImage* ConnectImage(std::unique_ptr<CSLImage>&& image) { return m_images.Connect(std::move(image)); }
+    CSLImage* AddImage();
+    /// 16 when there is no such image.
+    int RemoveImageAt(int index) { return m_images.Remove(index); }
+    int RemoveImage(const CSLImage* image) { return m_images.Remove(image); }
+
+private:
+    enum Parameter { kImageCount };
+
+    std::unique_ptr<CSLImage> CreateCOLLADAImage();
+
+    OwnedList<CSLImage> m_images;
 };
 
 }  // namespace lanthorn
