@@ -1,18 +1,12 @@
 #include "scene/test_scene.h"
 
 #include <cstdio>
-#include <sstream>
-#include <stdexcept>
 
 #include "lanthorn/scene/globals/file_info.h"
 #include "support/files.h"
 
 namespace lanthorn::test {
 namespace {
-
-void Require(int status, const std::string& what) {
-    if (status != kOk) throw std::runtime_error(what + " gave " + std::to_string(status));
-}
 
 std::string TextHeader(int major, int minor) {
     char header[64];
@@ -24,7 +18,7 @@ std::string TextHeader(int major, int minor) {
 
 TestScene::TestScene(int major, int minor, EFileFormat format) {
     CollectWarnings();
-    Require(Create(major, minor, format), "Create");
+    RequireOk(Create(major, minor, format), "Create");
 }
 
 TestScene::TestScene(int major, int minor, std::string_view body) : TestScene(Join(TextHeader(major, minor), body)) {}
@@ -37,9 +31,9 @@ TestScene::TestScene(std::string_view bytes) {
     });
     const int opened = Open(ScratchFolder().Write("scene.qel", bytes));
     SetParserMessageCallback(nullptr);
-    Require(opened, "Open" + errors);
+    RequireOk(opened, "Open" + errors);
     Parser()->SetMessageCallback(nullptr);
-    Require(Read(), "Read");
+    RequireOk(Read(), "Read");
 }
 
 void TestScene::CollectWarnings() {
@@ -52,30 +46,12 @@ void TestScene::CollectWarnings() {
 std::string TestScene::Written(EFileFormat format) {
     const ScratchFolder folder;
     Parser()->SetFormat(format);
-    Require(Write(folder.Path("scene.qel")), "Write");
+    RequireOk(Write(folder.Path("scene.qel")), "Write");
 
     std::string bytes = ReadFile(folder.Path("scene.qel"));
     const TextView date = FileInfo()->GetSavedDateTime();
     const std::size_t at = format == EFileFormat::kText && !date.empty() ? bytes.find(date) : std::string::npos;
     return at == std::string::npos ? bytes : bytes.replace(at, date.size(), "DATE");
-}
-
-CSLModel& TestScene::Model(TextView name) const {
-    CSLModel* model = FindModel(name);
-    if (!model) throw std::runtime_error(Join("no model ", name));
-    return *model;
-}
-
-CSLPrimitive& TestScene::Required(CSLPrimitive* primitive) {
-    if (!primitive) throw std::runtime_error("no primitive");
-    return *primitive;
-}
-
-std::string Squeezed(std::string_view text) {
-    std::istringstream words{std::string(text)};
-    std::string squeezed;
-    for (std::string word; words >> word;) squeezed += Join(squeezed.empty() ? "" : " ", word);
-    return squeezed;
 }
 
 }  // namespace lanthorn::test

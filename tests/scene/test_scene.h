@@ -4,8 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "lanthorn/scene/core/scene.h"
-#include "lanthorn/scene/model/model.h"
+#include "support/scenes.h"
 
 namespace lanthorn::test {
 
@@ -24,20 +23,16 @@ public:
     std::string Written(EFileFormat format = EFileFormat::kText);
 
     /// Throws when there is no such model, or when its primitive is no `T`.
-    CSLModel& Model(TextView name) const;
+    CSLModel& Model(TextView name) const { return RequiredModel(*this, name); }
     template <typename T>
     T& PrimitiveOf(TextView modelName) const {
-        return dynamic_cast<T&>(Required(Model(modelName).Primitive()));
+        return dynamic_cast<T&>(RequiredPrimitive(Model(modelName)));
     }
 
     std::vector<std::string> warnings;
 
 private:
-    static CSLPrimitive& Required(CSLPrimitive* primitive);
     void CollectWarnings();
 };
-
-/// The text with every run of white space as one blank, for comparing with a line in a test.
-std::string Squeezed(std::string_view text);
 
 }  // namespace lanthorn::test

@@ -1,0 +1,72 @@
+#include "lanthorn/collada/document/elements.h"
+
+#include <algorithm>
+
+#include "lanthorn/base/number_text.h"
+
+namespace lanthorn {
+
+TextView FragmentOf(TextView url) {
+    const std::size_t hash = url.find('#');
+    return hash == TextView::npos ? TextView("") : TextView(url.substr(hash + 1));
+}
+
+TextView LocalID(TextView url) {
+    return url.starts_with('#') ? FragmentOf(url) : "";
+}
+
+std::vector<TextView> SplitNames(TextView text) {
+    std::vector<TextView> names;
+    for (text = text.Trimmed(); !text.empty(); text = TextView(text.substr(names.back().size())).Trimmed()) {
+        names.emplace_back(text.substr(0, text.find_first_of(" \t\r\n")));
+    }
+    return names;
+}
+
+CCOLLADATemplate* FindInput(const CCOLLADATemplate& parent, TextView semantic) {
+    for (CCOLLADATemplate* input : parent.Children("input")) {
+        if (input->Attribute("semantic") == semantic) return input;
+    }
+    return nullptr;
+}
+
+CCOLLADATemplate* AddEmptyElement(CCOLLADATemplate& parent, TextView name) {
+    CCOLLADATemplate* element = parent.AddChild(name);
+    element->SetWriteStyle(EWriteStyle::kEmptyElement);
+    return element;
+}
+
+void RemoveChildren(CdotQELTemplate& parent, TextView name) {
+    parent.GetChildren().DeleteIf([&](const CdotQELTemplate& child) { return child.IsNamed(name); });
+}
+
+void SortChildren(CdotQELTemplate& parent, const std::function<int(const CdotQELTemplate& child)>& rankOf) {
+    CdotQELTemplates& list = parent.GetChildren();
+    const auto precedes = [&](const auto& a, const auto& b) { return rankOf(*a) < rankOf(*b); };
+    if (std::is_sorted(list.begin(), list.end(), precedes)) return;
+
+    std::vector<std::unique_ptr<CdotQELTemplate>> children = list.RemoveAll();
+    std::stable_sort(children.begin(), children.end(), precedes);
+    for (std::unique_ptr<CdotQELTemplate>& child : children) list.Add(std::move(child));
+}
+
+CCOLLADATemplate* WriteCOLLADASource(CCOLLADATemplate& parent, TextView idPrefix, TextView idSuffix, TinyVariant values,
+                                     int accessorCount, int stride, TextView parameterType) {
+    const std::string id = Join(idPrefix, "-", idSuffix);
+    CCOLLADATemplate* source = parent.AddChild("source");
+    source->AddAttribute("id", id);
+
+    CCOLLADATemplate* array = source->AddChild(values.IsString() ? "IDREF_array" : "float_array");
+    array->AddAttribute("count", FormatInt(values.IsString() ? std::int64_t{accessorCount} * stride : values.Count()));
+    array->AddAttribute("id", Join(id, "-array"));
+    array->AddParameter("array", std::move(values));
+
+    CCOLLADATemplate* accessor = source->AddChild("technique_common")->AddChild("accessor");
+    accessor->AddAttribute("count", FormatInt(accessorCount));
+    accessor->AddAttribute("stride", FormatInt(stride));
+    accessor->AddAttribute("source", Join("#", id, "-array"));
+    AddEmptyElement(*accessor, "param")->AddAttribute("type", parameterType);
+    return source;
+}
+
+}  // namespace lanthorn

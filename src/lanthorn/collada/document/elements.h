@@ -1,0 +1,34 @@
+// Small operations on COLLADA elements that readers and writers of every kind need.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "lanthorn/fileio/xml/collada_template.h"
+
+namespace lanthorn {
+
+/// The text behind the "#" of a URL; empty when it has none.
+TextView FragmentOf(TextView url);
+/// The id that a URL names within its own document; empty when it leads anywhere else.
+TextView LocalID(TextView url);
+
+/// The words of an "IDREF_array" or a "Name_array".
+std::vector<TextView> SplitNames(TextView text);
+
+/// The first "input" child with that semantic, or null.
+CCOLLADATemplate* FindInput(const CCOLLADATemplate& parent, TextView semantic);
+
+/// A new last child that is written as `<name ... />` while it has no children.
+CCOLLADATemplate* AddEmptyElement(CCOLLADATemplate& parent, TextView name);
+void RemoveChildren(CdotQELTemplate& parent, TextView name);
+/// Lower ranks first; children of one rank keep their order.
+void SortChildren(CdotQELTemplate& parent, const std::function<int(const CdotQELTemplate& child)>& rankOf);
+
+/// Appends the "source" with the id "prefix-suffix": the values, which are an array of floats or a text of ids, and
+/// an accessor whose one parameter has that type.
+CCOLLADATemplate* WriteCOLLADASource(CCOLLADATemplate& parent, TextView idPrefix, TextView idSuffix, TinyVariant values,
+                                     int accessorCount, int stride, TextView parameterType);
+
+}  // namespace lanthorn

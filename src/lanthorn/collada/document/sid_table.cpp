@@ -1,0 +1,69 @@
+#include "lanthorn/collada/document/sid_table.h"
+
+#include "lanthorn/scene/model/model.h"
+
+namespace lanthorn {
+namespace {
+
+template <typename Index, typename Key, typename Predicate>
+const SidRecord* FindIn(const Index& index, const Key* key, Predicate matches) {
+    const auto entry = index.find(key);
+    if (entry == index.end()) return nullptr;
+    for (const SidRecord* record : entry->second) {
+        if (record->IsAlive() && matches(*record)) return record;
+    }
+    return nullptr;
+}
+
+/// No name holds a NUL, so the two parts cannot run into each other.
+std::string KeyOf(TextView name, TextView target) {
+    return std::string(name).append(1, '\0').append(target);
+}
+
+}  // namespace
+
+void SidTable::Add(SidRecord record) {
+    SidRecord& added = m_records.emplace_back(std::move(record));
+    m_byOwner[added.owner.Get()].push_back(&added);
+    m_byProxy[added.proxy.Get()].push_back(&added);
+}
+
+void SidTable::Remove(const CSLTemplate* owner) {
+    const auto entry = m_byOwner.extract(owner);
+    if (!entry) return;
+    for (SidRecord* record : entry.mapped()) record->owner = nullptr;
+}
+
+const SidRecord* SidTable::Find(const CSLTemplate* owner, TextView target) const {
+    return FindIn(m_byOwner, owner, [&](const SidRecord& record) { return record.target == target; });
+}
+
+const SidRecord* SidTable::FindByProxy(const CSLAnimatableType* proxy) const {
+    return FindIn(m_byProxy, proxy, [](const SidRecord&) { return true; });
+}
+
+const SidRecord* SidTable::FindByName(TextView name, TextView target) const {
+    for (const SidRecord& record : m_records) {
+        if (!record.IsAlive() || record.target != target) continue;
+        const CSLModel* model = record.owner->ParentModel();
+        if (record.owner->IsNamed(name) || (model && model->IsNamed(name))) return &record;
+    }
+    return nullptr;
+}
+
+SidNameIndex::SidNameIndex(const SidTable& table) {
+    for (const SidRecord& record : table.Records()) {
+        if (!record.IsAlive()) continue;
+        m_records.try_emplace(KeyOf(record.owner->GetName(), record.target), &record);
+        if (const CSLModel* model = record.owner->ParentModel()) {
+            m_records.try_emplace(KeyOf(model->GetName(), record.target), &record);
+        }
+    }
+}
+
+const SidRecord* SidNameIndex::Find(TextView name, TextView target) const {
+    const auto entry = m_records.find(KeyOf(name, target));
+    return entry != m_records.end() && entry->second->IsAlive() ? entry->second : nullptr;
+}
+
+}  // namespace lanthorn

@@ -1,0 +1,61 @@
+// Where the targets of animation channels meet the proxies that they drive.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "lanthorn/scene/core/template.h"
+#include "lanthorn/scene/proxies/animatable_type.h"
+
+namespace lanthorn {
+
+/// One animatable member of a scene object. No lookup finds it once its owner or its proxy is gone.
+struct SidRecord {
+    Link<CSLTemplate> owner;
+    /// The "sid", followed by "." and a member where there is one: "translate.X".
+    std::string target;
+    Link<CSLAnimatableType> proxy;
+    EFCurveType type;
+    std::string parameterName;
+
+    bool IsAlive() const { return owner && proxy; }
+};
+
+/// Records keep their address until `Clear`. Every lookup gives the first match in the order of addition, or null.
+class SidTable {
+public:
+    void Add(SidRecord record);
+    /// Ends all records of that owner, so that its members can be registered under other targets.
+    void Remove(const CSLTemplate* owner);
+    void Clear() { *this = {}; }
+
+    const std::deque<SidRecord>& Records() const { return m_records; }
+    const SidRecord* Find(const CSLTemplate* owner, TextView target) const;
+    const SidRecord* FindByProxy(const CSLAnimatableType* proxy) const;
+    /// By the name of the owner or of its model. Takes linear time; see `SidNameIndex`.
+    const SidRecord* FindByName(TextView name, TextView target) const;
+
+private:
+    /// An address may have been that of an object that is gone; the records of that one are no longer alive.
+    template <typename T>
+    using Index = std::unordered_map<const T*, std::vector<SidRecord*>>;
+
+    std::deque<SidRecord> m_records;
+    Index<CSLTemplate> m_byOwner;
+    Index<CSLAnimatableType> m_byProxy;
+};
+
+/// `SidTable::FindByName` in constant time, for the records and names as they were when the index was made.
+class SidNameIndex {
+public:
+    explicit SidNameIndex(const SidTable& table);
+
+    const SidRecord* Find(TextView name, TextView target) const;
+
+private:
+    std::unordered_map<std::string, const SidRecord*> m_records;
+};
+
+}  // namespace lanthorn

@@ -1,0 +1,65 @@
+// The state of one load of a COLLADA document, and the tables of its element readers.
+#pragma once
+
+#include <map>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "lanthorn/collada/document/collada_scene.h"
+#include "lanthorn/scene/loader/load_context.h"
+
+namespace lanthorn {
+
+/// Resolves the references of a document in constant time. The first element of an id wins.
+class DocumentIndex {
+public:
+    explicit DocumentIndex(const CCOLLADATemplate& document);
+
+    /// What `CQELParser::ResolveURL` finds: the member of a library of that kind ("instance_geometry",
+    /// "library_effects") that a URL within the document names.
+    CCOLLADATemplate* ResolveURL(TextView kind, TextView url) const;
+    /// What `CCOLLADATemplate::ResolveSource` finds; null for null.
+    CCOLLADATemplate* ResolveSource(const CCOLLADATemplate* element);
+
+private:
+    void AddLibraries(const CCOLLADATemplate& top);
+
+    /// The members of all libraries of one name, by what follows "library" in that name.
+    std::map<std::string, NameMap<CCOLLADATemplate>, std::less<>> m_libraries;
+    /// Filled for each parent when it is first searched.
+    std::unordered_map<const CCOLLADATemplate*, NameMap<CCOLLADATemplate>> m_children;
+};
+
+/// What the readers keep between the passes of a load.
+struct DocumentLoad : LoadState {
+    DocumentLoad(CSLCOLLADAScene& loading, const CCOLLADATemplate& document) : scene(loading), index(document) {}
+
+    /// Throws `std::bad_cast` for the context of any other load.
+    static DocumentLoad& Of(const SLLoadContext& context) { return dynamic_cast<DocumentLoad&>(context.state); }
+
+    CSLCOLLADAScene& scene;
+    DocumentIndex index;
+};
+
+/// The callbacks for one element name. Each of the two last runs once in a load, however many such elements there are.
+struct ElementReaderRow {
+    const char* name;
+    CSLTemplate* (*read)(CCOLLADATemplate& element, SLLoadContext& context) = nullptr;
+    int (*postChildren)(CSLTemplate& object, SLLoadContext& context) = nullptr;
+    /// After the image, material and effect libraries, before all else.
+    int (*postLibrary)(SLLoadContext& context) = nullptr;
+    /// After the whole document, in the order of the names.
+    int (*postLoad)(SLLoadContext& context) = nullptr;
+};
+
+using ElementReaders = std::span<const ElementReaderRow>;
+
+ElementReaders NodeReaders();
+ElementReaders MeshReaders();
+ElementReaders EffectReaders();
+ElementReaders ControllerReaders();
+ElementReaders ChannelReaders();
+
+}  // namespace lanthorn

@@ -1,0 +1,127 @@
+#include <gmock/gmock.h>
+
+#include "collada/test_document.h"
+#include "lanthorn/collada/document/elements.h"
+#include "lanthorn/scene/globals/conventions.h"
+#include "lanthorn/scene/globals/environment.h"
+#include "lanthorn/scene/globals/file_info.h"
+#include "lanthorn/scene/globals/scene_info.h"
+#include "support/files.h"
+#include "support/trace_capture.h"
+#include "support/xmllint.h"
+
+namespace lanthorn {
+namespace {
+
+using test::DocumentOf;
+using test::ExpectStableDocument;
+using test::Squeezed;
+using test::TestDocument;
+using test::XPathText;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+std::vector<std::string> RootChildren(const CSLCOLLADAScene& scene) {
+    std::vector<std::string> names;
+    for (const CdotQELTemplate* child : scene.DocumentRoot()->GetChildren()) names.emplace_back(child->TypeName());
+    return names;
+}
+
+TEST(COLLADADocument, ANewOneHasAnAssetAndKeepsItsGlobalsInTheExtraTechnique) {
+    TestDocument scene;
+    scene.Ambience()->SetColor(0.25f, 0.5f, 1);
+    scene.SceneInfo()->SetTimingType(CSLSceneInfo::ETimingType::kFrames);
+    scene.AddFog()->SetFar(40);
+    const std::string written = ExpectStableDocument(scene);
+
+    EXPECT_THAT(RootChildren(scene), ElementsAre("asset", "extra"));
+    EXPECT_THAT(Squeezed(written), HasSubstr("<authoring_tool>QEL</authoring_tool>"));
+    EXPECT_THAT(Squeezed(written), HasSubstr(R"(<revision>1.4.1</revision> <unit meter="0.1" name="decimetre">)"));
+    EXPECT_EQ(Squeezed(XPathText(written, R"(/*/*[last()]/*[@profile="QEL"]//*[@sid="far"])")), "40.000000");
+
+    const TestDocument loaded(written);
+    EXPECT_EQ(loaded.Ambience()->GetColor(), CDYBCVector4D(0.25f, 0.5f, 1, 1));
+    EXPECT_EQ(loaded.SceneInfo()->GetTimingType(), CSLSceneInfo::ETimingType::kFrames);
+    EXPECT_EQ(loaded.SceneInfo()->GetStart(), std::numeric_limits<float>::max());
+}
+
+TEST(COLLADADocument, ALoadedOneKeepsItsAssetAndLibrariesAndIsPutInOrder) {
+    TestDocument scene(DocumentOf(R"(
+        <asset><contributor><authoring_tool>Other</authoring_tool></contributor><up_axis>Z_UP</up_axis></asset>
+        <extra><technique profile="Other"><a>1</a></technique></extra>
+        <library_lights id="lamps"><light id="lights_0"/><light id="lights_2-x"/></library_lights>
+        <library_cameras><camera id="lights_3"/></library_cameras>)"));
+
+    EXPECT_EQ(scene.FileInfo()->GetOriginator(), "Other");
+    EXPECT_EQ(scene.CoordinateSystem()->GetYAxis(), CSLCoordinateSystem::EAxisOrientation{5});
+    CSLCOLLADALibrary& lights = scene.GetLibrary("lights");
+    EXPECT_EQ(lights.Attribute("id"), "lamps");
+    EXPECT_EQ(lights.NextName(), "lights_1");
+    EXPECT_EQ(lights.NextName(), "lights_4");
+
+    ExpectStableDocument(scene);
+    EXPECT_THAT(RootChildren(scene), ElementsAre("asset", "library_cameras", "library_lights", "extra", "extra"));
+}
+
+TEST(COLLADADocument, InstancesAreNamedByTheirLibraryAndCanBeRetargeted) {
+    TestDocument scene;
+    CCOLLADATemplate* node = scene.GetVisualScene().AddChild("node");
+    node->SetInstanceName("box");
+    const CCOLLADATemplate* instance =
+        scene.RegisterInstance(*node, *scene.GetLibrary("geometries").AddChild("geometry"), "geometries");
+    EXPECT_EQ(instance->TypeName(), "instance_geometry");
+    EXPECT_EQ(instance->Attribute("url"), "#geometries_0");
+    EXPECT_EQ(AttributeOf(scene.GetSceneElement().Child("instance_visual_scene"), "url"), "#visual_scenes_0");
+
+    EXPECT_FALSE(scene.RetargetInstance("ball", "controller", "skin"));
+    EXPECT_TRUE(scene.RetargetInstance("box", "controller", "skin"));
+    EXPECT_EQ(instance->TypeName(), "instance_controller");
+    EXPECT_EQ(instance->Attribute("url"), "#skin");
+}
+
+TEST(COLLADADocument, ASourceHasItsAttributesInOrder) {
+    TestDocument scene;
+    const float weights[] = {0.5f, 1};
+    WriteCOLLADASource(scene.GetSceneElement(), "c", "Weights", TinyVariant::FloatArray(weights), 2, 1, "float");
+
+    EXPECT_THAT(Squeezed(scene.Written()),
+                HasSubstr(R"(<source id="c-Weights"> <float_array count="2" id="c-Weights-array">0.500000 1.000000 )"
+                          R"(</float_array> <technique_common> <accessor count="2" stride="1" )"
+                          R"(source="#c-Weights-array"> <param type="float"/> </accessor>)"));
+}
+
+TEST(COLLADADocument, AnyOtherTreeIsRefusedAndTheSceneStaysUsable) {
+    const test::TraceCapture trace;
+    const test::ScratchFolder folder;
+    CSLCOLLADAScene scene;
+    for (const std::string& path : {folder.Write("a.qel", "qel 0600txt 0032\n\nDY_Model MDL-a { }"),
+                                    folder.Write("b.dae", R"(<?xml version="1.0"?><html/>)")}) {
+        ASSERT_EQ(scene.Open(path), kOk) << path;
+        EXPECT_EQ(scene.Read(), kFailed) << path;
+        scene.Close();
+    }
+    EXPECT_EQ(scene.Create(6, 0, EFileFormat::kText), kFailed);
+    EXPECT_EQ(scene.Create(1, 41, EFileFormat::kCOLLADA), kOk);
+}
+
+TEST(SidTable, TheFirstRecordWinsUntilItsOwnerIsGone) {
+    TestDocument scene;
+    auto first = std::make_unique<CSLAmbience>(&scene, scene.Root(), nullptr);
+    CSLAmbience second(&scene, scene.Root(), nullptr);
+    for (CSLAmbience* owner : {first.get(), &second}) {
+        owner->SetName("lamp");
+        scene.AddSID(owner, "color", "R", &owner->GetColorProxy().GetRedProxy(), EFCurveType::kColorR, "red");
+    }
+    EXPECT_EQ(scene.FindSIDByName("lamp", "color.R"), scene.FindSID(first.get(), "color.R"));
+    EXPECT_EQ(SidNameIndex(scene.SIDs()).Find("lamp", "color.R")->owner.Get(), first.get());
+    EXPECT_EQ(scene.FindSID(first.get(), "color"), nullptr);
+
+    first.reset();
+    EXPECT_EQ(scene.FindSIDByName("lamp", "color.R")->owner.Get(), &second);
+    EXPECT_EQ(scene.GetParameterNameByProxy(&second.GetColorProxy().GetRedProxy()), "red");
+    scene.Close();
+    EXPECT_TRUE(scene.SIDs().Records().empty());
+}
+
+}  // namespace
+}  // namespace lanthorn
