@@ -70,6 +70,9 @@ public:
         return *this;
     }
 
+    /// Sets a link that is null and returns the target; one that is not stays, and the result is null.
+    T* SetOnce(T* target) { return IsAttached() ? nullptr : (*this = target).Get(); }
+
     T* Get() const { return IsAttached() ? m_target : nullptr; }
     T* operator->() const { return Get(); }
     explicit operator bool() const { return IsAttached(); }

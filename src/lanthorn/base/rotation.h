@@ -5,6 +5,7 @@
 namespace lanthorn {
 
 inline constexpr float kDegreesToRadians = 0.0174532924f;
+inline constexpr float kRadiansToDegrees = 57.29578f;
 
 /// Indexed as [row][column].
 using DYMatrix = float[4][4];

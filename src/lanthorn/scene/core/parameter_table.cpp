@@ -2,11 +2,17 @@
 
 #include <algorithm>
 
+#include "lanthorn/scene/proxies/composite_proxy.h"
+
 namespace lanthorn {
 
 ParameterTable& ParameterTable::Add(std::initializer_list<Row> rows) {
     m_rows.insert(m_rows.end(), rows);
     return *this;
+}
+
+ParameterTable& ParameterTable::AddVector(const std::array<const char*, 3>& names, CSLVector3DProxy& vector) {
+    return Add({{names[0], vector.GetXProxy()}, {names[1], vector.GetYProxy()}, {names[2], vector.GetZProxy()}});
 }
 
 ParameterTable& ParameterTable::AcceptTypeNames() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <initializer_list>
 #include <optional>
 #include <vector>
@@ -9,6 +10,7 @@
 namespace lanthorn {
 
 class CSLAnimatableType;
+class CSLVector3DProxy;
 
 /// The animatable members of one object, with the names and the f-curve types under which each is known.
 class ParameterTable {
@@ -28,9 +30,13 @@ public:
 
     /// For a subclass that has more members than its base.
     ParameterTable& Add(std::initializer_list<Row> rows);
+    /// The three components, under a name each.
+    ParameterTable& AddVector(const std::array<const char*, 3>& names, CSLVector3DProxy& vector);
     /// Lets the name of an f-curve type, such as "COLOR-R", stand for that type's member.
     ParameterTable& AcceptTypeNames();
 
+    int Count() const { return static_cast<int>(m_rows.size()); }
+    const Row& operator[](int index) const { return m_rows[index]; }
     bool IsEmpty() const { return m_rows.empty(); }
     bool Holds(const CSLAnimatableType* proxy) const;
 

@@ -22,7 +22,6 @@ void AppendDescendants(const CSLModel& model, std::vector<CSLModel*>& descendant
     }
 }
 
-/// A legacy file tells a model's two transforms apart by the prefix of their names.
 void NameLegacyTransform(const CSLTransform* transform, TextView prefix, TextView modelName) {
     if (transform && transform->Template()) transform->Template()->SetInstanceName(Join(prefix, modelName));
 }
@@ -70,8 +69,8 @@ void CSLModel::SynchronizeTransforms(SyncSteps& steps) {
         .Then(m_qelTransform, kOperation)
         .Then(m_qelBasePose, kOperation)
         .Then(m_basePose, kOperation);
-    NameLegacyTransform(Transform(), "SRT-", GetName());
-    NameLegacyTransform(BasePose(), "BASEPOSE-", GetName());
+    NameLegacyTransform(Transform(), CSLTransform::kTransformPrefix, GetName());
+    NameLegacyTransform(BasePose(), CSLTransform::kBasePosePrefix, GetName());
 }
 
 void CSLModel::SynchronizeOptionalParts() {

@@ -196,4 +196,10 @@ private:
     std::vector<CSLEnvelope*> m_envelopes;
 };
 
+/// Null when the model is null or its primitive is no `T`.
+template <typename T>
+T* PrimitiveAs(const CSLModel* model) {
+    return model ? dynamic_cast<T*>(model->Primitive()) : nullptr;
+}
+
 }  // namespace lanthorn

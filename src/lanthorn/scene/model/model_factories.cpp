@@ -10,6 +10,7 @@
 #include "lanthorn/scene/geometry/nurbs_curve.h"
 #include "lanthorn/scene/geometry/nurbs_surface.h"
 #include "lanthorn/scene/geometry/qel_mesh.h"
+#include "lanthorn/scene/kinematics/ik.h"
 #include "lanthorn/scene/legacy/mesh.h"
 #include "lanthorn/scene/legacy/transform.h"
 #include "lanthorn/scene/model/model.h"
@@ -130,6 +131,29 @@ CSLModel* CSLModel::AddDirectionalLight() {
 
 CSLModel* CSLModel::AddSpotLight() {
     return AddSelfPlacedChild<CSLSpotLight>("DY_Light");
+}
+
+CSLModel* CSLModel::AddIKRoot() {
+    return AddPrimitiveChild<CSLIKRoot>("DY_IK_Root");
+}
+
+CSLModel* CSLModel::AddIKEffector() {
+    return AddPrimitiveChild<CSLIKEffector>("DY_IK_Effector");
+}
+
+CSLModel* CSLModel::AddIKJoint() {
+    const CSLIK* link = PrimitiveAs<CSLIK>(this);
+    CSLIKRoot* chain = link && link->Type() != ETemplateType::kIKEffector ? link->GetChain() : nullptr;
+    return chain ? chain->ConnectJoint(AddPrimitiveChild<CSLIKJoint>("DY_IK_Joint", link->GetRoot())) : nullptr;
+}
+
+CSLModel* CSLModel::AddIKChain(int jointCount) {
+    CSLModel* root = jointCount > 0 ? AddIKRoot() : nullptr;
+    if (!root) return nullptr;
+    PrimitiveAs<CSLIKRoot>(root)->ConnectEffector(root->AddPrimitiveChild<CSLIKEffector>("DY_IK_Effector", root));
+    CSLModel* last = root;
+    for (int i = 0; i < jointCount; ++i) last = last->AddIKJoint();
+    return root;
 }
 
 }  // namespace lanthorn

@@ -1,16 +1,142 @@
 #pragma once
 
-// OUTLINE
+#include <array>
+
 #include "lanthorn/scene/core/template.h"
+#include "lanthorn/scene/proxies/composite_proxy.h"
+#include "lanthorn/scene/proxies/enum_proxy.h"
+#include "lanthorn/scene/transform/transform_member.h"
 
 namespace lanthorn {
 
+class CSLQELLimit;
+class CSLQELPolymatricks;
+
+/// The transform of a model from version 5.0 on, and in COLLADA. A point is scaled along the scaling orientation and
+/// rotated, both in the frame of the pivot; then come the translation, the pivot compensation and the neutral pose.
+///
+/// Angles are in degrees. The two matrices follow the values only when they are computed.
 class CSLQELTransform : public CSLTemplate {
 public:
-    using CSLTemplate::CSLTemplate;
+    using EMember = ETransformMember;
+    using RotationOrderProxy = CSLStrEnumProxy<ERotationOrder, 5>;
+
+    CSLQELTransform(CSLScene* scene, CSLModel* parent, CdotQELTemplate* source);
+    ~CSLQELTransform() override;
 
     ETemplateType Type() const override { return ETemplateType::kQELTransform; }
-    void SetIdentity() {}
+    int Synchronize() override;
+    /// Also asks the limits and the stack.
+    TextView ParameterNameFromProxy(const CSLAnimatableType* proxy) override;
+    void ListTemplates(std::vector<CdotQELTemplate*>& templates) const override;
+
+    CDYBCVector3D Get(EMember member) const { return m_members[static_cast<std::size_t>(member)].Get(); }
+    void Set(EMember member, const CDYBCVector3D& value) { GetProxy(member).Set(value); }
+    CSLVector3DProxy& GetProxy(EMember member) { return m_members[static_cast<std::size_t>(member)]; }
+    /// Scales of 1, zeros elsewhere and the order XYZ. Computes both matrices.
+    void SetIdentity();
+
+    CDYBCVector3D GetTranslation() const { return Get(EMember::kTranslation); }
+    void SetTranslation(const CDYBCVector3D& value) { Set(EMember::kTranslation, value); }
+    CDYBCVector3D GetRotation() const { return Get(EMember::kRotation); }
+    void SetRotation(const CDYBCVector3D& value) { Set(EMember::kRotation, value); }
+    CDYBCVector3D GetScale() const { return Get(EMember::kScale); }
+    void SetScale(const CDYBCVector3D& value) { Set(EMember::kScale, value); }
+    CDYBCVector3D GetScalingOrientation() const { return Get(EMember::kScalingOrientation); }
+    void SetScalingOrientation(const CDYBCVector3D& value) { Set(EMember::kScalingOrientation, value); }
+    CDYBCVector3D GetPivotPosition() const { return Get(EMember::kPivotPosition); }
+    void SetPivotPosition(const CDYBCVector3D& value) { Set(EMember::kPivotPosition, value); }
+    CDYBCVector3D GetPivotRotation() const { return Get(EMember::kPivotRotation); }
+    void SetPivotRotation(const CDYBCVector3D& value) { Set(EMember::kPivotRotation, value); }
+    CDYBCVector3D GetPivotScale() const { return Get(EMember::kPivotScale); }
+    void SetPivotScale(const CDYBCVector3D& value) { Set(EMember::kPivotScale, value); }
+    CDYBCVector3D GetPivotCompPosition() const { return Get(EMember::kPivotCompPosition); }
+    void SetPivotCompPosition(const CDYBCVector3D& value) { Set(EMember::kPivotCompPosition, value); }
+    CDYBCVector3D GetPivotCompRotation() const { return Get(EMember::kPivotCompRotation); }
+    void SetPivotCompRotation(const CDYBCVector3D& value) { Set(EMember::kPivotCompRotation, value); }
+    CDYBCVector3D GetPivotCompScale() const { return Get(EMember::kPivotCompScale); }
+    void SetPivotCompScale(const CDYBCVector3D& value) { Set(EMember::kPivotCompScale, value); }
+    CDYBCVector3D GetNeutralPosePosition() const { return Get(EMember::kNeutralPosePosition); }
+    void SetNeutralPosePosition(const CDYBCVector3D& value) { Set(EMember::kNeutralPosePosition, value); }
+    CDYBCVector3D GetNeutralPoseRotation() const { return Get(EMember::kNeutralPoseRotation); }
+    void SetNeutralPoseRotation(const CDYBCVector3D& value) { Set(EMember::kNeutralPoseRotation, value); }
+    CDYBCVector3D GetNeutralPoseScale() const { return Get(EMember::kNeutralPoseScale); }
+    void SetNeutralPoseScale(const CDYBCVector3D& value) { Set(EMember::kNeutralPoseScale, value); }
+    CDYBCVector3D GetNeutralPoseScalingOrientation() const { return Get(EMember::kNeutralPoseScalingOrientation); }
+    void SetNeutralPoseScalingOrientation(const CDYBCVector3D& value) { Set(EMember::kNeutralPoseScalingOrientation, value); }
+
+    /// Stored only: no matrix depends on it.
+    bool GetDYScaling() const { return m_dyScaling; }
+    void SetDYScaling(bool isOn) { m_dyScaling = isOn; }
+    CSLBoolProxy& GetDYScalingProxy() { return m_dyScaling; }
+
+    /// A text that names no order reads as 6. It acts as, and has the name of, XYZ.
+    ERotationOrder GetRotationOrder() const { return m_rotationOrder; }
+    TextView GetRotationOrderName() const { return kRotationOrderNames.ToText(EffectiveRotationOrder()); }
+    int SetRotationOrder(ERotationOrder order);
+    /// False, with nothing changed, unless it is exactly the name of an order.
+    bool SetRotationOrder(TextView name);
+    RotationOrderProxy& GetRotationOrderProxy() { return m_rotationOrder; }
+
+    // The matrices. The status of computing one is always 2, and means nothing.
+
+    /// From model space to the parent's.
+    CDYBCMatrix4x4 GetMatrix() const { return m_local; }
+    const CDYBCMatrix4x4& GetGlobalMatrix() const { return m_global; }
+    /// The stack has no part in it.
+    int ComputeLocalMatrix();
+    /// Evaluates the f-curves first.
+    int ComputeLocalMatrix(float time);
+    /// Computes the local matrix too, but takes the parent's global matrix as it was last computed.
+    int ComputeGlobalMatrix();
+    /// Evaluates and computes the ancestors as well.
+    int ComputeGlobalMatrix(float time);
+
+    // The stack.
+
+    CSLQELPolymatricks* GetPolymatricks() const { return m_stack.Get(); }
+    /// Takes null too. A stack that is there is detached: it stays in the file, and lives as long as the transform,
+    /// because proxies and animation targets may point into it.
+    CSLQELPolymatricks* SetPolymatricks(std::unique_ptr<CSLQELPolymatricks>&& stack);
+    /// The one that was detached last, or null.
+    CSLQELPolymatricks* GetDetachedPolymatricks() const;
+    /// Null when there is one, or before version 6.0.
+    CSLQELPolymatricks* AddPolymatricks();
+    /// Binds the members to the values of the stack's steps, takes over their f-curves and detaches the stack.
+    /// False, with nothing changed, when the steps do not follow the sequence of the members. Computes no matrix.
+    bool ConvertPolymatricksToSRT();
+    /// Takes over the step's f-curves on that proxy, and renames the proxy's parameter.
+    int MoveFCurves(CSLTemplate* step, CSLAnimatableType* proxy, TextView name);
+
+    // The limits. A legacy file has none: there, connecting and adding give null, and removing gives 2.
+
+    PointerRange<CSLQELLimit> GetLimitList() const { return m_limits.Items(); }
+    int GetLimitCount() const { return m_limits.Count(); }
+    CSLQELLimit* ConnectLimit(std::unique_ptr<CSLQELLimit>&& limit);
+    /// Null for a null parameter.
+    CSLQELLimit* AddLimit(CSLAnimatableType* parameter);
+    /// 16 for an index out of range, whereas a limit that is not in the list is no failure.
+    int RemoveLimit(int index);
+    int RemoveLimit(const CSLQELLimit* limit);
+    int ClearLimits();
+
+protected:
+    ParameterTable OwnParameters() override;
+
+private:
+    enum Parameter { kRotationOrder = 6, kDYScaling = 10 };
+
+    ERotationOrder EffectiveRotationOrder() const { return m_rotationOrder.GetOr(ERotationOrder::kXYZ); }
+    CSLQELTransform* ParentTransform() const;
+
+    std::array<CSLVector3DProxy, kTransformMembers.size()> m_members;
+    RotationOrderProxy m_rotationOrder{kRotationOrderNames, Template(), kRotationOrder};
+    CSLBoolProxy m_dyScaling{Template(), kDYScaling};
+    CDYBCMatrix4x4 m_local;
+    CDYBCMatrix4x4 m_global;
+    OwnedList<CSLQELLimit> m_limits;
+    OwnedSlot<CSLQELPolymatricks> m_stack;
+    OwnedList<CSLQELPolymatricks> m_detachedStacks;
 };
 
 }  // namespace lanthorn

@@ -1,0 +1,212 @@
+#include "lanthorn/scene/transform/qel_transform.h"
+
+#include <utility>
+
+#include "lanthorn/scene/core/sync_steps.h"
+#include "lanthorn/scene/kinematics/qel_limit.h"
+#include "lanthorn/scene/model/model.h"
+#include "lanthorn/scene/transform/qel_polymatricks.h"
+
+namespace lanthorn {
+namespace {
+
+constexpr CDYBCVector3D kZeros;
+constexpr CDYBCVector3D kOnes(1, 1, 1);
+
+template <std::size_t... kIndexes>
+std::array<CSLVector3DProxy, sizeof...(kIndexes)> BindMembers(CdotQELTemplate* source,
+                                                              std::index_sequence<kIndexes...>) {
+    return {CSLVector3DProxy(source, kTransformMembers[kIndexes].firstParameter)...};
+}
+
+CDYBCMatrix4x4 RotationMatrix(const CDYBCVector3D& degrees, ERotationOrder order) {
+    using enum EEulerOrder;
+    constexpr EEulerOrder kEulerOrders[] = {kXYZ, kXZY, kYXZ, kYZX, kZXY, kZYX};
+    const TextView axes = kRotationOrderNames.ToText(order);
+    const auto angle = [&](int turn) { return degrees[axes[turn] - 'X'] * kDegreesToRadians; };
+
+    CDYBCMatrix4x4 rotation;
+    DYEulerToMatrix(DYMakeEulerAngles(angle(0), angle(1), angle(2), kEulerOrders[static_cast<int>(order)]),
+                    rotation.GetDYMatrix());
+    return rotation.Transpose();
+}
+
+/// A product of factors, given in the order in which they apply to a point. Most are the identity, and are skipped.
+class MatrixProduct {
+public:
+    const CDYBCMatrix4x4& Matrix() const { return m_matrix; }
+
+    MatrixProduct& Then(const MatrixProduct& next) { return next.m_isEmpty ? *this : Then(next.m_matrix); }
+
+    /// A singular factor counts as the identity.
+    MatrixProduct& ThenInverseOf(const MatrixProduct& next) {
+        CDYBCMatrix4x4 inverse;
+        return !next.m_isEmpty && next.m_matrix.GetInverse(inverse) ? Then(inverse) : *this;
+    }
+
+    MatrixProduct& Scale(const CDYBCVector3D& scale) {
+        if (scale == kOnes) return *this;
+        CDYBCMatrix4x4 factor;
+        factor.SetScaleMatrix(scale);
+        return Then(factor);
+    }
+
+    MatrixProduct& ScaleAlong(const CDYBCVector3D& orientation, const CDYBCVector3D& scale) {
+        if (scale == kOnes) return *this;
+        const MatrixProduct axes = MatrixProduct().Rotate(orientation, ERotationOrder::kXYZ);
+        return ThenInverseOf(axes).Scale(scale).Then(axes);
+    }
+
+    MatrixProduct& Rotate(const CDYBCVector3D& degrees, ERotationOrder order) {
+        return degrees == kZeros ? *this : Then(RotationMatrix(degrees, order));
+    }
+
+    MatrixProduct& Translate(const CDYBCVector3D& offset) {
+        if (offset == kZeros) return *this;
+        m_matrix.SetTranslation(m_matrix.GetTranslation() + offset);
+        m_isEmpty = false;
+        return *this;
+    }
+
+private:
+    MatrixProduct& Then(const CDYBCMatrix4x4& factor) {
+        m_matrix = std::exchange(m_isEmpty, false) ? factor : factor * m_matrix;
+        return *this;
+    }
+
+    CDYBCMatrix4x4 m_matrix;
+    bool m_isEmpty = true;
+};
+
+}  // namespace
+
+CSLQELTransform::CSLQELTransform(CSLScene* scene, CSLModel* parent, CdotQELTemplate* source)
+    : CSLTemplate(scene, parent, source),
+      m_members(BindMembers(source, std::make_index_sequence<kTransformMembers.size()>())) {
+    ComputeGlobalMatrix();
+}
+
+CSLQELTransform::~CSLQELTransform() = default;
+
+int CSLQELTransform::Synchronize() {
+    constexpr const char* kStackOperation = "CSLQELPolymatricks::Synchronize";
+    return SyncSteps(CSLTemplate::Synchronize(), "CSLTemplate::Synchronize")
+        .Then(m_limits, "m_QELLimits::Synchronize")
+        .Then(m_stack, kStackOperation)
+        .Then(m_detachedStacks, kStackOperation)
+        .Status();
+}
+
+ParameterTable CSLQELTransform::OwnParameters() {
+    ParameterTable members{{"rotorder", m_rotationOrder}};
+    for (const TransformMemberInfo& info : kTransformMembers) members.AddVector(info.names, GetProxy(info.member));
+    return members;
+}
+
+TextView CSLQELTransform::ParameterNameFromProxy(const CSLAnimatableType* proxy) {
+    TextView name = OwnParameters().NameOf(proxy);
+    for (CSLQELLimit* limit : m_limits) {
+        if (name.IsNull()) name = limit->ParameterNameFromProxy(proxy);
+    }
+    return name.IsNull() && m_stack ? m_stack->ParameterNameFromProxy(proxy) : name;
+}
+
+void CSLQELTransform::ListTemplates(std::vector<CdotQELTemplate*>& templates) const {
+    CSLTemplate::ListTemplates(templates);
+    if (m_stack) m_stack->ListTemplates(templates);
+    for (const CSLQELPolymatricks* stack : m_detachedStacks) stack->ListTemplates(templates);
+}
+
+void CSLQELTransform::SetIdentity() {
+    for (const TransformMemberInfo& info : kTransformMembers) {
+        Set(info.member, info.kind == EMemberKind::kScale ? kOnes : kZeros);
+    }
+    SetRotationOrder(ERotationOrder::kXYZ);
+    ComputeGlobalMatrix();
+}
+
+int CSLQELTransform::SetRotationOrder(ERotationOrder order) {
+    m_rotationOrder = order;
+    return kOk;
+}
+
+bool CSLQELTransform::SetRotationOrder(TextView name) {
+    const std::optional<ERotationOrder> order = kRotationOrderNames.ToEnum(name);
+    if (order) SetRotationOrder(*order);
+    return order.has_value();
+}
+
+int CSLQELTransform::ComputeLocalMatrix() {
+    const ERotationOrder order = EffectiveRotationOrder();
+    MatrixProduct pivot;
+    pivot.Scale(GetPivotScale()).Rotate(GetPivotRotation(), order).Translate(GetPivotPosition());
+
+    MatrixProduct local;
+    local.ThenInverseOf(pivot).ScaleAlong(GetScalingOrientation(), GetScale()).Rotate(GetRotation(), order);
+    local.Then(pivot).Translate(GetTranslation());
+    local.Scale(GetPivotCompScale()).Rotate(GetPivotCompRotation(), order).Translate(GetPivotCompPosition());
+    local.ScaleAlong(GetNeutralPoseScalingOrientation(), GetNeutralPoseScale());
+    local.Rotate(GetNeutralPoseRotation(), order).Translate(GetNeutralPosePosition());
+    m_local = local.Matrix();
+    return kRefused;
+}
+
+int CSLQELTransform::ComputeLocalMatrix(float time) {
+    EvaluateFCurves(time);
+    return ComputeLocalMatrix();
+}
+
+int CSLQELTransform::ComputeGlobalMatrix() {
+    ComputeLocalMatrix();
+    const CSLQELTransform* above = ParentTransform();
+    m_global = above ? above->m_global * m_local : m_local;
+    return kRefused;
+}
+
+int CSLQELTransform::ComputeGlobalMatrix(float time) {
+    if (CSLQELTransform* above = ParentTransform()) above->ComputeGlobalMatrix(time);
+    EvaluateFCurves(time);
+    return ComputeGlobalMatrix();
+}
+
+CSLQELTransform* CSLQELTransform::ParentTransform() const {
+    const CSLModel* above = ParentModel() ? ParentModel()->Parent() : nullptr;
+    return above ? above->QELTransform() : nullptr;
+}
+
+CSLQELPolymatricks* CSLQELTransform::SetPolymatricks(std::unique_ptr<CSLQELPolymatricks>&& stack) {
+    m_detachedStacks.Connect(m_stack.Release());
+    return m_stack.Connect(std::move(stack));
+}
+
+CSLQELPolymatricks* CSLQELTransform::GetDetachedPolymatricks() const {
+    return m_detachedStacks.Items()[m_detachedStacks.Count() - 1];
+}
+
+CSLQELPolymatricks* CSLQELTransform::AddPolymatricks() {
+    return m_stack ? nullptr : m_stack.Connect(CSLQELPolymatricks::CreateUnder(*this));
+}
+
+CSLQELLimit* CSLQELTransform::ConnectLimit(std::unique_ptr<CSLQELLimit>&& limit) {
+    return IsLegacyFile() ? nullptr : m_limits.Connect(std::move(limit));
+}
+
+CSLQELLimit* CSLQELTransform::AddLimit(CSLAnimatableType* parameter) {
+    CSLQELLimit* limit = parameter && !IsLegacyFile() ? m_limits.Add(*this, "QEL_Limit") : nullptr;
+    if (limit) limit->ConnectParameter(parameter);
+    return limit;
+}
+
+int CSLQELTransform::RemoveLimit(int index) {
+    return IsLegacyFile() ? kRefused : m_limits.Remove(index);
+}
+
+int CSLQELTransform::RemoveLimit(const CSLQELLimit* limit) {
+    return IsLegacyFile() ? kRefused : m_limits.Remove(limit, kOk);
+}
+
+int CSLQELTransform::ClearLimits() {
+    return IsLegacyFile() ? kRefused : m_limits.Clear();
+}
+
+}  // namespace lanthorn

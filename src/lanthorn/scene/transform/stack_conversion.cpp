@@ -1,0 +1,209 @@
+// Folds a transform stack into the members of its transform.
+//
+// Spelled out as steps, outermost first, a transform is a chain of 37 slots. A stack converts when its steps fall
+// into those slots and the steps that undo others really do.
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <span>
+
+#include "lanthorn/scene/transform/qel_polymatricks.h"
+#include "lanthorn/scene/transform/qel_transform.h"
+
+namespace lanthorn {
+namespace {
+
+using enum ETransformMember;
+
+/// The slots of one member or of its inverse: three for angles, else one.
+struct Group {
+    ETransformMember member;
+    /// One column for each of `kFormLengths`: blank where that form of the chain lacks the group.
+    std::string_view forms;
+    bool isInverse = false;
+
+    constexpr EMemberKind Kind() const { return InfoOf(member).kind; }
+    constexpr bool HoldsAngles() const { return Kind() == EMemberKind::kRotation || Kind() == EMemberKind::kOrientation; }
+    constexpr std::size_t SlotCount() const { return HoldsAngles() ? 3 : 1; }
+};
+
+/// Writers leave out the groups that do nothing, in one of seven ways. A stack is held against the first form that
+/// is long enough for it, and against no other.
+constexpr std::size_t kFormLengths[] = {5, 11, 15, 21, 26, 31, 37};
+constexpr bool kInverse = true;
+
+// clang-format off
+constexpr Group kChain[] = {
+    {kNeutralPosePosition,           "     xx"},
+    {kNeutralPoseRotation,           "     xx"},
+    {kNeutralPoseScalingOrientation, "      x", kInverse},
+    {kNeutralPoseScale,              "     xx"},
+    {kNeutralPoseScalingOrientation, "      x"},
+    {kPivotCompPosition,             "    xxx"},
+    {kPivotCompRotation,             "    xxx"},
+    {kPivotCompScale,                "    xxx"},
+    {kTranslation,                   "xxxxxxx"},
+    {kPivotPosition,                 "  xxxxx"},
+    {kPivotRotation,                 "  xxxxx"},
+    {kPivotScale,                    "  xxxxx"},
+    {kRotation,                      "xxxxxxx"},
+    {kScalingOrientation,            " x xxxx", kInverse},
+    {kScale,                         "xxxxxxx"},
+    {kScalingOrientation,            " x xxxx"},
+    {kPivotScale,                    "  xxxxx", kInverse},
+    {kPivotRotation,                 "  xxxxx", kInverse},
+    {kPivotPosition,                 "  xxxxx", kInverse},
+};
+// clang-format on
+
+/// A translation, a scale, or a rotation about one of the three axes.
+struct Step {
+    TransformStep* object;
+    /// The offset, the factors, or the angle as x.
+    CDYBCVector3D value;
+    /// Of a rotation: 0, 1 or 2.
+    int axis = 0;
+};
+
+using Steps = std::span<const Step>;
+
+/// The steps that fell into the slots of each member, and into those of its inverse.
+struct Assignment {
+    Steps& Of(ETransformMember member, bool isInverse = false) {
+        return steps[static_cast<std::size_t>(member)][isInverse];
+    }
+
+    Steps steps[kTransformMembers.size()][2];
+};
+
+std::optional<Step> Classify(TransformStep* step) {
+    if (const auto* translate = dynamic_cast<CSLQELTranslate*>(step)) return Step{step, translate->GetTranslation()};
+    if (const auto* scale = dynamic_cast<CSLQELScale*>(step)) return Step{step, scale->GetScale()};
+    if (const auto* rotate = dynamic_cast<CSLQELRotate*>(step)) {
+        for (int axis = 0; axis < 3; ++axis) {
+            CDYBCVector3D unit;
+            unit[axis] = 1;
+            if (rotate->GetAxis() == unit) return Step{step, {rotate->GetAngle(), 0, 0}, axis};
+        }
+    }
+    return std::nullopt;
+}
+
+bool Takes(const Group& group, const Step& step) {
+    if (group.HoldsAngles()) return step.object->Type() == ETemplateType::kQELRotate;
+    const bool isScale = group.Kind() == EMemberKind::kScale;
+    return step.object->Type() == (isScale ? ETemplateType::kQELScale : ETemplateType::kQELTranslate);
+}
+
+/// Each step takes the next free slot of its kind. Nothing when the slots run out.
+std::optional<Assignment> Assign(Steps steps) {
+    const auto* length = std::ranges::lower_bound(kFormLengths, steps.size());
+    if (length == std::end(kFormLengths)) return std::nullopt;
+
+    Assignment assignment;
+    for (const Group& group : kChain) {
+        if (group.forms[length - kFormLengths] == ' ') continue;
+        std::size_t count = 0;
+        while (count < std::min(group.SlotCount(), steps.size()) && Takes(group, steps[count])) ++count;
+        assignment.Of(group.member, group.isInverse) = steps.first(count);
+        steps = steps.subspan(count);
+    }
+    return steps.empty() ? std::optional(assignment) : std::nullopt;
+}
+
+bool AreReciprocal(const Step& scale, const Step& inverse) {
+    constexpr float kTolerance = 0.000001f;
+    return std::ranges::all_of(std::array{0, 1, 2}, [&](int axis) {
+        const double factor = inverse.value[axis];
+        return factor != 0 && std::fabs(static_cast<float>(scale.value[axis] - 1 / factor)) <= kTolerance;
+    });
+}
+
+bool Undoes(EMemberKind kind, Steps inverse, Steps steps) {
+    if (kind == EMemberKind::kPosition) {
+        const auto offset = [](Steps slot) { return slot.empty() ? CDYBCVector3D() : slot.front().value; };
+        return offset(inverse) == -offset(steps);
+    }
+    if (kind == EMemberKind::kScale) return std::ranges::equal(steps, inverse, AreReciprocal);
+
+    const auto areOpposite = [](const Step& a, const Step& b) { return a.axis == b.axis && a.value == -b.value; };
+    return std::equal(steps.begin(), steps.end(), inverse.rbegin(), inverse.rend(), areOpposite);
+}
+
+bool InversesMatch(Assignment& assignment) {
+    return std::ranges::all_of(kChain, [&](const Group& group) {
+        return !group.isInverse ||
+               Undoes(group.Kind(), assignment.Of(group.member, kInverse), assignment.Of(group.member));
+    });
+}
+
+/// Whether the rotations, innermost first, are those of the order or some of them.
+bool Follows(Steps rotations, ERotationOrder order) {
+    const TextView axes = kRotationOrderNames.ToText(order);
+    const auto turn = [&](const Step& rotation) { return axes.find(static_cast<char>('X' + rotation.axis)); };
+    return std::ranges::adjacent_find(rotations, std::less_equal(), turn) == rotations.end();
+}
+
+/// The first order that suits all groups of rotations.
+std::optional<ERotationOrder> FindRotationOrder(Assignment& assignment) {
+    for (std::size_t index = 0; index < kRotationOrderNames.names.size(); ++index) {
+        const auto order = static_cast<ERotationOrder>(index);
+        const auto suits = [&](const TransformMemberInfo& info) {
+            return Follows(assignment.Of(info.member), info.kind == EMemberKind::kRotation ? order : ERotationOrder::kXYZ);
+        };
+        if (std::ranges::all_of(kTransformMembers, suits)) return order;
+    }
+    return std::nullopt;
+}
+
+void BindMember(CSLQELTransform& transform, const TransformMemberInfo& info, Steps steps) {
+    if (steps.empty() && info.kind == EMemberKind::kScale) transform.Set(info.member, {1, 1, 1});
+
+    for (const Step& step : steps) {
+        const ParameterTable values = step.object->Values();
+        const auto bind = [&](int axis, int index) {
+            transform.GetProxy(info.member).GetProxy(axis).Connect(step.object->Template(), index);
+            transform.MoveFCurves(step.object, values[index].proxy, info.names[axis]);
+        };
+        if (step.object->Type() == ETemplateType::kQELRotate) {
+            bind(step.axis, CSLQELRotate::kAngle);
+        } else {
+            for (int axis = 0; axis < 3; ++axis) bind(axis, axis);
+        }
+    }
+}
+
+}  // namespace
+
+bool CSLQELTransform::ConvertPolymatricksToSRT() {
+    if (!m_stack || m_stack->GetTransformCount() == 0) return true;
+
+    std::vector<Step> steps;
+    for (TransformStep* object : m_stack->GetTransformList()) {
+        const std::optional<Step> step = Classify(object);
+        if (!step) return false;
+        steps.push_back(*step);
+    }
+    std::optional<Assignment> assignment = Assign(steps);
+    if (!assignment || !InversesMatch(*assignment)) return false;
+    const std::optional<ERotationOrder> order = FindRotationOrder(*assignment);
+    if (!order) return false;
+
+    for (const Group& group : kChain) {
+        if (!group.isInverse) BindMember(*this, InfoOf(group.member), assignment->Of(group.member));
+    }
+    SetRotationOrder(*order);
+    SetPolymatricks(nullptr);
+    return true;
+}
+
+int CSLQELTransform::MoveFCurves(CSLTemplate* step, CSLAnimatableType* proxy, TextView name) {
+    if (!step || !proxy) return kBadArgument;
+    if (step != this) {
+        while (const CSLFCurve* curve = step->FindFCurve(proxy)) TakeFCurve(*step, curve);
+    }
+    proxy->SetName(name);
+    return kOk;
+}
+
+}  // namespace lanthorn
