@@ -1,4 +1,5 @@
 #include "lanthorn/scene/animation/mixer.h"
+#include "lanthorn/scene/appearance/image.h"
 #include "lanthorn/scene/core/scene.h"
 #include "lanthorn/scene/geometry/qel_mesh.h"
 #include "lanthorn/scene/geometry/qel_shape.h"
@@ -37,6 +38,9 @@ CSLTemplate* ReadClip(CdotQELTemplate& source, SLLoadContext& context) {
 }
 
 CSLTemplate* ReadTimeControl(CdotQELTemplate& source, SLLoadContext& context) {
+    if (context.ParentAs<CSLImage>()) {
+        return ReadIntoParent<CSLTimeControl, CSLImage, &CSLImage::ConnectTimeControl>(source, context);
+    }
     return ReadOnlyUnder<CSLTimeControl, CSLActionClip, &CSLActionClip::ConnectTimeControl>(source, context);
 }
 
