@@ -20,15 +20,12 @@ namespace lanthorn {
 namespace {
 
 /// A light is written with the parameters that its kind uses and no others.
-CSLModel* KeepLightParameters(CSLModel* light, int count) {
+CSLModel* KeepLightParameters(CSLModel* light, CSLLight::Parameter firstUnused) {
     if (!light) return nullptr;
     CdotQELParams& parameters = light->Primitive()->Template()->Params();
-    while (parameters.GetCount() > count) parameters.Remove(count);
+    while (parameters.GetCount() > firstUnused) parameters.Remove(firstUnused);
     return light;
 }
-
-constexpr int kParametersUpToPosition = 7;
-constexpr int kParametersUpToDirection = 10;
 
 }  // namespace
 
@@ -118,15 +115,15 @@ CSLModel* CSLModel::AddCamera() {
 }
 
 CSLModel* CSLModel::AddPointLight() {
-    return KeepLightParameters(AddSelfPlacedChild<CSLPointLight>("DY_Light"), kParametersUpToPosition);
+    return KeepLightParameters(AddSelfPlacedChild<CSLPointLight>("DY_Light"), CSLLight::kAim);
 }
 
 CSLModel* CSLModel::AddInfiniteLight() {
-    return KeepLightParameters(AddSelfPlacedChild<CSLInfiniteLight>("DY_Light"), kParametersUpToPosition);
+    return KeepLightParameters(AddSelfPlacedChild<CSLInfiniteLight>("DY_Light"), CSLLight::kAim);
 }
 
 CSLModel* CSLModel::AddDirectionalLight() {
-    return KeepLightParameters(AddSelfPlacedChild<CSLDirectionalLight>("DY_Light"), kParametersUpToDirection);
+    return KeepLightParameters(AddSelfPlacedChild<CSLDirectionalLight>("DY_Light"), CSLLight::kConeAngle);
 }
 
 CSLModel* CSLModel::AddSpotLight() {
