@@ -4,6 +4,8 @@
 
 #include "lanthorn/scene/animation/action.h"
 #include "lanthorn/scene/core/scene.h"
+#include "lanthorn/scene/legacy/transform.h"
+#include "lanthorn/scene/model/model.h"
 
 namespace lanthorn {
 namespace {
@@ -23,6 +25,9 @@ TextView TargetName(const CdotQELTemplate& source) {
 }
 
 bool MayTakeCurve(CSLTemplate& owner, TextView name) {
+    // The curves of a legacy transform lie under its model, also those that name a member.
+    const auto* model = dynamic_cast<const CSLModel*>(&owner);
+    if (model && model->Transform() && model->Transform()->ParameterFromName(name)) return true;
     return owner.ParameterFromName(name) ||
            (kFCurveTypeNames.ToEnum(name) && std::ranges::count(kChannelOwners, owner.Type()) > 0);
 }
