@@ -24,6 +24,11 @@ TextView PathInsideSet(const CSLCustomPSet& set, TextView path) {
     return rest.IsNull() && name.Contains(".") ? PathAfter(name.substr(name.rfind('.') + 1), path) : rest;
 }
 
+/// Two proxies can show one parameter, as those of a transform and of the stack that it has converted do.
+bool AreSameValue(const CSLAnimatableType* a, const CSLAnimatableType* b) {
+    return a && b && (a == b || (a->ParameterReference() && a->ParameterReference() == b->ParameterReference()));
+}
+
 }  // namespace
 
 void DeleteTemplatesOf(std::span<CSLTemplate* const> objects) {
@@ -109,7 +114,7 @@ CSLFCurve* CSLTemplate::FindFCurve(EFCurveType type) const {
 
 CSLFCurve* CSLTemplate::FindFCurve(const CSLAnimatableType* parameter) const {
     for (CSLFCurve* curve : m_fcurves) {
-        if (parameter && curve->GetParameter() == parameter) return curve;
+        if (AreSameValue(curve->GetParameter(), parameter)) return curve;
     }
     return nullptr;
 }

@@ -47,7 +47,7 @@ int CSLTransform::ComputeGlobalMatrix() {
 }
 
 ParameterTable CSLTransform::OwnParameters() {
-    using enum EFCurveType;
+    using enum lanthorn::EFCurveType;
     return m_values.Parameters().AcceptTypeNames().Add({
         {kScalingX, m_values.scale.GetXProxy()},
         {kScalingY, m_values.scale.GetYProxy()},

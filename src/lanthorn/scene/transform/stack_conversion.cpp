@@ -23,7 +23,9 @@ struct Group {
     bool isInverse = false;
 
     constexpr EMemberKind Kind() const { return InfoOf(member).kind; }
-    constexpr bool HoldsAngles() const { return Kind() == EMemberKind::kRotation || Kind() == EMemberKind::kOrientation; }
+    constexpr bool HoldsAngles() const {
+        return Kind() == EMemberKind::kRotation || Kind() == EMemberKind::kOrientation;
+    }
     constexpr std::size_t SlotCount() const { return HoldsAngles() ? 3 : 1; }
 };
 
@@ -126,6 +128,7 @@ bool Undoes(EMemberKind kind, Steps inverse, Steps steps) {
     }
     if (kind == EMemberKind::kScale) return std::ranges::equal(steps, inverse, AreReciprocal);
 
+    if (!steps.empty() && steps.size() != 3) return false;
     const auto areOpposite = [](const Step& a, const Step& b) { return a.axis == b.axis && a.value == -b.value; };
     return std::equal(steps.begin(), steps.end(), inverse.rbegin(), inverse.rend(), areOpposite);
 }
@@ -149,7 +152,8 @@ std::optional<ERotationOrder> FindRotationOrder(Assignment& assignment) {
     for (std::size_t index = 0; index < kRotationOrderNames.names.size(); ++index) {
         const auto order = static_cast<ERotationOrder>(index);
         const auto suits = [&](const TransformMemberInfo& info) {
-            return Follows(assignment.Of(info.member), info.kind == EMemberKind::kRotation ? order : ERotationOrder::kXYZ);
+            return Follows(assignment.Of(info.member),
+                           info.kind == EMemberKind::kRotation ? order : ERotationOrder::kXYZ);
         };
         if (std::ranges::all_of(kTransformMembers, suits)) return order;
     }
