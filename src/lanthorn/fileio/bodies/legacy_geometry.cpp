@@ -18,7 +18,6 @@ enum PolygonListParameter { kNodeTotal = 3, kNodeCounts, kPolygonPositions };
 enum TriangleListParameter { kTrianglePositions = 3 };
 enum StripParameter { kStripLength, kStripPositions };
 
-constexpr std::string_view kTextureSemantic = "TEX_COORD_UV";
 constexpr std::size_t kCorners = 3;
 
 // Shapes
@@ -33,8 +32,8 @@ bool HasSetName(TextView semantic, EForm form) {
 
 int FloatsPerElement(TextView semantic, TextView shapeType, EForm form) {
     const int index = shapeType == "INDEXED" ? 1 : 0;
-    if (semantic == "POSITION" || semantic == "NORMAL") return index + 3;
-    if (semantic == "COLOR") return index + 4;
+    if (semantic == kPositionSemantic || semantic == kNormalSemantic) return index + 3;
+    if (semantic == kColorSemantic) return index + 4;
     if (semantic == kTextureSemantic || HasSetName(semantic, form)) return index + 2;
     return 1;
 }
@@ -61,37 +60,24 @@ int ReadShape(CQELParser& parser, const CdotQELTemplate& definition, CdotQELTemp
     return body.Status();
 }
 
-/// The index of the floats of the array whose parameters begin at `first`, be there a set name or not.
-int FloatsIndex(const CdotQELParams& params, int first) {
-    return first + (params.Value(first + 2).IsString() ? 3 : 2);
-}
-
-std::size_t CountShapeArrays(const CdotQELParams& params) {
-    std::size_t arrays = 0;
-    for (int first = kFirstArray; first + 1 < params.GetCount(); first = FloatsIndex(params, first) + 1) ++arrays;
-    return arrays;
-}
-
-void WriteShapeArray(BodyWriter& body, const CdotQELParams& params, EForm form) {
-    const int floatsIndex = FloatsIndex(params, body.Position());
-    const TextView semantic = params.Value(body.Position() + 1).Text();
-    const int width = FloatsPerElement(semantic, params.Value(kShapeType).Text(), form);
-
-    const auto floats = body.CountedArray<float>(floatsIndex, width);
-    body.Strings(HasSetName(semantic, form) ? 2 : 1);
-    body.Skip(floatsIndex + 1 - body.Position());
+void WriteShapeArray(BodyWriter& body, const ShapeGroup& group, TextView shapeType, EForm form) {
+    const int width = FloatsPerElement(group.semantic, shapeType, form);
+    const auto floats = body.CountedArray<float>(group.floats, width);
+    body.Strings(HasSetName(group.semantic, form) ? 2 : 1);
+    body.Skip(group.floats + 1 - body.Position());
     body.Rows(floats, width);
     body.EmptyLine();
 }
 
 int WriteShape(CQELParser& parser, CdotQELTemplate& source, int indentation, EForm form) {
     BodyWriter body(parser, source, indentation);
-    const CdotQELParams& params = source.Params();
-    const bool hasArrays = HasArrays(params.Value(kShapeType).Text());
-    const std::size_t arrays = hasArrays ? body.Count(CountShapeArrays(params)) : body.Count();
+    const TextView type = source.Params().Value(kShapeType).Text();
+    const std::vector<ShapeGroup> groups = ShapeGroupsOf(source);
+    const bool hasArrays = HasArrays(type);
+    const std::size_t arrays = hasArrays ? body.Count(groups.size()) : body.Count();
     body.String();
     body.EmptyLine();
-    for (std::size_t i = 0; hasArrays && i < arrays; ++i) WriteShapeArray(body, params, form);
+    for (std::size_t i = 0; hasArrays && i < arrays; ++i) WriteShapeArray(body, groups[i], type, form);
     return kOk;
 }
 
@@ -116,13 +102,11 @@ std::size_t CountNumberedSets(std::string_view information) {
 
 /// The names of the index arrays of a list, in order.
 std::vector<const char*> IndexArrayNames(TextView information, EForm form) {
-    std::vector<const char*> names = {"positionIndices"};
-    if (information.Contains("NORMAL")) names.push_back("normalIndices");
-    if (information.Contains("COLOR")) names.push_back("colorIndices");
-    if (information.Contains(kTextureSemantic)) {
-        const std::size_t numberedSets = form == EForm::k35 ? CountNumberedSets(information) : 0;
-        names.insert(names.end(), std::max<std::size_t>(numberedSets, 1), "textureCoordinatesIndices");
-    }
+    const OptionalIndices optional = OptionalIndicesOf(information, form == EForm::k35);
+    std::vector<const char*> names = {kPositionIndices};
+    if (optional.hasNormals) names.push_back(kNormalIndices);
+    if (optional.hasColors) names.push_back(kColorIndices);
+    names.insert(names.end(), optional.textureSets, kTextureIndices);
     return names;
 }
 
@@ -219,6 +203,24 @@ int WriteTriStrip(CQELParser& parser, CdotQELTemplate& source, int indentation, 
 }
 
 }  // namespace
+
+std::vector<ShapeGroup> ShapeGroupsOf(const CdotQELTemplate& shape) {
+    const CdotQELParams& params = shape.Params();
+    std::vector<ShapeGroup> groups;
+    for (int first = kFirstArray; first + 1 < params.GetCount(); first = groups.back().floats + 1) {
+        const bool hasSetName = params.Value(first + 2).IsString();
+        groups.push_back({first, first + (hasSetName ? 3 : 2), params.Value(first + 1).Text()});
+    }
+    return groups;
+}
+
+OptionalIndices OptionalIndicesOf(TextView information, bool hasNumberedSets) {
+    OptionalIndices optional{information.Contains(kNormalSemantic), information.Contains(kColorSemantic), 0};
+    if (information.Contains(kTextureSemantic)) {
+        optional.textureSets = std::max<std::size_t>(hasNumberedSets ? CountNumberedSets(information) : 0, 1);
+    }
+    return optional;
+}
 
 int ReadTemplate_DY_Shape30(CQELParser& parser, const CdotQELTemplate& definition, CdotQELTemplate& target) {
     return ReadShape(parser, definition, target, EForm::k30);

@@ -2,9 +2,40 @@
 // texture coordinates.
 #pragma once
 
+#include <vector>
+
 #include "lanthorn/fileio/templates/template.h"
 
 namespace lanthorn {
+
+inline constexpr std::string_view kPositionSemantic = "POSITION";
+inline constexpr std::string_view kNormalSemantic = "NORMAL";
+inline constexpr std::string_view kColorSemantic = "COLOR";
+inline constexpr std::string_view kTextureSemantic = "TEX_COORD_UV";
+
+inline constexpr const char* kPositionIndices = "positionIndices";
+inline constexpr const char* kNormalIndices = "normalIndices";
+inline constexpr const char* kColorIndices = "colorIndices";
+inline constexpr const char* kTextureIndices = "textureCoordinatesIndices";
+
+/// Where the parameters of one array of a shape lie: from its count to its floats.
+struct ShapeGroup {
+    int first;
+    int floats;
+    TextView semantic;
+};
+
+/// Goes by the layout, since the name of a set may spell a semantic. The last group may lack its floats.
+std::vector<ShapeGroup> ShapeGroupsOf(const CdotQELTemplate& shape);
+
+/// The index arrays that follow the position indices of a list, in this order.
+struct OptionalIndices {
+    bool hasNormals;
+    bool hasColors;
+    std::size_t textureSets;
+};
+
+OptionalIndices OptionalIndicesOf(TextView information, bool hasNumberedSets);
 
 /// Each array of a shape becomes its count, its semantic, the name of its set if it is a numbered one, and its floats.
 int ReadTemplate_DY_Shape30(CQELParser& parser, const CdotQELTemplate& definition, CdotQELTemplate& target);

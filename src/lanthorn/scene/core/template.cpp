@@ -258,6 +258,11 @@ CdotQELTemplate* CSLTemplate::AddExtraChildTemplate(TextView typeName) {
     return element->AddToExtraTechnique(CCOLLADATemplate::CreateFromSchema(typeName, m_scene->Parser()));
 }
 
+int CSLTemplate::DiscardPart(std::unique_ptr<CSLTemplate> part) {
+    if (!part) return kNotFound;
+    return TraceFailure(m_scene->RemoveTemplate(part->Template()), "CSLScene::RemoveTemplate");
+}
+
 void CSLTemplate::SetTemplateName(TextView instanceName) {
     if (Template()) Template()->SetInstanceName(instanceName);
 }

@@ -135,6 +135,8 @@ protected:
 
     CdotQELTemplate* AddChildTemplate(TextView typeName);
     CdotQELTemplate* AddExtraChildTemplate(TextView typeName);
+    /// Destroys a part together with its template. 36 for null, and when the template is not in the tree.
+    int DiscardPart(std::unique_ptr<CSLTemplate> part);
     /// Does nothing without a template.
     void SetTemplateName(TextView instanceName);
     /// For objects that are written under their model's name while they have none.

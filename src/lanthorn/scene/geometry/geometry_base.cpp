@@ -1,6 +1,5 @@
 #include "lanthorn/scene/geometry/geometry_base.h"
 
-#include "lanthorn/scene/core/scene.h"
 #include "lanthorn/scene/geometry/cluster.h"
 #include "lanthorn/scene/model/model.h"
 
@@ -20,11 +19,6 @@ CSLAnimatableType* GeometryBase::ParameterFromName(TextView path) {
 std::optional<PathStep> GeometryBase::SplitClusterPath(TextView path) {
     const std::optional<PathStep> step = SplitPath(path);
     return step && step->head == "cls" ? SplitPath(step->rest) : std::nullopt;
-}
-
-int GeometryBase::Discard(std::unique_ptr<CSLTemplate> animation) {
-    if (!animation) return kNotFound;
-    return TraceFailure(Scene()->RemoveTemplate(animation->Template()), "CSLScene::RemoveTemplate");
 }
 
 }  // namespace lanthorn

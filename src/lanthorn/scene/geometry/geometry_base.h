@@ -20,8 +20,6 @@ public:
 protected:
     /// NAME and REST of "cls.NAME.REST"; nothing for any other path.
     static std::optional<PathStep> SplitClusterPath(TextView path);
-    /// 36 for null, and when the template is not in the tree; the animation is destroyed all the same.
-    int Discard(std::unique_ptr<CSLTemplate> animation);
 };
 
 /// A geometry with at most one shape animation.
@@ -38,7 +36,7 @@ public:
         return m_shapeAnimation.Connect(std::move(animation));
     }
     /// 36 when there is none.
-    virtual int RemoveShapeAnimation() { return Discard(m_shapeAnimation.Release()); }
+    virtual int RemoveShapeAnimation() { return DiscardPart(m_shapeAnimation.Release()); }
 
 protected:
     /// All of `AddShapeAnimation`.
