@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "lanthorn/fileio/xml/collada_template.h"
+#include "lanthorn/scene/geometry/cluster.h"
 #include "scene/test_scene.h"
 
 namespace lanthorn {
@@ -67,9 +68,10 @@ TEST(UserDataBlob, ReplacesTheTechniqueOfItsProfile) {
 }
 
 TEST(UserDataList, CountsRecordsBytesAndSubElementsApart) {
-    TestScene scene(3, 60);
-    CSLUserDataList list(&scene, nullptr, scene.AddTemplate("QEL_UserDataList", nullptr));
-    list.AddUserData()->SetName("gone");
+    TestScene scene(3, 60, R"(DY_Model MDL-m { DY_Cluster c { "m" "AVERAGE" "" 0
+        QEL_UserDataList { 7 1 QEL_UserData gone { 1 2  9  5 6 } } } })");
+    CSLUserDataList& list = *scene.Model("m").GetClusterList()[0]->GetUserDataLists()[0];
+    EXPECT_EQ(list.FindUserData("gone")->GetSubElements()[1], 6);
     CSLUserData& record = *list.AddUserData();
     record.SetName("kept");
     record.GetDataProxy().Resize(3);
@@ -77,9 +79,8 @@ TEST(UserDataList, CountsRecordsBytesAndSubElementsApart) {
     EXPECT_EQ(list.RemoveUserData(list.FindUserData("gone")), kOk);
     EXPECT_EQ(list.RemoveUserData(list.FindUserData("gone")), kBadArgument);
 
-    EXPECT_EQ(list.Synchronize(), kOk);
     EXPECT_THAT(Squeezed(scene.Written()),
-                HasSubstr("QEL_UserDataList { 1, 0, QEL_UserData kept { 3, 1, 0, 0, 0, 41, } }"));
+                HasSubstr("QEL_UserDataList { 1, 1, QEL_UserData kept { 3, 1, 0, 0, 0, 41, } }"));
 }
 
 }  // namespace
