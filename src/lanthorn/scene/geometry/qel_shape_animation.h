@@ -5,6 +5,8 @@
 
 namespace lanthorn {
 
+class CSLActionClip;
+
 /// Blends a mesh of version 5.0 or later between key shapes.
 class CSLQELShapeAnimation : public KeyShapeAnimation<CSLQELShape> {
 public:
@@ -14,6 +16,10 @@ public:
     int Synchronize() override { return SynchronizeWithKeys("CSLQELShape::Synchronize"); }
 
     std::unique_ptr<CSLQELShape> AddShape() override;
+
+    /// The first clip whose action refers to that key shape, in the mixer of the nearest enclosing model that has
+    /// one; null when there is none.
+    static CSLActionClip* FindActionClip(const CSLTemplate* shape);
 };
 
 }  // namespace lanthorn
