@@ -1,5 +1,7 @@
 #include "dotqel_inputs.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <vector>
 
@@ -12,7 +14,6 @@
 namespace lanthorn::bench {
 namespace {
 
-constexpr std::string_view kTextHeader = "qel 0600txt 0032\n\n";
 constexpr int kBlockSize = 131072;
 
 template <std::size_t kWidth>
@@ -27,7 +28,8 @@ void WriteAttributes(std::ostream& out, const char* name, const char* semantic, 
     out << "\t\t\t}\n\n";
 }
 
-void WriteBigGrid(std::ostream& out) {
+/// The model is left open.
+void WriteGridModel(std::ostream& out) {
     out << kTextHeader << "DY_Model MDL-grid { \n\tQEL_Mesh MSH-grid { \n\t\tQEL_Shape SHP-grid-ORG { \n"
         << "\t\t\t\"ORDERED\", \n";
     WriteAttributes(out, "position", "POSITION", BigGrid::Position);
@@ -45,7 +47,33 @@ void WriteBigGrid(std::ostream& out) {
         }
         out << '\n';
     }
-    out << "\t\t}\n\n\t}\n\n}\n\n";
+    out << "\t\t}\n\n\t}\n\n";
+}
+
+/// The bones stand on a lattice, and a vertex is shared among the four around it.
+void WriteSkin(std::ostream& out) {
+    constexpr int kSide = 8;
+    std::vector<std::vector<std::pair<int, float>>> envelopes(kSide * kSide);
+    for (int vertex = 0; vertex < BigGrid::kVertexCount; ++vertex) {
+        const auto [u, v] = BigGrid::TexCoord(vertex);
+        const float x = u * (kSide - 1), y = v * (kSide - 1);
+        const int left = std::min(static_cast<int>(x), kSide - 2), top = std::min(static_cast<int>(y), kSide - 2);
+        for (const int row : {top, top + 1}) {
+            for (const int column : {left, left + 1}) {
+                const float weight = 100 * (1 - std::abs(x - column)) * (1 - std::abs(y - row));
+                envelopes[row * kSide + column].emplace_back(vertex, weight);
+            }
+        }
+    }
+
+    for (std::size_t bone = 0; bone < envelopes.size(); ++bone) out << "\tDY_Model MDL-bone" << bone << " { }\n";
+    out << "}\n\nDY_EnvelopeList { " << envelopes.size() << ",\n";
+    for (std::size_t bone = 0; bone < envelopes.size(); ++bone) {
+        out << "\tDY_Envelope { \"MDL-grid\", \"MDL-bone" << bone << "\", " << envelopes[bone].size() << ",\n";
+        for (const auto& [vertex, weight] : envelopes[bone]) out << "\t\t" << vertex << ',' << weight << ",\n";
+        out << "\t}\n";
+    }
+    out << "}\n";
 }
 
 void WriteLength(std::ostream& out, std::size_t length) {
@@ -74,7 +102,17 @@ void WriteCompressed(std::ostream& out, const std::string& textPath) {
 }  // namespace
 
 std::string BigGridText() {
-    return GeneratedFile("grid.qel", WriteBigGrid);
+    return GeneratedFile("grid.qel", [](std::ostream& out) {
+        WriteGridModel(out);
+        out << "}\n\n";
+    });
+}
+
+std::string SkinnedBigGridText() {
+    return GeneratedFile("grid-skinned.qel", [](std::ostream& out) {
+        WriteGridModel(out);
+        WriteSkin(out);
+    });
 }
 
 std::string BigGridBinary() {

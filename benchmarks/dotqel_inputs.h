@@ -2,12 +2,17 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace lanthorn::bench {
+
+inline constexpr std::string_view kTextHeader = "qel 0600txt 0032\n\n";
 
 /// The big grid as a 6.0 scene with one mesh. Its arrays take 51.5 MiB once they are read.
 std::string BigGridText();
 std::string BigGridBinary();
+/// The same with 64 bones, and four weights for each vertex.
+std::string SkinnedBigGridText();
 
 /// A 6.0 text file whose body is `before`, `count` times `repeated`, and `after`.
 std::string RepeatedText(const std::string& name, const char* before, const char* repeated, int count,

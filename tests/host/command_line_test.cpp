@@ -8,9 +8,11 @@
 
 #include "host/content/model_content.h"
 #include "lanthorn/pipeline/components.h"
+#include "lanthorn/scene/core/scene.h"
 #include "support/content.h"
 #include "support/files.h"
 #include "support/pic_file.h"
+#include "support/trace_capture.h"
 
 namespace host {
 namespace {
@@ -124,6 +126,29 @@ Animations (1)
 )");
 }
 
+TEST_F(CommandLine, BuildsTheSampleAlikeFromTextAndBinary) {
+    const std::string text = m_folder.Write("text.qel", ReadFile(SourcePath("samples/lantern.qel")));
+    const std::string binary = m_folder.Path("binary.qel");
+    lanthorn::CSLScene scene;
+    ASSERT_EQ(scene.Open(text) | scene.Read(), lanthorn::kOk);
+    scene.Parser()->SetFormat(lanthorn::EFileFormat::kBinary);
+    ASSERT_EQ(scene.Write(binary), lanthorn::kOk);
+    ASSERT_THAT(ReadFile(binary), testing::StartsWith("qel 0600bin"));
+
+    const TraceCapture trace;
+    const json built = BuildJson(text);
+    EXPECT_EQ(built["model"]["boneNames"], json::parse(R"(["hook", "body"])"));
+    EXPECT_EQ(built, BuildJson(binary));
+    EXPECT_EQ(trace.Text(), "");
+}
+
+TEST_F(CommandLine, PrintsForTheSampleWhatTheReadmeShows) {
+    ASSERT_EQ(Run({SourcePath("samples/lantern.qel")}), kExitBuilt);
+    const std::string root = SourcePath("");
+    for (std::size_t at; (at = m_out.find(root)) != std::string::npos;) m_out.erase(at, root.size());
+    EXPECT_THAT(ReadFile(SourcePath("README.md")), HasSubstr("$ scripts/run\n" + m_out));
+}
+
 TEST_F(CommandLine, ShowsATextureFromRowZero) {
     const std::string image = m_folder.Write("a.pic", PicFile(1, 2, {0, 8, 0, 0x90}, {255, 51, 0, 255}));
     EXPECT_EQ(BuildJson(image),
@@ -182,6 +207,7 @@ TEST_F(CommandLine, FailsWhenTheJsonCannotBeWritten) {
 
 TEST_F(CommandLine, ListsHelpsAndRefusesBadUsage) {
     EXPECT_EQ(Run({"--list"}), kExitBuilt);
+    EXPECT_THAT(m_out, HasSubstr("  Lanthorn Importer: .qel .dae\n"));
     EXPECT_THAT(m_out, HasSubstr("  Quillmere .PIC Importer: .pic\n"));
     EXPECT_THAT(m_out, HasSubstr("  Lanthorn Model Processor\n"));
     EXPECT_EQ(Run({"--help"}), kExitBuilt);

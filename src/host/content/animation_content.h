@@ -23,6 +23,7 @@ class AnimationChannel {
 public:
     /// Behind the keyframes of the same time. Adding in order takes constant time.
     void Add(const AnimationKeyframe& keyframe);
+    void Reserve(std::size_t count) { m_keyframes.reserve(count); }
     const std::vector<AnimationKeyframe>& Keyframes() const { return m_keyframes; }
 
 private:

@@ -29,6 +29,8 @@ public:
         return entry.second;
     }
 
+    void Clear() { *this = Dictionary(m_kind); }
+
     bool ContainsKey(std::string_view name) const { return m_index.contains(name); }
     /// Null when the name is absent.
     T* Find(std::string_view name) { return Lookup(name); }

@@ -36,6 +36,9 @@ int MeshBuilder::CreatePosition(float x, float y, float z) {
 
 int MeshBuilder::AddChannel(const VertexChannel& channel, Value zero) {
     if (m_batch) Fail("a vertex channel is created after the first triangle");
+    if (m_channels.size() == kMaxVertexChannels) {
+        Fail("there are more than " + std::to_string(kMaxVertexChannels) + " vertex channels");
+    }
     m_channels.Add(channel.Name, channel);
     m_values.push_back(std::move(zero));
     return static_cast<int>(m_values.size() - 1);

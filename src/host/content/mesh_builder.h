@@ -15,10 +15,14 @@ namespace host {
 /// Misuse throws a `ContentError` that names the mesh.
 class MeshBuilder {
 public:
+    /// Every channel costs a value for every corner, even one that nothing fills.
+    static constexpr std::size_t kMaxVertexChannels = 64;
+
     static MeshBuilder StartMesh(std::string name);
 
     /// Returns the position's index, which counts from 0.
     int CreatePosition(float x, float y, float z);
+    void ReservePositions(std::size_t count) { m_mesh->Positions.reserve(count); }
 
     /// Returns the channel's index. `T` is `float`, a vector or `BoneWeightCollection`. Only before the first corner.
     template <typename T>
@@ -42,6 +46,9 @@ public:
     /// The builder is spent afterwards.
     std::unique_ptr<MeshContent> FinishMesh();
 
+    /// Throws a `ContentError` that names the mesh.
+    [[noreturn]] void Fail(std::string_view reason) const;
+
     /// Whether `FinishMesh` reverses the corners of every triangle.
     bool SwapWindingOrder = false;
 
@@ -53,7 +60,6 @@ private:
     int AddChannel(const VertexChannel& channel, Value zero);
     /// Points `m_batch` at the batch of the current material, which is created on first use.
     void SelectBatch();
-    [[noreturn]] void Fail(std::string_view reason) const;
 
     std::unique_ptr<MeshContent> m_mesh = std::make_unique<MeshContent>();
     /// Without values: the pattern for each new batch.

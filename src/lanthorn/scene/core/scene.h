@@ -107,6 +107,8 @@ public:
 
     /// The first model of that name, parents before their children; never the root. See also `ModelIndex`.
     CSLModel* FindModel(TextView name) const;
+    /// The same among the descendants of one model.
+    CSLModel* FindModelBelow(const CSLModel& ancestor, TextView name) const;
     /// The parameter that a path such as "arm.kine.local.posx" or "PlayControl.Rate" names, or null.
     CSLAnimatableType* FindParameter(TextView path) const;
     /// 36 when the path names nothing.

@@ -53,6 +53,14 @@ CSLModel* CSLScene::FindModel(TextView name) const {
     return m_modelIndex ? m_modelIndex->Find(name) : m_root->FindDescendant(name);
 }
 
+CSLModel* CSLScene::FindModelBelow(const CSLModel& ancestor, TextView name) const {
+    if (m_modelIndex) {
+        CSLModel* first = FindModel(name);
+        if (!first || CSLModel::IsDescendant(&ancestor, first)) return first;
+    }
+    return ancestor.FindDescendant(name);
+}
+
 CSLAnimatableType* CSLScene::FindParameter(TextView path) const {
     // Each round turns one "_Interest." into ".Interest.", the way of a light or camera to its interest.
     for (std::string candidate(path);;) {

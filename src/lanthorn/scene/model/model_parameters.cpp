@@ -4,6 +4,7 @@
 #include "lanthorn/scene/appearance/fx_tree.h"
 #include "lanthorn/scene/appearance/global_material.h"
 #include "lanthorn/scene/core/parameter_path.h"
+#include "lanthorn/scene/core/scene.h"
 #include "lanthorn/scene/legacy/transform.h"
 #include "lanthorn/scene/model/model.h"
 #include "lanthorn/scene/model/visibility.h"
@@ -40,8 +41,8 @@ CSLAnimatableType* CSLModel::ParameterFromName(TextView path) {
 
     CSLAnimatableType* found = PartParameter(head, rest, path);
     if (!found) found = Ask(FindFXTree(head), rest);
-    if (!found) found = Ask(FindDescendant(head), rest);
-    if (!found) found = Ask(FindDescendant(Join(GetName(), ".", head)), rest);
+    if (!found) found = Ask(Scene()->FindModelBelow(*this, head), rest);
+    if (!found) found = Ask(Scene()->FindModelBelow(*this, Join(GetName(), ".", head)), rest);
     if (!found) found = CustomParameterFromName(path);
     if (!found && m_globalMaterial) found = Ask(m_globalMaterial->GetMaterial(), rest);
     return found;
