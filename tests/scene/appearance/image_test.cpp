@@ -169,7 +169,7 @@ TEST_F(COLLADAImage, FillsItsElementTheSameWayEachTime) {
     m_image.SetName("read_img");
     m_image.SetBitsPerPixel(24);
     m_image.Synchronize();
-    EXPECT_EQ(m_element.Attribute("id"), "read_img");
+    EXPECT_EQ(m_element.Attribute("id"), "read_img_img");
     EXPECT_EQ(m_element.Attribute("depth"), "24");
 }
 

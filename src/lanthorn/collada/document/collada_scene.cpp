@@ -20,6 +20,11 @@ std::string InstanceElementName(TextView kind) {
     return Join("instance_", kind == "geometries" ? "geometry" : kind.substr(0, kind.size() - 1));
 }
 
+/// The materials and scenes of a physical simulation are none of the scene's.
+bool IsOfKind(TextView libraryName, TextView kind) {
+    return libraryName.Contains(kind) && libraryName.Contains("physics") == kind.Contains("physics");
+}
+
 }  // namespace
 
 CSLCOLLADAScene::CSLCOLLADAScene() = default;
@@ -70,7 +75,7 @@ CSLCOLLADAEffectLibrary* CSLCOLLADAScene::ConnectEffectLibrary(std::unique_ptr<C
 CSLCOLLADALibrary& CSLCOLLADAScene::GetLibrary(TextView kind) {
     for (CdotQELTemplate* child : m_document->GetChildren()) {
         auto* library = dynamic_cast<CSLCOLLADALibrary*>(child);
-        if (library && library->TypeName().Contains(kind)) return *library;
+        if (library && IsOfKind(library->TypeName(), kind)) return *library;
     }
     return *m_document->GetChildren().Add(std::make_unique<CSLCOLLADALibrary>(kind));
 }

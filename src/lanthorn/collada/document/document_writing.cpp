@@ -5,6 +5,7 @@
 #include "lanthorn/collada/document/elements.h"
 #include "lanthorn/collada/document/kept_references.h"
 #include "lanthorn/collada/effects/collada_libraries.h"
+#include "lanthorn/collada/effects/loaded_image.h"
 #include "lanthorn/fileio/xml/collada_writer.h"
 #include "lanthorn/scene/appearance/image_library.h"
 #include "lanthorn/scene/core/sync_steps.h"
@@ -77,6 +78,7 @@ void CollectProductTemplates(CdotQELTemplate& top, CCOLLADATemplate& nearest) {
 }  // namespace
 
 int CSLCOLLADAScene::Synchronize() {
+    if (m_imageLibrary && m_document) FollowRenamedImages(*GetImageLibrary(), *DocumentRoot());
     SyncSteps steps;
     steps.Then(m_root, "CSLModel::Synchronize");
     if (m_materialLibrary && m_materialLibrary->GetMaterialCount() == 0) m_materialLibrary = {};
@@ -102,7 +104,8 @@ void CSLCOLLADAScene::ArrangeDocument() {
     Parser()->ClearSkippedTemplates();
     for (const char* name : kKeptReferenceNames) Parser()->AddSkippedTemplate(name);
     Parser()->AddSkippedTemplate("QEL_Polymatricks");
-    if (m_imageLibrary && m_imageLibrary->GetImageCount() == 0) Parser()->AddSkippedTemplate("library_images");
+    const CCOLLADATemplate* images = ElementOf(GetImageLibrary());
+    if (images && images->GetChildren().GetCount() == 0) Parser()->AddSkippedTemplate("library_images");
 }
 
 /// COLLADA allows none. The image library's element stays, unwritten, for images to come.

@@ -23,6 +23,16 @@ std::vector<TextView> SplitNames(TextView text) {
     return names;
 }
 
+TextView TrimmedText(const CCOLLADATemplate* element) {
+    return element ? element->Text().Trimmed() : nullptr;
+}
+
+void SetElementText(CCOLLADATemplate* element, TextView text) {
+    if (!element) return;
+    element->Params().Clear();
+    element->AddParameter(nullptr, text);
+}
+
 CCOLLADATemplate* FindInput(const CCOLLADATemplate& parent, TextView semantic) {
     for (CCOLLADATemplate* input : parent.Children("input")) {
         if (input->Attribute("semantic") == semantic) return input;

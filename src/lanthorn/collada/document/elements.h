@@ -17,6 +17,11 @@ TextView LocalID(TextView url);
 /// The words of an "IDREF_array" or a "Name_array".
 std::vector<TextView> SplitNames(TextView text);
 
+/// The content without the white space around it; null unless there is an element and it holds a text.
+TextView TrimmedText(const CCOLLADATemplate* element);
+/// Makes the text the whole content. Does nothing without an element.
+void SetElementText(CCOLLADATemplate* element, TextView text);
+
 /// The first "input" child with that semantic, or null.
 CCOLLADATemplate* FindInput(const CCOLLADATemplate& parent, TextView semantic);
 

@@ -12,6 +12,8 @@
 
 namespace lanthorn {
 
+class CSLCOLLADAFX;
+
 /// Resolves the references of a document in constant time. The first element of an id wins.
 class DocumentIndex {
 public:
@@ -41,6 +43,10 @@ struct DocumentLoad : LoadState {
 
     CSLCOLLADAScene& scene;
     DocumentIndex index;
+    /// By their elements.
+    std::unordered_map<const CCOLLADATemplate*, Link<CSLCOLLADAFX>> effects;
+    /// Keeps the image library indexed by name while the load lasts.
+    std::shared_ptr<const void> imageIndex;
 };
 
 /// The callbacks for one element name. Each of the two last runs once in a load, however many such elements there are.

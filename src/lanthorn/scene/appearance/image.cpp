@@ -22,6 +22,13 @@ std::string FileURL(TextView fileName) {
     return TextView(path).Contains(":") || path.starts_with('/') ? Join("file:///", path) : path;
 }
 
+/// An attribute from which the value was read stays as it is, and so does the lack of one for 0.
+void UpdateAttribute(CCOLLADATemplate& element, TextView name, int value, int written) {
+    const TextView text = element.Attribute(name);
+    const bool isUnfilled = text.empty() && !text.IsNull();
+    if (isUnfilled || ParseInt(text) != value) element.SetAttribute(name, FormatInt(written));
+}
+
 }  // namespace
 
 CSLImage::CSLImage(CSLScene* scene, CSLModel* parent, CdotQELTemplate* source) : CSLTemplate(scene, parent, source) {}
@@ -38,19 +45,14 @@ int CSLImage::Synchronize() {
 }
 
 void CSLImage::SynchronizeElement() {
-    SetTemplateName(ElementID(GetName()));
+    SetTemplateName(ElementID());
     if (CCOLLADATemplate* element = AsElement(Template())) {
-        element->SetAttribute("format", "bitmap");
-        element->SetAttribute("height", FormatInt(GetSizeY()));
-        element->SetAttribute("width", FormatInt(GetSizeX()));
-        element->SetAttribute("depth", GetBitsPerPixel() == 24 ? "24" : "32");
+        if (element->Attribute("format").empty()) element->SetAttribute("format", "bitmap");
+        UpdateAttribute(*element, "height", GetSizeY(), GetSizeY());
+        UpdateAttribute(*element, "width", GetSizeX(), GetSizeX());
+        UpdateAttribute(*element, "depth", GetBitsPerPixel(), GetBitsPerPixel() == 24 ? 24 : 32);
     }
     m_sourceFile = FileURL(GetSourceFile());
-}
-
-std::string CSLImage::ElementID(TextView name) {
-    constexpr TextView kSuffix = "_img";
-    return name.ends_with(kSuffix) ? std::string(name) : Join(name, kSuffix);
 }
 
 std::array<CSLAnimatableType*, 12> CSLImage::GetExtraProxies() {

@@ -75,8 +75,9 @@ public:
     CSLStringProxy& GetSourceFileProxy() { return m_sourceFile; }
     /// For the parameters 1 to 12 of the "QEL_Image" in the extra technique, in that order.
     std::array<CSLAnimatableType*, 12> GetExtraProxies();
-    /// The "id" under which an image of that name is written: it ends in "_img", once.
-    static std::string ElementID(TextView name);
+    /// The "id" under which the image is written, and by which effects refer to it.
+    virtual std::string ElementID() const { return Join(GetName(), kIDSuffix); }
+    static constexpr const char* kIDSuffix = "_img";
 
 protected:
     ParameterTable OwnParameters() override;

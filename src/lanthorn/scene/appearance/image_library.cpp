@@ -22,6 +22,24 @@ void CSLImageLibrary::ListTemplates(std::vector<CdotQELTemplate*>& templates) co
     for (const CSLTemplate* image : m_images) image->ListTemplates(templates);
 }
 
+CSLImage* CSLImageLibrary::FindImage(TextView name) const {
+    const Index index = m_index.lock();
+    return index ? index->Find(name) : m_images.Find(name);
+}
+
+CSLImage* CSLImageLibrary::ConnectImage(std::unique_ptr<CSLImage>&& image) {
+    if (const auto index = m_index.lock(); index && image) index->Add(image->GetName(), image.get());
+    return m_images.Connect(std::move(image));
+}
+
+CSLImageLibrary::Index CSLImageLibrary::IndexByName() {
+    if (!m_index.expired()) return m_index.lock();
+    const auto index = std::make_shared<NameMap<CSLImage>>();
+    for (CSLImage* image : m_images) index->Add(image->GetName(), image);
+    m_index = index;
+    return index;
+}
+
 CSLImage* CSLImageLibrary::AddImage() {
     return Scene()->IsCOLLADA() && Template() ? ConnectImage(CreateCOLLADAImage()) : m_images.Add(*this, "QEL_Image");
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lanthorn/scene/appearance/image.h"
+#include "lanthorn/scene/core/name_map.h"
 
 namespace lanthorn {
 
@@ -18,12 +19,17 @@ public:
     PointerRange<CSLImage> GetImageList() const { return m_images.Items(); }
     int GetImageCount() const { return m_images.Count(); }
     /// The first of exactly that name, or null.
-    CSLImage* FindImage(TextView name) const { return m_images.Find(name); }
-    CSLImage* ConnectImage(std::unique_ptr<CSLImage>&& image) { return m_images.Connect(std::move(image)); }
+    CSLImage* FindImage(TextView name) const;
+    CSLImage* ConnectImage(std::unique_ptr<CSLImage>&& image);
     CSLImage* AddImage();
     /// 16 when there is no such image.
     int RemoveImageAt(int index) { return m_images.Remove(index); }
     int RemoveImage(const CSLImage* image) { return m_images.Remove(image); }
+
+    /// For code that finds many images in a row. While the result is held, `FindImage` takes constant time, and knows
+    /// each image by the name that it had then, or when it was connected.
+    using Index = std::shared_ptr<const NameMap<CSLImage>>;
+    [[nodiscard]] Index IndexByName();
 
 private:
     enum Parameter { kImageCount };
@@ -31,6 +37,7 @@ private:
     std::unique_ptr<CSLImage> CreateCOLLADAImage();
 
     OwnedList<CSLImage> m_images;
+    std::weak_ptr<NameMap<CSLImage>> m_index;
 };
 
 }  // namespace lanthorn

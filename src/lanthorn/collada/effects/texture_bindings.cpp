@@ -1,0 +1,134 @@
+// Between the instance data of shaders and the children of a node's "instance_material", which both say what texture
+// coordinates a model uses.
+#include <unordered_set>
+
+#include "lanthorn/collada/document/collada_scene.h"
+#include "lanthorn/collada/document/elements.h"
+#include "lanthorn/collada/effects/collada_material.h"
+#include "lanthorn/collada/model/collada_model.h"
+#include "lanthorn/scene/geometry/qel_mesh.h"
+
+namespace lanthorn {
+namespace {
+
+/// A model, and the "instance_material" by which it uses a material.
+struct MaterialUse {
+    CSLModel* model;
+    CCOLLADATemplate* instance;
+};
+
+/// Both are null unless the object is a model that uses the material.
+MaterialUse UseBy(CSLTemplate* object, const CSLCOLLADAMaterial& /*material*/) {
+    auto* model = dynamic_cast<CSLCOLLADAModel*>(object);
+    CCOLLADATemplate* instance = nullptr;
+    return {instance ? model : nullptr, instance};
+}
+
+/// Each model once.
+std::vector<MaterialUse> UsesBy(std::span<const Link<CSLModel>> models, const CSLCOLLADAMaterial& material) {
+    std::vector<MaterialUse> uses;
+    std::unordered_set<const CSLModel*> seen;
+    for (const Link<CSLModel>& model : models) {
+        if (!seen.insert(model.Get()).second) continue;
+        if (const MaterialUse use = UseBy(model.Get(), material); use.instance) uses.push_back(use);
+    }
+    return uses;
+}
+
+TextView GeometryID(const CSLModel& model) {
+    return AttributeOf(ElementOf(model.Primitive()), "id");
+}
+
+/// What follows the owner's name and a "-" in the name of one of its parts; all of that when the owner is not in it.
+TextView NameWithin(TextView owner, TextView name) {
+    const std::size_t at = name.find(owner);
+    return at == TextView::npos ? name : TextView(name.substr(at + owner.size())).WithoutPrefix("-");
+}
+
+/// The name of the coordinates that a "bind" names; null when it names none.
+TextView BoundTarget(const CCOLLADATemplate& bind, const CSLModel& model) {
+    const TextView target = bind.Attribute("target");
+    return target.IsNull() ? target : NameWithin(GeometryID(model), target);
+}
+
+/// The same for a "bind_vertex_input".
+TextView BoundInput(const CCOLLADATemplate& bind, const CSLModel& model) {
+    const auto* mesh = dynamic_cast<const CSLQELMesh*>(model.Primitive());
+    const TextView semantic = bind.Attribute("input_semantic");
+    if (!mesh || !mesh->QELShape() || semantic.IsNull()) return nullptr;
+
+    const TextView set = bind.Attribute("set");
+    for (const CSLQELSubComponentAttributeList* list : mesh->QELShape()->AttributeLists()) {
+        const TextView ownSet = AttributeOf(list->Template(), "set");
+        if (list->GetSemantic() == semantic && (set.IsNull() || (!ownSet.IsNull() && ownSet == set))) {
+            return NameWithin(model.GetName(), list->GetName());
+        }
+    }
+    return nullptr;
+}
+
+struct BindKind {
+    const char* elementName;
+    TextView (*coordinates)(const CCOLLADATemplate& bind, const CSLModel& model);
+};
+
+constexpr BindKind kBindKinds[] = {{"bind", BoundTarget}, {"bind_vertex_input", BoundInput}};
+
+bool Binds(const CdotQELTemplate& bind, TextView semantic) {
+    const TextView bound = AttributeOf(&bind, "semantic");
+    return !bound.IsNull() && bound == semantic;
+}
+
+void AddCoordinates(CSLQELShader* shader, CSLModel* model, TextView parameterName, TextView coordinates) {
+    CSLShaderInstanceData* data = shader && !coordinates.IsNull() ? shader->AddInstanceData() : nullptr;
+    if (!data) return;
+    data->SetReference(model);
+    AddNamedValue(*data, parameterName, TinyVariant::String(coordinates));
+}
+
+void ImportBindsOfKind(const BindKind& kind, const MaterialUse& use, std::span<const SLTextureBinding> bindings) {
+    for (const CCOLLADATemplate* bind : use.instance->Children(kind.elementName)) {
+        for (const SLTextureBinding& binding : bindings) {
+            if (!Binds(*bind, binding.semantic)) continue;
+            AddCoordinates(binding.shader.Get(), use.model, binding.parameterName, kind.coordinates(*bind, *use.model));
+        }
+    }
+}
+
+void SetBind(CCOLLADATemplate& instance, TextView semantic, TextView target) {
+    instance.GetChildren().DeleteIf(
+        [&](const CdotQELTemplate& child) { return child.IsNamed("bind") && Binds(child, semantic); });
+    CCOLLADATemplate* bind = instance.AddChild("bind");
+    bind->AddAttribute("semantic", semantic);
+    bind->AddAttribute("target", target);
+    SortChildren(instance, [](const CdotQELTemplate& child) { return child.IsNamed("bind") ? 0 : 1; });
+}
+
+}  // namespace
+
+int CSLCOLLADAMaterial::ImportTextureBindings() {
+    if (m_bindings.empty()) return kOk;
+    for (const MaterialUse& use : UsesBy(m_models, *this)) {
+        for (const BindKind& kind : kBindKinds) ImportBindsOfKind(kind, use, m_bindings);
+    }
+    return kOk;
+}
+
+void CSLCOLLADAMaterial::ImportBinds(CSLQELShader& shader, TextView parameterName, TextView semantic) const {
+    for (const MaterialUse& use : UsesBy(m_models, *this)) {
+        for (const CCOLLADATemplate* bind : use.instance->Children("bind")) {
+            if (Binds(*bind, semantic)) AddCoordinates(&shader, use.model, parameterName, bind->Attribute("target"));
+        }
+    }
+}
+
+void CSLCOLLADAMaterial::ExportBinds(const CSLQELShader& shader, TextView parameterName, TextView semantic) const {
+    for (const CSLShaderInstanceData* data : shader.GetInstanceDataList()) {
+        const CSLVariantParameter* coordinates = data->FindParameterByName(parameterName);
+        const MaterialUse use = UseBy(data->GetReference(), *this);
+        if (!coordinates || !use.instance) continue;
+        SetBind(*use.instance, semantic, Join(GeometryID(*use.model), "-", coordinates->GetValue().Text()));
+    }
+}
+
+}  // namespace lanthorn
