@@ -44,6 +44,21 @@ TEST(SceneLoad, ResolvesForwardReferencesByQualifiedThenBareName) {
     EXPECT_THAT(written, HasSubstr(R"("MDL-skin", "", 0,)"));
 }
 
+TEST(SceneLoad, FindsAgainTheQualifiedNamesThatItWrites) {
+    TestScene scene(6, 0, R"(
+        DY_EnvelopeList { 2, DY_Envelope { "MDL-top", "MDL-lamp", 0, } DY_Envelope { "MDL-top", "MDL-hand", 0, } }
+        DY_Model MDL-top { DY_Model MDL-rig {
+            DY_Light lamp { 0, 1 1 1, 0 0 0 }
+            DY_Model MDL-arm { DY_Model MDL-hand { } DY_Null { } } } })");
+    const TestScene again(scene.Written());
+
+    const auto envelopes = again.EnvelopeList()->GetEnvelopeList();
+    EXPECT_EQ(envelopes[0]->StoredDeformerName(), "rig.lamp");
+    EXPECT_EQ(envelopes[0]->GetDeformer(), &again.Model("lamp"));
+    EXPECT_EQ(envelopes[1]->StoredDeformerName(), "rig.hand");
+    EXPECT_EQ(envelopes[1]->GetDeformer(), &again.Model("hand"));
+}
+
 TEST(SceneLoad, ReadsEachModelOfAFrameOnce) {
     TestScene scene(6, 0, R"(
         DY_Model MDL-top { Frame f { DY_Model MDL-a { } DY_Model MDL-b { } DY_Model MDL-c { } } }

@@ -29,6 +29,12 @@ void SLLoadContext::AddModel(CSLModel& loaded) {
     state.modelsByBareName.Add(loaded.GetName(), &loaded);
 }
 
+void SLLoadContext::AddFinalModelNames() {
+    for (CSLModel* loaded : scene.Root()->Descendants()) {
+        state.modelsByQualifiedName.Add(loaded->GetQualifiedName(), loaded);
+    }
+}
+
 CSLModel* SLLoadContext::FindModel(TextView name) const {
     if (name.empty()) return nullptr;
     CSLModel* found = state.modelsByQualifiedName.Find(name);

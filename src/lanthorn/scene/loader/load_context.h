@@ -109,6 +109,9 @@ struct SLLoadContext {
     int ResolvePending(TextView typeName);
 
     void AddModel(CSLModel& loaded);
+    /// Once all is read, also enters the qualified names that references are written with. They differ from those
+    /// that `AddModel` saw for lights and cameras, and below a model whose primitive follows its children.
+    void AddFinalModelNames();
     /// By qualified name or, since constraints and instances are written with bare names, else by bare name.
     CSLModel* FindModel(TextView name) const;
     /// Null while no material library is in scope.

@@ -48,6 +48,7 @@ int CSLScene::PopulateScene() {
     int status = TraceFailure(ExecutePreLoadCallbacks(context), "CSLScene::ExecutePreLoadCallbacks");
     if (status == kOk) status = ReadTemplates(roots, context);
     if (status == kOk) status = TraceFailure(Fix(), "CSLScene::Fix");
+    context.AddFinalModelNames();
     if (status == kOk) {
         status = TraceFailure(ExecutePostLibraryCallbacks(context), "CSLScene::ExecutePostLibraryCallbacks");
     }

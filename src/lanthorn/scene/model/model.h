@@ -179,6 +179,8 @@ private:
     template <typename T>
     T* ReplacePart(OwnedSlot<T>& slot, std::unique_ptr<T>&& part);
 
+    struct PathSearch;
+    CSLAnimatableType* SearchPath(TextView path, PathSearch& search);
     CSLAnimatableType* PartParameter(TextView head, TextView rest, TextView path) const;
     CSLAnimatableType* KinematicParameter(TextView path) const;
 

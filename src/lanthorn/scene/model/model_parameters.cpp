@@ -1,5 +1,6 @@
 // How a model resolves animation paths.
 #include <algorithm>
+#include <set>
 
 #include "lanthorn/scene/appearance/fx_tree.h"
 #include "lanthorn/scene/appearance/global_material.h"
@@ -34,15 +35,30 @@ CSLAnimatableType* Ask(CSLTemplate* object, TextView path) {
 
 }  // namespace
 
+/// Each step of a path can lead to two descendants. Asking none of them the same twice keeps a file from making the
+/// search exponential.
+struct CSLModel::PathSearch {
+    CSLAnimatableType* AskOnce(CSLModel* model, TextView rest) {
+        return model && asked.emplace(model, rest.size()).second ? model->SearchPath(rest, *this) : nullptr;
+    }
+
+    std::set<std::pair<const CSLModel*, std::size_t>> asked;
+};
+
 CSLAnimatableType* CSLModel::ParameterFromName(TextView path) {
+    PathSearch search;
+    return SearchPath(path, search);
+}
+
+CSLAnimatableType* CSLModel::SearchPath(TextView path, PathSearch& search) {
     const std::optional<PathStep> step = SplitPath(path);
     if (!step) return nullptr;
     const auto [head, rest] = *step;
 
     CSLAnimatableType* found = PartParameter(head, rest, path);
     if (!found) found = Ask(FindFXTree(head), rest);
-    if (!found) found = Ask(Scene()->FindModelBelow(*this, head), rest);
-    if (!found) found = Ask(Scene()->FindModelBelow(*this, Join(GetName(), ".", head)), rest);
+    if (!found) found = search.AskOnce(Scene()->FindModelBelow(*this, head), rest);
+    if (!found) found = search.AskOnce(Scene()->FindModelBelow(*this, Join(GetName(), ".", head)), rest);
     if (!found) found = CustomParameterFromName(path);
     if (!found && m_globalMaterial) found = Ask(m_globalMaterial->GetMaterial(), rest);
     return found;

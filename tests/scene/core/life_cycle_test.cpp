@@ -1,0 +1,188 @@
+// Opening, creating, writing and closing a scene, and what it tells the user meanwhile.
+#include <gmock/gmock.h>
+
+#include "lanthorn/scene/custom/custom_pset.h"
+#include "lanthorn/scene/globals/environment.h"
+#include "scene/test_scene.h"
+#include "support/trace_capture.h"
+
+namespace lanthorn {
+namespace {
+
+using test::ReadFile;
+using test::TestScene;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
+
+class SceneLifeCycle : public testing::Test {
+protected:
+    SceneLifeCycle() {
+        m_scene.SetParserMessageCallback([this](const char* text, EParserMessageLevel level) {
+            m_messages.push_back(Join(FormatInt(static_cast<int>(level)), " ", text));
+        });
+    }
+
+    std::vector<std::string> LastFourMessages() const {
+        return {m_messages.end() - std::min<std::ptrdiff_t>(4, std::ssize(m_messages)), m_messages.end()};
+    }
+
+    static auto IsFileError(TextView label, std::string path, TextView advice) {
+        const std::string separator = "0 " + std::string(73, '-');
+        path.resize(450, ' ');
+        return ElementsAre(separator, Join("1 ", label, path), Join("1 ", advice), separator);
+    }
+
+    test::ScratchFolder m_folder;
+    test::TraceCapture m_trace;
+    const std::string m_good = m_folder.Write("good.qel", "qel 0600txt 0032\nDY_Model MDL-box { }");
+    std::vector<std::string> m_messages;
+    CSLScene m_scene;
+};
+
+TEST_F(SceneLifeCycle, ExplainsAFailedOpenAndCanBeUsedAgain) {
+    const std::string missing = m_folder.Path("missing.qel");
+    EXPECT_EQ(m_scene.Open(missing), kFailed);
+    EXPECT_THAT(LastFourMessages(),
+                IsFileError("Error accessing file: ", missing, "Verify that the file exists, and is readable."));
+    EXPECT_THAT(m_trace.Take(), HasSubstr("ERROR : CQELParser::Open\n"));
+
+    const std::string cut = m_folder.Write("cut.qel", "qel 0600txt 0032\nDY_Model MDL-cut { DY_Visibility { }");
+    EXPECT_NE(m_scene.Open(cut), kOk);
+    EXPECT_THAT(LastFourMessages(),
+                IsFileError("Error reading file: ", cut, "File may be corrupted. Try re-exporting."));
+    EXPECT_EQ(m_scene.Create(4, 0, EFileFormat::kText), kFailed);
+    EXPECT_EQ(m_scene.Parser(), nullptr);
+    EXPECT_EQ(m_scene.FileName().View(), "");
+
+    ASSERT_EQ(m_scene.Open(m_good), kOk);
+    EXPECT_EQ(m_scene.Root(), nullptr);
+    ASSERT_EQ(m_scene.Read(), kOk);
+    EXPECT_NE(m_scene.FindModel("box"), nullptr);
+    EXPECT_EQ(m_scene.FindModel("cut"), nullptr);
+}
+
+TEST_F(SceneLifeCycle, RefusesWhatItsStateDoesNotAllow) {
+    EXPECT_THAT((std::array{m_scene.Read(), m_scene.Write(), m_scene.Write(m_good), m_scene.Close()}),
+                testing::Each(kFailed));
+    EXPECT_EQ(m_scene.AddFog(), nullptr);
+
+    ASSERT_EQ(m_scene.Open(m_good), kOk);
+    const CQELParser* parser = m_scene.Parser();
+    EXPECT_EQ(m_scene.Open(m_good), kFailed);
+    EXPECT_EQ(m_scene.Create(6, 0, EFileFormat::kText), kFailed);
+    EXPECT_EQ(m_scene.Create(m_good, 6, 0, EFileFormat::kText), kFailed);
+    EXPECT_EQ(m_scene.AttachParser(std::make_unique<CQELParser>()), kOk);
+    EXPECT_EQ(m_scene.Parser(), parser);
+}
+
+TEST_F(SceneLifeCycle, ReadsAgainAndReopensInAnotherVersion) {
+    int templatesRead = 0;
+    m_scene.SetParserTemplateHook([&](CQELParser&) { ++templatesRead; });
+    ASSERT_EQ(m_scene.Open(m_good), kOk);
+    EXPECT_GE(templatesRead, 1);
+    ASSERT_EQ(m_scene.Read(), kOk);
+    const int templateCount = m_scene.Parser()->Roots().GetTotalCount();
+    ASSERT_EQ(m_scene.Read(), kOk);
+    EXPECT_EQ(m_scene.Root()->GetChildrenCount(), 1);
+    EXPECT_EQ(m_scene.Parser()->Roots().GetTotalCount(), templateCount);
+    ASSERT_EQ(m_scene.Close(), kOk);
+    EXPECT_EQ(m_scene.Root(), nullptr);
+
+    // The registry still knows the camera, but this version keeps it as raw text.
+    ASSERT_EQ(m_scene.Open(m_folder.Write("old.qel", "qel 0300txt 0032\nDY_Model m { QEL_Camera { 1 } }")), kOk);
+    ASSERT_EQ(m_scene.Read(), kOk);
+    EXPECT_NE(m_scene.GetCallbacks("QEL_Camera"), nullptr);
+    EXPECT_EQ(test::RequiredModel(m_scene, "m").Primitive(), nullptr);
+}
+
+TEST_F(SceneLifeCycle, CreatingWithANameWritesAnEmptyFileAndKeepsTheName) {
+    const std::string path = m_folder.Path("new.qel");
+    ASSERT_EQ(m_scene.Create(path, 3, 50, EFileFormat::kText), kOk);
+    EXPECT_EQ(ReadFile(path), "qel 0350txt 0032\n\n");
+    EXPECT_EQ(m_scene.GetCallbacks("DY_Model"), nullptr);
+
+    EXPECT_NE(m_scene.Write(m_folder.Path("no/such/folder.qel")), kOk);
+    ASSERT_EQ(m_scene.Write(m_folder.Path("copy.qel")), kOk);
+    EXPECT_THAT(ReadFile(path), Not(HasSubstr("DY_Scene")));
+    ASSERT_EQ(m_scene.Write(), kOk);
+    EXPECT_THAT(ReadFile(path), HasSubstr("DY_Scene"));
+}
+
+TEST_F(SceneLifeCycle, ReadsTheTreeOfAnAttachedParser) {
+    auto parser = std::make_unique<CQELParser>();
+    parser->SetIOMode(EIOMode::kRead);
+    ASSERT_EQ(parser->Open(m_good), kOk);
+    ASSERT_EQ(parser->Read(), kOk);
+
+    ASSERT_EQ(m_scene.AttachParser(std::move(parser)), kOk);
+    ASSERT_EQ(m_scene.Read(), kOk);
+    EXPECT_EQ(m_scene.FileName().View(), "NoName");
+    EXPECT_NE(m_scene.FindModel("box"), nullptr);
+}
+
+TEST_F(SceneLifeCycle, AFailedSynchronizationIsTracedAndLeavesTheFileAlone) {
+    struct FailingSet : CSLCustomPSet {
+        using CSLCustomPSet::CSLCustomPSet;
+        int Synchronize() override { return kWrongType; }
+    };
+    ASSERT_EQ(m_scene.Open(m_good), kOk);
+    ASSERT_EQ(m_scene.Read(), kOk);
+    CSLModel& box = test::RequiredModel(m_scene, "box");
+    box.ConnectCustomPSet(box.CreateChild<FailingSet>("QEL_CustomPSet"));
+    const std::string before = ReadFile(m_good);
+    m_trace.Take();
+
+    EXPECT_EQ(m_scene.Write(), kWrongType);
+    EXPECT_EQ(ReadFile(m_good), before);
+    EXPECT_EQ(m_trace.Take(),
+              "ERROR : CSLCustomPSet::Synchronize\nERROR : CSLTemplate::Synchronize\n"
+              "ERROR : CSLModel::Synchronize\nERROR : CSLModel::Synchronize\n");
+}
+
+TEST(SceneObjects, OptionalOnesComeAndGoWithTheirTemplates) {
+    TestScene scene(3, 60);
+    const std::string bare = scene.Written();
+    EXPECT_THAT((std::array{scene.RemoveFog(), scene.RemoveEnvelopeList(), scene.RemoveImageLibrary()}),
+                ElementsAre(kNotFound, kNotFound, kOk));
+
+    EXPECT_TRUE(scene.AddFog() && scene.AddEnvelopeList() && scene.AddImageLibrary());
+    EXPECT_FALSE(scene.AddFog() || scene.AddEnvelopeList() || scene.AddImageLibrary());
+    const TestScene again(scene.Written());
+    EXPECT_TRUE(again.Fog() && again.EnvelopeList() && again.GetImageLibrary());
+
+    EXPECT_EQ(scene.RemoveFog() | scene.RemoveEnvelopeList() | scene.RemoveImageLibrary(), kOk);
+    EXPECT_EQ(scene.Written(), bare);
+    EXPECT_EQ(TestScene(3, 50).AddImageLibrary(), nullptr);
+}
+
+TEST(SceneTemplates, OnlyThoseInTheTreeAreRemovedOrMoved) {
+    TestScene scene(6, 0, "DY_Model MDL-a { DY_Model MDL-b { } }");
+    CdotQELTemplate stranger("DY_Null");
+    EXPECT_EQ(scene.RemoveTemplate(&stranger), kNotFound);
+    EXPECT_EQ(scene.MoveTemplate(&stranger, nullptr), kNotFound);
+    EXPECT_EQ(scene.MoveTemplate(scene.Model("a").Template(), scene.Model("b").Template()), kBadArgument);
+
+    EXPECT_EQ(scene.RemoveTemplate(scene.Model("a").Template()), kOk);
+    EXPECT_EQ(scene.Model("b").Template(), nullptr);
+    EXPECT_THAT(scene.Written(), Not(HasSubstr("DY_Model")));
+}
+
+TEST(MessageHandler, PrintsAllButInformationUntilItsCallbacksAreReplaced) {
+    CSLMessageHandler handler;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    for (int level = 0; level <= 5; ++level) handler.ReportMessage(static_cast<EMessageLevel>(level), "text");
+
+    const auto printer = handler.SetCallback(EMessageLevel::kWarning, nullptr);
+    const bool reportedSilently = handler.ReportMessage(EMessageLevel::kWarning, "dropped");
+    handler.SetCallback(EMessageLevel::kInfo, printer);
+    handler.ReportMessage(EMessageLevel::kInfo, "news");
+
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nStart\n\nEnd\n\n\tInfo: news\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "\n\tFatal Error: text\n\n\tError: text\n\n\tWarning: text\n");
+    EXPECT_FALSE(reportedSilently);
+}
+
+}  // namespace
+}  // namespace lanthorn
