@@ -13,6 +13,8 @@ void KeepReference(CSLTemplate& holder, TextView setName, TextView url) {
     CSLCustomPSet* set = holder.AddCustomPSet();
     if (!set) return;
     set->SetName(setName);
+    // The template is known by this name even if the set is gone before it is synchronized.
+    set->Template()->SetInstanceName(setName);
     CSLVariantParameter* parameter = set->AddParameter();
     parameter->SetName(kURLParameter);
     parameter->SetValue(TinyVariant::String(url));

@@ -48,6 +48,10 @@ void ReadProductElement(CCOLLADATemplate& product, const CQELParser& parser) {
         product.Params().Clear();
         product.InitFromSchema(definition->TypeName(), &parser);
     }
+    ReadProductValues(product);
+}
+
+void ReadProductValues(CCOLLADATemplate& product) {
     product.GetChildren().DeleteIf([&](const CdotQELTemplate& child) {
         return child.IsNamed("qel_param") && AsElement(&child) && ReadProductValue(product, *AsElement(&child));
     });

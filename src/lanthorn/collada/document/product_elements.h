@@ -13,6 +13,8 @@ bool ReadProductValue(CdotQELTemplate& product, const CCOLLADATemplate& valueEle
 /// definition, the values of its "qel_param" children move into them, and it will be written from them. Doing so again
 /// changes nothing.
 void ReadProductElement(CCOLLADATemplate& product, const CQELParser& parser);
+/// The same for an element that has been given its parameters already.
+void ReadProductValues(CCOLLADATemplate& product);
 
 struct ProductElement {
     CCOLLADATemplate* element;

@@ -34,6 +34,10 @@ void SidTable::Remove(const CSLTemplate* owner) {
     for (SidRecord* record : entry.mapped()) record->owner = nullptr;
 }
 
+void SidTable::RemoveProxy(const CSLAnimatableType* proxy) {
+    for (SidRecord* record : m_byProxy[proxy]) record->proxy = nullptr;
+}
+
 const SidRecord* SidTable::Find(const CSLTemplate* owner, TextView target) const {
     return FindIn(m_byOwner, owner, [&](const SidRecord& record) { return record.target == target; });
 }

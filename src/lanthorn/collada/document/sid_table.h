@@ -29,6 +29,8 @@ public:
     void Add(SidRecord record);
     /// Ends all records of that owner, so that its members can be registered under other targets.
     void Remove(const CSLTemplate* owner);
+    /// The same for one member.
+    void RemoveProxy(const CSLAnimatableType* proxy);
     void Clear() { *this = {}; }
 
     const std::deque<SidRecord>& Records() const { return m_records; }

@@ -1,14 +1,125 @@
 #pragma once
 
-// OUTLINE
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "lanthorn/scene/model/model.h"
 
 namespace lanthorn {
 
+class CCOLLADATemplate;
+class CSLBaseMaterial;
+class CSLQELMesh;
+class DocumentNames;
+struct SidRecord;
+
+/// The model of one "node" element. The root model stands on the "COLLADA" element, and the nodes of its children on
+/// the visual scene. The model of a new light or `CSLCOLLADACamera` has no template: the node is its primitive's.
 class CSLCOLLADAModel : public CSLModel {
 public:
-    using CSLModel::CSLModel;
-    int Synchronize() override { return kOk; }
+    /// Takes its name from the "id", without "MDL-", and reads the material bindings of the node's own instance.
+    CSLCOLLADAModel(CSLScene* scene, CSLModel* parent, CdotQELTemplate* source);
+    ~CSLCOLLADAModel() override;
+
+    /// Gives the node a visibility and, unless it has a transform or a primitive that places itself, the chain of a
+    /// `NodeTransform`.
+    int Fix() override;
+    /// On the root, first settles the ids of all nodes.
+    int Synchronize() override;
+    /// Asks the transform, then the scene's animation targets.
+    TextView ParameterNameFromProxy(const CSLAnimatableType* proxy) override;
+    int Reparent(CSLModel* newParent) override;
+
+    /// Null for the root.
+    CCOLLADATemplate* Node() const;
+    /// The node's first "instance_" child, which is the one that the model shows; null when there is none.
+    CCOLLADATemplate* InstanceElement() const;
+    /// The first of this model and its descendants whose node has that "sid".
+    CSLModel* FindModelBySID(TextView sid);
+    /// Each model gets the other's transform, with its elements, curves and animation targets. The elements that
+    /// place a light stay with that. 16 unless both have a node.
+    int ExchangeTransforms(CSLModel& other);
+
+    // Material bindings: which material a symbol in the lists of the node's geometry stands for. The lookups give the
+    // first match, or null. A symbol that was read as the id of its own material has no binding.
+
+    void AddMaterialBinding(TextView symbol, TextView target);
+    TextView FindMaterialTarget(TextView symbol) const;
+    TextView FindMaterialSymbol(TextView target) const;
+    /// Appends an "instance_material" whose symbol is the material's name.
+    static CCOLLADATemplate* AddInstanceMaterial(CCOLLADATemplate& parent, const CSLBaseMaterial& material);
+    /// The node's "instance_material" for the material of that id, as it was read or last synchronized.
+    CCOLLADATemplate* FindInstanceMaterial(TextView materialName) const;
+
+    // The factories put their elements into the document at once.
+
+    CSLModel* AddModel() override;
+    CSLModel* AddInstance() override;
+    CSLModel* AddCamera() override;
+    CSLModel* AddQELCamera() override;
+    CSLModel* AddPointLight() override;
+    /// COLLADA has no other infinite light than the directional one.
+    CSLModel* AddInfiniteLight() override { return AddDirectionalLight(); }
+    CSLModel* AddDirectionalLight() override;
+    CSLModel* AddSpotLight() override;
+
+private:
+    friend std::string NodeID(const CSLModel& model);
+
+    using TextMap = std::map<std::string, std::string, std::less<>>;
+
+    bool IsRoot() const;
+    /// Where the nodes of children go; null when the node is gone.
+    CCOLLADATemplate* HostOfChildren() const;
+    /// A new child without a template, whose primitive is a `T` on a new node. Null when there is no host for that.
+    template <typename T>
+    T* AddSelfPlaced(const char* defaultID);
+    template <typename T>
+    CSLModel* AddLight(TextView kind);
+
+    /// Those of the root, as of the start of its last `Synchronize`.
+    DocumentNames& Names() const;
+    void AssignNodeIDs();
+    /// Whether the id is one that was read, or one that still suits the name and is free.
+    bool KeepsID(DocumentNames& names) const;
+    std::string WantedID() const;
+    void WriteID() const;
+
+    /// Whether there was any.
+    bool RestoreKeptReferences();
+    void RemoveUnusedInstance();
+
+    CCOLLADATemplate* BindingTechnique() const;
+    void ReadMaterialBindings();
+    void WriteMaterialBindings(const CSLQELMesh& mesh);
+
+    /// An unnamed node gets one only when something refers to it.
+    mutable std::string m_id;
+    /// What `m_id` was made from; empty for an id that was read.
+    std::string m_wantedID;
+    /// Stands in for a missing name.
+    const char* m_defaultID = "";
+    std::unique_ptr<DocumentNames> m_names;
+
+    mutable Link<CCOLLADATemplate> m_instance;
+    TextMap m_targetsBySymbol;
+    TextMap m_symbolsByTarget;
+    /// The "instance_material" elements that were not in the document when it was read.
+    std::vector<Link<CCOLLADATemplate>> m_addedBindings;
 };
+
+/// The "node" of any model; null for the root, for null and for a model that has none.
+CCOLLADATemplate* NodeOf(const CSLModel* model);
+
+/// The id under which the model's node is written, and which every reference to it must use. It holds from the start
+/// of the root's `Synchronize` on. An id that was read stays until the model is renamed; any other is the qualified
+/// name, made unique. A node without a name gets an id by this call.
+std::string NodeID(const CSLModel& model);
+
+/// For the writers of channels: the animation target of a member of the model or of one of its parts, or null. A
+/// member of the transform is from now on written in an element with a "sid", even where it does nothing.
+const SidRecord* PrepareAnimationTarget(const CSLModel& model, const CSLAnimatableType* proxy);
 
 }  // namespace lanthorn

@@ -1,10 +1,114 @@
-// OUTLINE
-#include "lanthorn/collada/reader/document_load.h"
+// From the nodes of a document and their transform elements to the model tree.
+#include "lanthorn/collada/model/collada_model.h"
+#include "lanthorn/collada/model/node_parts.h"
+#include "lanthorn/collada/model/node_transform.h"
+#include "lanthorn/collada/reader/extras.h"
+#include "lanthorn/collada/reader/node_instance.h"
+#include "lanthorn/fileio/xml/collada_writer.h"
+#include "lanthorn/fileio/xml/value_types.h"
+#include "lanthorn/scene/transform/qel_polymatricks.h"
 
 namespace lanthorn {
+namespace {
+
+bool IsInCurrentNode(const CCOLLADATemplate& element, const SLLoadContext& context) {
+    return element.GetParent() && element.GetParent() == NodeOf(context.model.Get());
+}
+
+bool IsTopLevel(const CCOLLADATemplate& node, const SLLoadContext& context) {
+    const CdotQELTemplate* parent = node.GetParent();
+    return context.model.Get() == context.scene.Root() && parent &&
+           (parent->IsNamed("visual_scene") || parent->IsNamed("library_nodes"));
+}
+
+CSLTemplate* ReadNode(CCOLLADATemplate& node, SLLoadContext& context) {
+    if (!IsInCurrentNode(node, context) && !IsTopLevel(node, context)) return nullptr;
+    return context.model->AddChild(MakeNodeModel(node, *context.model.Get(), context));
+}
+
+/// A "DY_Null" that the document did not have is not written either.
+int AddNullUnlessShown(CSLTemplate& object, SLLoadContext& context) {
+    auto& model = dynamic_cast<CSLCOLLADAModel&>(object);
+    if (model.Primitive()) return kOk;
+    CCOLLADATemplate& node = *model.Node();
+    node.InstancedName() = "";
+
+    CCOLLADATemplate* element = node.FindExtraChild("DY_Null");
+    if (!element) element = node.Child("DY_Null");
+    if (!element) {
+        element = CCOLLADATemplate::CreateFromSchema(node, "DY_Null", context.scene.Parser());
+        element->SetWriteCallback(WriteCOLLADANothing);
+    }
+    model.ConnectPrimitive(std::make_unique<CSLNull>(&context.scene, &model, element));
+    return kOk;
+}
+
+/// The parser fills a short list with zeros, but gives an element without text, or with a "type", other values.
+void HoldFloats(CCOLLADATemplate& element) {
+    const int count = GetCOLLADAValueCountByName(element.TypeName());
+    if (element.Params().GetCount() == count && element.Value().Type() == EVariantType::kFloat) return;
+    std::vector<float> values = element.Floats();
+    values.resize(count);
+    element.Params().Clear();
+    for (const float value : values) element.AddFloatParameter(nullptr, value);
+}
+
+template <typename Step, auto kConnect>
+CSLTemplate* ReadStep(CCOLLADATemplate& element, SLLoadContext& context) {
+    if (!IsInCurrentNode(element, context)) return nullptr;
+    HoldFloats(element);
+    const CSLQELTransform* transform = context.model->QELTransform();
+    CSLQELPolymatricks* stack = transform ? transform->GetPolymatricks() : nullptr;
+    if (!stack) return nullptr;
+
+    Step* step = (stack->*kConnect)(context.Make<Step>(element));
+    // Its name is a "sid", which other nodes use too.
+    element.SetWriteStyle(EWriteStyle::kNoID);
+    step->SetName(Join(element.Attribute("sid")));
+    RegisterStep(*step);
+    return step;
+}
+
+int FinishVisualScene(SLLoadContext& context) {
+    for (const CSLModel* model : context.scene.Root()->Descendants()) {
+        if (NodeTransform* transform = NodeTransform::Of(*model)) transform->FinishReading();
+    }
+    return kOk;
+}
+
+constexpr ElementReaderRow kReaders[] = {
+    {"node", ReadNode, AddNullUnlessShown},
+    {"translate", ReadStep<CSLQELTranslate, &CSLQELPolymatricks::ConnectTranslate>, FixAfterChildren},
+    {"rotate", ReadStep<CSLQELRotate, &CSLQELPolymatricks::ConnectRotate>, FixAfterChildren},
+    {"scale", ReadStep<CSLQELScale, &CSLQELPolymatricks::ConnectScale>, FixAfterChildren},
+    {"skew", ReadStep<CSLQELShear, &CSLQELPolymatricks::ConnectShear>, FixAfterChildren},
+    {"lookat", ReadStep<CSLQELLookat, &CSLQELPolymatricks::ConnectLookat>, FixAfterChildren},
+    {"matrix", ReadStep<CSLQELMatrix, &CSLQELPolymatricks::ConnectMatrix>, FixAfterChildren},
+    {"instance_camera", ReadCameraInstance, FixAfterChildren},
+    {"instance_light", ReadLightInstance, FixAfterChildren},
+    {.name = "instance_node",
+     .read = ReadNodeInstance,
+     .postChildren = FixAfterChildren,
+     .postLoad = ResolveNodeInstances},
+    {.name = "visual_scene", .postLoad = FinishVisualScene},
+};
+
+}  // namespace
+
+std::unique_ptr<CSLCOLLADAModel> MakeNodeModel(CCOLLADATemplate& node, CSLModel& parent, SLLoadContext& context) {
+    auto model = std::make_unique<CSLCOLLADAModel>(&context.scene, &parent, &node);
+    // References hold ids, to which the names of enclosing nodes add nothing.
+    context.state.modelsByQualifiedName.Add(node.Attribute("id"), model.get());
+    context.state.modelsByBareName.Add(model->GetName(), model.get());
+
+    NodeTransform::AddForReading(*model);
+    if (node.FindExtraChild("DY_Visibility")) FindOrAddVisibility(*model);
+    ReadExtras(node, *model);
+    return model;
+}
 
 ElementReaders NodeReaders() {
-    return {};
+    return kReaders;
 }
 
 }  // namespace lanthorn

@@ -33,6 +33,14 @@ void WriteStack(TokenWriter& out, const CdotQELTemplate& stack, int level) {
     }
 }
 
+/// A stack without steps says nothing, and so does not hide the chain.
+const CdotQELTemplate* FindStack(const CdotQELTemplate& transform) {
+    for (const CdotQELTemplate* stack : transform.FindChildren("QEL_Polymatricks")) {
+        if (stack->GetChildren().GetCount() > 0) return stack;
+    }
+    return nullptr;
+}
+
 /// The axes of a group of rotations as they are written: outermost, and so applied last, first.
 using Axes = std::array<int, 3>;
 
@@ -187,7 +195,7 @@ int WriteCOLLADATransform(CQELParser& parser, CdotQELTemplate& source, int level
     const CdotQELTemplate* transform = technique ? technique->GetChildren().Find("QEL_Transform") : nullptr;
     if (!transform) return kOk;
 
-    if (const CdotQELTemplate* stack = transform->GetChildren().Find("QEL_Polymatricks")) {
+    if (const CdotQELTemplate* stack = FindStack(*transform)) {
         WriteStack(parser.Output(), *stack, level);
     } else {
         ChainWriter(parser, *transform, level).Write();

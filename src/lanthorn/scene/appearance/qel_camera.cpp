@@ -7,10 +7,8 @@ namespace lanthorn {
 namespace {
 
 void RenameFovElement(const CCOLLADATemplate* camera, TextView from, TextView to) {
-    if (CCOLLADATemplate* fov =
-            camera ? camera->FindPath({"optics", "technique_common", "perspective", from}) : nullptr) {
-        fov->Name().SetText(to);
-    }
+    CCOLLADATemplate* fov = camera ? camera->FindPath({"optics", "technique_common", "perspective", from}) : nullptr;
+    if (fov && !fov->ParentElement()->Child(to)) fov->Name().SetText(to);
 }
 
 }  // namespace

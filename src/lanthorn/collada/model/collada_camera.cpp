@@ -1,0 +1,69 @@
+#include "lanthorn/collada/model/collada_camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "lanthorn/collada/document/collada_scene.h"
+#include "lanthorn/collada/document/elements.h"
+#include "lanthorn/collada/document/product_elements.h"
+
+namespace lanthorn {
+namespace {
+
+constexpr CDYBCVector3D kUp(0, 1, 0);
+
+/// Null unless the element is there and holds a number.
+CCOLLADATemplate* FindOptic(const CCOLLADATemplate& camera, TextView name) {
+    CCOLLADATemplate* element = camera.FindDescendant(name);
+    return element && element->Value().IsNumber() ? element : nullptr;
+}
+
+}  // namespace
+
+float CSLCOLLADACamera::GetRoll() const {
+    const CDYBCVector3D view = (GetInterestPosition() - GetPosition()).Normalized();
+    const CDYBCVector3D side = kUp.CrossProduct(view).Normalized();
+    const CDYBCVector3D levelUp = view.CrossProduct(side).Normalized();
+    const float angle = std::acos(std::clamp(GetUpVector().Dot(levelUp), -1.0f, 1.0f));
+    return (GetUpVector().Dot(side) < 0 ? -angle : angle) * kRadiansToDegrees;
+}
+
+void CSLCOLLADACamera::SetRoll(float degrees) {
+    CDYBCVector3D view = GetInterestPosition() - GetPosition();
+    CDYBCMatrix4x4 orientation;
+    orientation.AlignRoll(degrees * kDegreesToRadians, view);
+    SetUpVector(orientation.TransformPoint(kUp));
+}
+
+LibraryCamera::LibraryCamera(CSLScene* scene, CSLModel* parent, CCOLLADATemplate& camera)
+    : CSLQELCamera(scene, parent, &camera), m_fovElement(FindOptic(camera, "yfov")) {
+    if (!m_fovElement) m_fovElement = FindOptic(camera, "xfov");
+    CCOLLADATemplate* product = FindOrAddProduct(camera, "QEL_Camera", *scene->Parser()).element;
+
+    const ParameterTable members = OwnParameters();
+    for (int index = 0; index < members.Count(); ++index) {
+        CCOLLADATemplate* optic = index == kFov         ? m_fovElement.Get()
+                                  : index == kNearPlane ? FindOptic(camera, "znear")
+                                  : index == kFarPlane  ? FindOptic(camera, "zfar")
+                                                        : nullptr;
+        members[index].proxy->ConnectSID(*this, optic ? optic : product, optic ? 0 : index, nullptr,
+                                         EFCurveType::kParameter, members[index].name);
+    }
+}
+
+void LibraryCamera::ReadFovType() {
+    if (m_fovElement) SetFovType(m_fovElement->IsNamed("yfov") ? kVerticalFov : kHorizontalFov);
+}
+
+int LibraryCamera::Synchronize() {
+    // Of a camera that gives both angles, the vertical one was read; it now stands for the other.
+    if (m_fovElement && m_fovElement->IsNamed("yfov") && GetFovType() == kHorizontalFov) {
+        RemoveChildren(*m_fovElement->GetParent(), "xfov");
+    }
+    const std::string id(AttributeOf(Template(), "id"));
+    const int status = CSLQELCamera::Synchronize();
+    SetTemplateName(id);
+    return status;
+}
+
+}  // namespace lanthorn

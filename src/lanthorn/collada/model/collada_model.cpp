@@ -1,0 +1,198 @@
+#include "lanthorn/collada/model/collada_model.h"
+
+#include "lanthorn/collada/document/collada_scene.h"
+#include "lanthorn/collada/document/elements.h"
+#include "lanthorn/collada/document/kept_references.h"
+#include "lanthorn/collada/model/document_names.h"
+#include "lanthorn/collada/model/node_parts.h"
+#include "lanthorn/collada/model/node_transform.h"
+#include "lanthorn/scene/animation/mixer.h"
+#include "lanthorn/scene/appearance/global_material.h"
+#include "lanthorn/scene/core/sync_steps.h"
+#include "lanthorn/scene/geometry/cluster.h"
+#include "lanthorn/scene/geometry/qel_mesh.h"
+#include "lanthorn/scene/model/visibility.h"
+
+namespace lanthorn {
+namespace {
+
+struct KeptInstance {
+    const char* setName;
+    const char* elementName;
+};
+
+constexpr KeptInstance kKeptInstances[] = {{kGeometryReference, "instance_geometry"},
+                                           {kCameraReference, "instance_camera"},
+                                           {kLightReference, "instance_light"},
+                                           {kNodeReference, "instance_node"}};
+
+bool IsInstance(const CdotQELTemplate& child) {
+    return child.TypeName().Contains("instance_");
+}
+
+/// The order that COLLADA requires of a node's children.
+int NodeRank(const CdotQELTemplate& child) {
+    if (child.IsNamed("asset")) return 0;
+    if (IsTransformElement(child) || IsChainPlaceholder(child)) return 1;
+    if (IsInstance(child)) return 2;
+    return child.IsNamed("node") ? 3 : 4;
+}
+
+/// A transform and its elements, on their way from one node to another.
+struct Placement {
+    std::unique_ptr<CSLQELTransform> transform;
+    std::unique_ptr<CdotQELTemplate> product;
+    std::vector<std::unique_ptr<CdotQELTemplate>> elements;
+};
+
+Placement TakePlacement(CSLModel& model) {
+    Placement placement;
+    placement.transform = model.ReleaseQELTransform();
+    if (placement.transform) placement.product = model.Scene()->DetachTemplate(placement.transform->Template());
+
+    const bool placesItself = IsLightOrCamera(model.GetPrimitiveType());
+    CdotQELTemplates& children = NodeOf(&model)->GetChildren();
+    for (std::unique_ptr<CdotQELTemplate>& child : children.RemoveAll()) {
+        if (IsChainPlaceholder(*child) || (IsTransformElement(*child) && !placesItself)) {
+            placement.elements.push_back(std::move(child));
+        } else {
+            children.Add(std::move(child));
+        }
+    }
+    return placement;
+}
+
+void GivePlacement(CSLModel& model, Placement placement) {
+    CCOLLADATemplate& node = *NodeOf(&model);
+    if (placement.product) node.AddToExtraTechnique(std::move(placement.product));
+    for (std::unique_ptr<CdotQELTemplate>& element : placement.elements) node.GetChildren().Add(std::move(element));
+    SortChildren(node, NodeRank);
+    model.ConnectQELTransform(std::move(placement.transform));
+    if (NodeTransform* transform = NodeTransform::Of(model)) transform->PassModelToParts();
+}
+
+}  // namespace
+
+CSLCOLLADAModel::CSLCOLLADAModel(CSLScene* scene, CSLModel* parent, CdotQELTemplate* source)
+    : CSLModel(scene, parent, source), m_id(AttributeOf(Node(), "id")) {
+    if (!m_id.empty()) SetName(TextView(m_id).WithoutPrefix(kNamePrefix));
+    ReadMaterialBindings();
+}
+
+CSLCOLLADAModel::~CSLCOLLADAModel() = default;
+
+int CSLCOLLADAModel::Fix() {
+    if (!Template() || !Node()) return kOk;
+    if (!Visibility()) FindOrAddVisibility(*this);
+    if (!QELTransform() && !IsLightOrCamera(GetPrimitiveType())) NodeTransform::AddChained(*this);
+    for (CSLCluster* cluster : GetClusterList()) cluster->Fix();
+    Fixed(Primitive());
+    return kOk;
+}
+
+int CSLCOLLADAModel::Synchronize() {
+    if (IsRoot()) AssignNodeIDs();
+    SyncSteps steps(CSLTemplate::Synchronize(), "CSLTemplate::Synchronize");
+    steps.Then(Visibility(), "CSLVisibility::Synchronize");
+    RemoveUnusedInstance();
+    if (!RestoreKeptReferences()) steps.Then(Primitive(), "CSLPrimitive::Synchronize");
+    // Both the base class and a primitive that stands on the node have put a bare name there.
+    WriteID();
+
+    SynchronizeTransforms(steps);
+    for (CSLModel* child : GetChildrenList()) steps.Then(child, "CSLModel::Synchronize");
+    steps.Then(GlobalMaterial(), "CSLGlobalMaterial::Synchronize");
+    if (const auto* mesh = PrimitiveAs<CSLQELMesh>(this)) WriteMaterialBindings(*mesh);
+    steps.Then(Mixer(), "CSLMixer::Synchronize");
+    SynchronizeOptionalParts();
+    if (Node()) SortChildren(*Node(), NodeRank);
+    return steps.Status();
+}
+
+bool CSLCOLLADAModel::RestoreKeptReferences() {
+    bool hadAny = false;
+    for (const KeptInstance& kind : kKeptInstances) {
+        const CSLCustomPSet* set = Node() ? FindCustomPSet(kind.setName) : nullptr;
+        if (!set) continue;
+        Node()->FindOrAddChild(kind.elementName)->SetAttribute("url", Join(KeptReferenceURL(*this, kind.setName)));
+        RemoveCustomPSet(set);
+        hadAny = true;
+    }
+    return hadAny;
+}
+
+/// Only an instance that gave the model a primitive leaves its name on the node.
+void CSLCOLLADAModel::RemoveUnusedInstance() {
+    if (Primitive() || !Node() || Node()->InstancedName().GetLength() == 0) return;
+    Scene()->RemoveTemplate(InstanceElement());
+    Node()->InstancedName() = "";
+}
+
+TextView CSLCOLLADAModel::ParameterNameFromProxy(const CSLAnimatableType* proxy) {
+    const TextView name = QELTransform() ? QELTransform()->ParameterNameFromProxy(proxy) : nullptr;
+    return name.IsNull() ? COLLADASceneOf(*this).GetParameterNameByProxy(proxy) : name;
+}
+
+int CSLCOLLADAModel::Reparent(CSLModel* newParent) {
+    const auto* parent = dynamic_cast<CSLCOLLADAModel*>(newParent);
+    if (!parent || parent == this || IsDescendant(this, parent) || !Node() || !Parent()) return kBadArgument;
+    CCOLLADATemplate* host = parent->HostOfChildren();
+    if (!host || Scene()->MoveTemplate(Node(), host) != kOk) return kBadArgument;
+
+    std::unique_ptr<CSLModel> self;
+    Parent()->RemoveChild(this, self);
+    newParent->AddChild(std::move(self));
+    return SetParentModel(newParent);
+}
+
+int CSLCOLLADAModel::ExchangeTransforms(CSLModel& other) {
+    if (!Node() || !NodeOf(&other)) return kBadArgument;
+    if (&other == this) return kOk;
+    Placement own = TakePlacement(*this);
+    GivePlacement(*this, TakePlacement(other));
+    GivePlacement(other, std::move(own));
+    return kOk;
+}
+
+bool CSLCOLLADAModel::IsRoot() const {
+    return Scene()->Root() == this;
+}
+
+CCOLLADATemplate* CSLCOLLADAModel::Node() const {
+    return NodeOf(this);
+}
+
+CCOLLADATemplate* CSLCOLLADAModel::HostOfChildren() const {
+    CSLCOLLADAScene& scene = COLLADASceneOf(*this);
+    return IsRoot() && scene.DocumentRoot() ? &scene.GetVisualScene() : Node();
+}
+
+CCOLLADATemplate* CSLCOLLADAModel::InstanceElement() const {
+    if (m_instance || !Node()) return m_instance.Get();
+    for (CdotQELTemplate* child : Node()->GetChildren()) {
+        if (IsInstance(*child)) return m_instance.SetOnce(AsElement(child));
+    }
+    return nullptr;
+}
+
+CSLModel* CSLCOLLADAModel::FindModelBySID(TextView sid) {
+    const auto hasSID = [&](const CSLModel* model) { return !sid.empty() && SIDAttribute(NodeOf(model)) == sid; };
+    if (hasSID(this)) return this;
+    for (CSLModel* model : Descendants()) {
+        if (hasSID(model)) return model;
+    }
+    return nullptr;
+}
+
+CCOLLADATemplate* NodeOf(const CSLModel* model) {
+    if (!model) return nullptr;
+    CCOLLADATemplate* element = model->Template() ? ElementOf(model) : ElementOf(model->Primitive());
+    return element && element->IsNamed("node") ? element : nullptr;
+}
+
+const SidRecord* PrepareAnimationTarget(const CSLModel& model, const CSLAnimatableType* proxy) {
+    if (NodeTransform* transform = NodeTransform::Of(model)) transform->PrepareAnimation(proxy);
+    return COLLADASceneOf(model).FindSIDByProxy(proxy);
+}
+
+}  // namespace lanthorn

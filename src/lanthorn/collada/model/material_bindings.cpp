@@ -1,0 +1,144 @@
+// The "bind_material" of a node, which ties the material symbols of its geometry to materials.
+#include <unordered_set>
+
+#include "lanthorn/collada/document/collada_scene.h"
+#include "lanthorn/collada/document/elements.h"
+#include "lanthorn/collada/model/collada_model.h"
+#include "lanthorn/collada/model/document_names.h"
+#include "lanthorn/scene/appearance/global_material.h"
+#include "lanthorn/scene/geometry/qel_mesh.h"
+
+namespace lanthorn {
+namespace {
+
+constexpr const char* kBinding = "instance_material";
+
+/// Null when the binding has no target.
+TextView TargetOf(const CCOLLADATemplate& binding) {
+    const TextView url = binding.Attribute("target");
+    return url.empty() ? url : TextView(url.substr(1));
+}
+
+TextView Lookup(const std::map<std::string, std::string, std::less<>>& map, TextView key) {
+    const auto entry = map.find(std::string_view(key));
+    return entry == map.end() ? nullptr : TextView(entry->second);
+}
+
+struct MaterialUse {
+    std::string symbol;
+    const CSLBaseMaterial* material;
+};
+
+/// The materials of the lists under the symbols that these are written with; the global one comes first.
+std::vector<MaterialUse> MaterialUses(const CSLQELMesh& mesh, const CSLGlobalMaterial* global) {
+    std::vector<MaterialUse> uses;
+    const auto addLists = [&](const auto& lists) {
+        for (const QELFaceList* list : lists) {
+            const CSLBaseMaterial* material = list->GetMaterial();
+            const TextView symbol = AttributeOf(list->Template(), "material");
+            if (material) uses.push_back({Join(symbol.empty() ? material->GetName() : symbol), material});
+        }
+    };
+    addLists(mesh.QELPolygonLists());
+    addLists(mesh.QELTriangleLists());
+
+    const CSLBaseMaterial* first = global ? global->GetMaterial() : nullptr;
+    if (!first) return uses;
+    const auto used = std::ranges::find(uses, first, &MaterialUse::material);
+    uses.insert(uses.begin(), used == uses.end() ? MaterialUse{Join(first->GetName()), first} : *used);
+    return uses;
+}
+
+/// Follows materials that were renamed, and drops the bindings of those that are gone.
+void RetargetBindings(CCOLLADATemplate& technique, const DocumentNames& names) {
+    std::unordered_set<const CdotQELTemplate*> orphans;
+    for (CCOLLADATemplate* binding : technique.Children(kBinding)) {
+        const TextView id = LocalID(binding->Attribute("target"));
+        if (id.empty()) continue;
+        if (const CSLBaseMaterial* material = names.FindMaterial(id)) {
+            binding->SetAttribute("target", Join("#", material->GetName()));
+        } else {
+            orphans.insert(binding);
+        }
+    }
+    technique.GetChildren().DeleteIf([&](const CdotQELTemplate& child) { return orphans.contains(&child); });
+}
+
+}  // namespace
+
+void CSLCOLLADAModel::AddMaterialBinding(TextView symbol, TextView target) {
+    m_targetsBySymbol.emplace(symbol, target);
+    m_symbolsByTarget.emplace(target, symbol);
+}
+
+TextView CSLCOLLADAModel::FindMaterialTarget(TextView symbol) const {
+    return Lookup(m_targetsBySymbol, symbol);
+}
+
+TextView CSLCOLLADAModel::FindMaterialSymbol(TextView target) const {
+    return Lookup(m_symbolsByTarget, target);
+}
+
+CCOLLADATemplate* CSLCOLLADAModel::AddInstanceMaterial(CCOLLADATemplate& parent, const CSLBaseMaterial& material) {
+    CCOLLADATemplate* binding = parent.AddChild(kBinding);
+    binding->AddAttribute("symbol", material.GetName());
+    binding->AddAttribute("target", Join("#", material.GetName()));
+    return binding;
+}
+
+CCOLLADATemplate* CSLCOLLADAModel::FindInstanceMaterial(TextView materialName) const {
+    const CCOLLADATemplate* technique = BindingTechnique();
+    if (!technique) return nullptr;
+    for (CdotQELTemplate* child : technique->GetChildren()) {
+        CCOLLADATemplate* binding = child->IsNamed(kBinding) ? AsElement(child) : nullptr;
+        if (binding && !TargetOf(*binding).IsNull() && TargetOf(*binding) == materialName) return binding;
+    }
+    return nullptr;
+}
+
+CCOLLADATemplate* CSLCOLLADAModel::BindingTechnique() const {
+    return InstanceElement() ? InstanceElement()->FindPath({"bind_material", "technique_common"}) : nullptr;
+}
+
+void CSLCOLLADAModel::ReadMaterialBindings() {
+    if (!BindingTechnique()) return;
+    for (const CCOLLADATemplate* binding : BindingTechnique()->Children(kBinding)) {
+        const TextView symbol = binding->Attribute("symbol");
+        const TextView target = TargetOf(*binding);
+        if (!symbol.IsNull() && !target.IsNull() && symbol != target) AddMaterialBinding(symbol, target);
+    }
+}
+
+void CSLCOLLADAModel::WriteMaterialBindings(const CSLQELMesh& mesh) {
+    const std::vector<MaterialUse> uses = MaterialUses(mesh, GlobalMaterial());
+    if (!InstanceElement() || (uses.empty() && !BindingTechnique())) return;
+    CCOLLADATemplate& technique =
+        *InstanceElement()->FindOrAddChild("bind_material")->FindOrAddChild("technique_common");
+    RetargetBindings(technique, Names());
+
+    NameMap<CCOLLADATemplate> bySymbol;
+    for (CCOLLADATemplate* binding : technique.Children(kBinding)) bySymbol.Add(binding->Attribute("symbol"), binding);
+
+    std::unordered_set<const CdotQELTemplate*> unused;
+    for (const Link<CCOLLADATemplate>& binding : m_addedBindings) unused.insert(binding.Get());
+    for (const MaterialUse& use : uses) {
+        CCOLLADATemplate* binding = bySymbol.Find(use.symbol);
+        if (!binding) {
+            binding = m_addedBindings.emplace_back(AddInstanceMaterial(technique, *use.material)).Get();
+            binding->SetAttribute("symbol", use.symbol);
+            bySymbol.Add(use.symbol, binding);
+        }
+        // A material of another document has only a stand-in here.
+        if (binding->Attribute("target").find('#') == 0 || use.symbol != use.material->GetName()) {
+            binding->SetAttribute("target", Join("#", use.material->GetName()));
+        }
+        unused.erase(binding);
+    }
+    technique.GetChildren().DeleteIf([&](const CdotQELTemplate& child) { return unused.contains(&child); });
+    std::erase_if(m_addedBindings, [](const Link<CCOLLADATemplate>& binding) { return !binding; });
+
+    // COLLADA allows no empty one.
+    if (technique.GetChildren().GetCount() == 0) Scene()->RemoveTemplate(technique.GetParent());
+}
+
+}  // namespace lanthorn

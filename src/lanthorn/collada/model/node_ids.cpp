@@ -1,0 +1,110 @@
+// The ids of nodes, and the references to them that stand in a document.
+#include <algorithm>
+
+#include "lanthorn/collada/document/collada_scene.h"
+#include "lanthorn/collada/document/elements.h"
+#include "lanthorn/collada/model/collada_model.h"
+#include "lanthorn/collada/model/document_names.h"
+
+namespace lanthorn {
+namespace {
+
+using NewIDs = std::unordered_map<std::string, std::string>;
+
+std::string Renamed(TextView id, const NewIDs& newIDs) {
+    const auto entry = newIDs.find(std::string(id));
+    return entry == newIDs.end() ? std::string(id) : entry->second;
+}
+
+std::string RenamedURL(TextView url, const NewIDs& newIDs) {
+    return LocalID(url).empty() ? std::string(url) : "#" + Renamed(LocalID(url), newIDs);
+}
+
+std::string RenamedList(TextView ids, const NewIDs& newIDs) {
+    std::string list;
+    for (const TextView id : SplitNames(ids)) list += Join(list.empty() ? "" : " ", Renamed(id, newIDs));
+    return list;
+}
+
+/// Also reaches the references that no object stands for.
+void RenameReferences(CCOLLADATemplate& element, const NewIDs& newIDs) {
+    const TextView url = element.Attribute("url");
+    const TextView target = element.Attribute("target");
+    if (element.IsNamed("instance_node") && !url.empty()) {
+        element.SetAttribute("url", RenamedURL(url, newIDs));
+    } else if (element.IsNamed("channel") && target.Contains("/")) {
+        const std::size_t slash = target.find('/');
+        element.SetAttribute("target", Join(Renamed(target.substr(0, slash), newIDs), target.substr(slash)));
+    } else if (element.IsNamed("skeleton") && !element.Text().empty()) {
+        element.Params().Item(0)->GetValue().SetText(RenamedURL(element.Text().Trimmed(), newIDs));
+    } else if (element.IsNamed("IDREF_array") && !element.Text().empty()) {
+        element.Params().Item(0)->GetValue().SetText(RenamedList(element.Text(), newIDs));
+    }
+    for (CCOLLADATemplate* child : element.Children()) RenameReferences(*child, newIDs);
+}
+
+}  // namespace
+
+DocumentNames& CSLCOLLADAModel::Names() const {
+    auto& root = dynamic_cast<CSLCOLLADAModel&>(*Scene()->Root());
+    if (!root.m_names) root.AssignNodeIDs();
+    return *root.m_names;
+}
+
+void CSLCOLLADAModel::AssignNodeIDs() {
+    const CSLCOLLADAScene& scene = COLLADASceneOf(*this);
+    m_names = std::make_unique<DocumentNames>(scene);
+
+    std::vector<CSLCOLLADAModel*> models;
+    for (CSLModel* descendant : Descendants()) {
+        auto* model = dynamic_cast<CSLCOLLADAModel*>(descendant);
+        if (model && model->Node()) models.push_back(model);
+    }
+    std::erase_if(models, [&](const CSLCOLLADAModel* model) { return model->KeepsID(*m_names); });
+
+    NewIDs newIDs;
+    for (CSLCOLLADAModel* model : models) {
+        model->m_wantedID = model->WantedID();
+        const std::string oldID = std::exchange(model->m_id, m_names->Claim(model->m_wantedID));
+        if (!oldID.empty()) newIDs.emplace(oldID, model->m_id);
+        model->WriteID();
+    }
+    if (!newIDs.empty()) RenameReferences(*scene.DocumentRoot(), newIDs);
+}
+
+bool CSLCOLLADAModel::KeepsID(DocumentNames& names) const {
+    const std::string wanted = WantedID();
+    const bool wasRead = m_wantedID.empty() && !m_id.empty();
+    if (wanted.empty() || (wasRead && (IsNamed(m_id) || IsNamed(TextView(m_id).WithoutPrefix(kNamePrefix))))) {
+        names.Reserve(m_id);
+        return true;
+    }
+    return wanted == m_wantedID && names.Reserve(m_id);
+}
+
+std::string CSLCOLLADAModel::WantedID() const {
+    if (GetName().empty()) return m_defaultID;
+    // Blanks would split the id in a list of joints, and a slash in the target of a channel.
+    std::string id = GetQualifiedName();
+    std::ranges::replace_if(
+        id, [](char letter) { return TextView(" \t\r\n/").find(letter) != TextView::npos; }, '_');
+    return id;
+}
+
+void CSLCOLLADAModel::WriteID() const {
+    if (Node() && !m_id.empty()) Node()->SetInstanceName(m_id);
+}
+
+std::string NodeID(const CSLModel& model) {
+    const auto* node = dynamic_cast<const CSLCOLLADAModel*>(&model);
+    if (!node || !node->Node()) return model.GetQualifiedName();
+    DocumentNames& names = node->Names();
+    if (node->m_id.empty()) {
+        const std::string wanted = node->WantedID();
+        node->m_id = names.Claim(wanted.empty() ? "node" : wanted);
+        node->WriteID();
+    }
+    return node->m_id;
+}
+
+}  // namespace lanthorn

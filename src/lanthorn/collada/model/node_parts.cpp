@@ -1,0 +1,76 @@
+#include "lanthorn/collada/model/node_parts.h"
+
+#include <algorithm>
+
+#include "lanthorn/collada/document/product_elements.h"
+#include "lanthorn/collada/model/collada_model.h"
+#include "lanthorn/fileio/xml/collada_writer.h"
+#include "lanthorn/scene/core/scene.h"
+#include "lanthorn/scene/model/visibility.h"
+#include "lanthorn/scene/transform/transform_step.h"
+
+namespace lanthorn {
+namespace {
+
+struct StepKind {
+    ETemplateType type;
+    std::string_view elementName;
+};
+
+constexpr StepKind kStepKinds[] = {
+    {ETemplateType::kQELTranslate, "translate"}, {ETemplateType::kQELRotate, "rotate"},
+    {ETemplateType::kQELScale, "scale"},         {ETemplateType::kQELShear, "skew"},
+    {ETemplateType::kQELLookat, "lookat"},       {ETemplateType::kQELMatrix, "matrix"},
+};
+
+/// "x1" is addressed as "X1", and the cell "_03" as "(0)(3)".
+std::string MemberText(std::string_view parameterName) {
+    if (parameterName.starts_with('_')) return {'(', parameterName[1], ')', '(', parameterName[2], ')'};
+    std::string text(parameterName);
+    for (char& letter : text) {
+        if (letter >= 'a') letter = static_cast<char>(letter - 'a' + 'A');
+    }
+    return text;
+}
+
+}  // namespace
+
+bool IsTransformElement(const CdotQELTemplate& candidate) {
+    return std::ranges::any_of(kStepKinds, [&](const StepKind& kind) { return candidate.IsNamed(kind.elementName); });
+}
+
+TextView ElementNameOf(const TransformStep& step) {
+    const auto* kind = std::ranges::find(kStepKinds, step.Type(), &StepKind::type);
+    return kind == std::end(kStepKinds) ? "" : kind->elementName;
+}
+
+bool IsChainPlaceholder(const CdotQELTemplate& candidate) {
+    return candidate.GetWriteCallback() == WriteCOLLADATransform;
+}
+
+std::string FreeSID(const CCOLLADATemplate& node, TextView wanted) {
+    std::string sid(wanted);
+    const auto hasIt = [&](const CdotQELTemplate* child) { return AttributeOf(child, "sid") == sid; };
+    while (std::any_of(node.GetChildren().begin(), node.GetChildren().end(), hasIt)) sid += '_';
+    return sid;
+}
+
+void RegisterStep(TransformStep& step) {
+    const ParameterTable values = step.Values();
+    for (int index = 0; index < values.Count(); ++index) {
+        const ParameterTable::Row& value = values[index];
+        value.proxy->ConnectSID(step, step.Template(), index, MemberText(value.name), EFCurveType::kParameter,
+                                value.name);
+    }
+}
+
+void FindOrAddVisibility(CSLModel& model) {
+    const auto [element, isNew] = FindOrAddProduct(*NodeOf(&model), "DY_Visibility", *model.Scene()->Parser());
+    CSLVisibility* visibility =
+        model.ConnectVisibility(std::make_unique<CSLVisibility>(model.Scene(), &model, element));
+    visibility->GetVisibilityProxy().ConnectSID(model, element, CSLVisibility::kVisibility, nullptr,
+                                                EFCurveType::kParameter, "visibility");
+    if (isNew) visibility->SetVisibility(true);
+}
+
+}  // namespace lanthorn

@@ -1,0 +1,29 @@
+// What the readers of nodes and the factories of models share: elements that place a node, and its visibility.
+#pragma once
+
+#include <string>
+
+#include "lanthorn/fileio/xml/collada_template.h"
+
+namespace lanthorn {
+
+class CSLModel;
+class TransformStep;
+
+/// A "translate", "rotate", "scale", "skew", "lookat" or "matrix".
+bool IsTransformElement(const CdotQELTemplate& candidate);
+/// The name of the element that holds a step of that kind.
+TextView ElementNameOf(const TransformStep& step);
+/// The element in whose place the chain of a `NodeTransform` is written.
+bool IsChainPlaceholder(const CdotQELTemplate& candidate);
+
+/// The wanted "sid", lengthened until no child of the node has it.
+std::string FreeSID(const CCOLLADATemplate& node, TextView wanted);
+
+/// Makes each value of the step an animation target under its element's "sid": "X", "ANGLE", "(0)(3)".
+void RegisterStep(TransformStep& step);
+
+/// Connects the "DY_Visibility" in the extra technique of the model's node; a new one is visible.
+void FindOrAddVisibility(CSLModel& model);
+
+}  // namespace lanthorn

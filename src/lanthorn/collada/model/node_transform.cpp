@@ -1,0 +1,275 @@
+#include "lanthorn/collada/model/node_transform.h"
+
+#include <algorithm>
+
+#include "lanthorn/base/number_text.h"
+#include "lanthorn/collada/document/collada_scene.h"
+#include "lanthorn/collada/document/elements.h"
+#include "lanthorn/collada/document/product_elements.h"
+#include "lanthorn/collada/model/collada_model.h"
+#include "lanthorn/collada/model/node_parts.h"
+#include "lanthorn/collada/model/transform_chain.h"
+#include "lanthorn/fileio/xml/collada_writer.h"
+#include "lanthorn/scene/animation/fcurve.h"
+#include "lanthorn/scene/kinematics/qel_limit.h"
+#include "lanthorn/scene/transform/qel_polymatricks.h"
+
+namespace lanthorn {
+namespace {
+
+constexpr const char* kProductName = "QEL_Transform";
+
+enum ProductParameter { kOrderParameter, kScalingParameter, kProductParameterCount };
+
+/// What the document does not tell is as for an element that was read.
+void PrepareProduct(CCOLLADATemplate& product) {
+    if (product.Params().GetCount() != kProductParameterCount || !product.Params().Find("rotorder")) {
+        product.Params().Clear();
+        product.AddParameter("rotorder", "XYZ");
+        product.AddParameter("dyscaling", TinyVariant::Bool(true));
+    }
+    ReadProductValues(product);
+}
+
+bool HasChain(const CCOLLADATemplate& node) {
+    return std::any_of(node.GetChildren().begin(), node.GetChildren().end(),
+                       [](const CdotQELTemplate* child) { return IsChainPlaceholder(*child); });
+}
+
+void AddPlaceholder(CCOLLADATemplate& node, int index) {
+    CCOLLADATemplate* placeholder = node.GetChildren().Add(CCOLLADATemplate::Create("transforms"), index);
+    placeholder->SetWriteCallback(WriteCOLLADATransform);
+    placeholder->SetWriteEndCallback(nullptr);
+    placeholder->SetOwnExtra(false);
+}
+
+bool IsUndoneInChain(ETransformMember member) {
+    return std::ranges::any_of(ChainSlots(),
+                               [&](const ChainSlot& slot) { return slot.isInverse && slot.member == member; });
+}
+
+CCOLLADATemplate* FindHolder(const CdotQELTemplate& parent, const CdotQELParam* value) {
+    for (CdotQELTemplate* child : parent.GetChildren()) {
+        if (IsTransformElement(*child) && child->Params().IndexOf(value) >= 0) return AsElement(child);
+    }
+    return nullptr;
+}
+
+void SetModel(CSLTemplate& part, CSLModel* model) {
+    part.SetParentModel(model);
+    for (CSLFCurve* curve : part.FCurves()) curve->SetParentModel(model);
+}
+
+}  // namespace
+
+NodeTransform::NodeTransform(CSLModel& model, CCOLLADATemplate& product, std::unique_ptr<CCOLLADATemplate> unlisted)
+    : CSLQELTransform(model.Scene(), &model, &product), m_unlisted(std::move(unlisted)) {
+    GetRotationOrderProxy().Connect(&product, kOrderParameter);
+    GetDYScalingProxy().Connect(&product, kScalingParameter);
+}
+
+NodeTransform::~NodeTransform() = default;
+
+NodeTransform* NodeTransform::Of(const CSLModel& model) {
+    return dynamic_cast<NodeTransform*>(model.QELTransform());
+}
+
+NodeTransform* NodeTransform::AddTo(CSLModel& model) {
+    CCOLLADATemplate* listed = NodeOf(&model)->FindExtraChild(kProductName);
+    std::unique_ptr<CCOLLADATemplate> unlisted = listed ? nullptr : CCOLLADATemplate::Create(kProductName);
+    CCOLLADATemplate& product = listed ? *listed : *unlisted;
+    PrepareProduct(product);
+    model.ConnectQELTransform(std::make_unique<NodeTransform>(model, product, std::move(unlisted)));
+    return Of(model);
+}
+
+NodeTransform* NodeTransform::AddChained(CSLModel& model) {
+    NodeTransform* transform = AddTo(model);
+    transform->Template()->Params().Item(kOrderParameter)->ResetValue();
+    transform->SetDYScaling(false);
+    transform->BuildChain();
+    return transform;
+}
+
+NodeTransform* NodeTransform::AddForReading(CSLModel& model) {
+    NodeTransform* transform = AddTo(model);
+    CdotQELTemplates& children = transform->Template()->GetChildren();
+    // A tree that is read for the second time may have been given a chain in between.
+    if (HasChain(*transform->Node()) && children.GetCount() >= std::ssize(ChainSlots())) {
+        int index = 0;
+        for (const ChainSlot& slot : ChainSlots()) BindChainElement(*transform, slot, *children.Item(index++));
+    } else {
+        RemoveChildren(*transform->Template(), "QEL_Polymatricks");
+        transform->BindToSpareValues();
+    }
+    transform->ComputeGlobalMatrix();
+    transform->AddPolymatricks();
+    return transform;
+}
+
+CCOLLADATemplate* NodeTransform::Node() const {
+    return NodeOf(ParentModel());
+}
+
+NodeTransform::Values NodeTransform::GetValues() const {
+    Values values;
+    std::ranges::transform(kTransformMembers, values.begin(), [&](const auto& info) { return Get(info.member); });
+    return values;
+}
+
+void NodeTransform::BindToSpareValues() {
+    m_spareValues = CdotQELTemplate::Create();
+    m_spareValues->InitFromSchema(kProductName, Scene()->Parser());
+    for (const TransformMemberInfo& info : kTransformMembers) {
+        const int x = info.firstParameter;
+        GetProxy(info.member).Connect(m_spareValues.get(), x, x + 1, x + 2);
+        if (info.kind == EMemberKind::kScale) Set(info.member, {1, 1, 1});
+    }
+    m_valuesRead = GetValues();
+    m_orderRead = GetRotationOrder();
+}
+
+void NodeTransform::FinishReading() {
+    if (m_spareValues) ConvertPolymatricksToSRT();
+    m_valuesRead = GetValues();
+    m_orderRead = GetRotationOrder();
+    ComputeGlobalMatrix();
+}
+
+void NodeTransform::DropStack() {
+    if (!GetPolymatricks()) return;
+    for (const TransformStep* step : GetPolymatricks()->GetTransformList()) COLLADASceneOf(*this).SIDs().Remove(step);
+    SetPolymatricks(nullptr);
+}
+
+void NodeTransform::PassModelToParts() {
+    SetModel(*this, ParentModel());
+    for (CSLQELLimit* limit : GetLimitList()) SetModel(*limit, ParentModel());
+    for (CSLQELPolymatricks* stack : {GetPolymatricks(), GetDetachedPolymatricks()}) {
+        if (!stack) continue;
+        SetModel(*stack, ParentModel());
+        for (TransformStep* step : stack->GetTransformList()) SetModel(*step, ParentModel());
+    }
+}
+
+int NodeTransform::Synchronize() {
+    if (!Node() || !Template()) return CSLQELTransform::Synchronize();
+    if (m_spareValues && OutgrowsElements()) BuildChain();
+    if (!m_spareValues && !GetRotationOrderProxy().IsValid()) SetRotationOrder(ERotationOrder::kXYZ);
+    if (!GetDYScaling() || GetLimitCount() + GetCustomPSetCount() + GetUserDataBlobCount() > 0) ListProduct();
+    if (GetPolymatricks()) SynchronizeStack();
+    for (const CSLFCurve* curve : FCurves()) PrepareAnimation(curve->GetParameter());
+    return CSLQELTransform::Synchronize();
+}
+
+void NodeTransform::ListProduct() {
+    if (m_unlisted) Node()->AddToExtraTechnique(std::move(m_unlisted));
+}
+
+bool NodeTransform::OutgrowsElements() {
+    if (GetRotationOrder() != m_orderRead) return true;
+    for (const TransformMemberInfo& info : kTransformMembers) {
+        const CDYBCVector3D& read = m_valuesRead[static_cast<std::size_t>(info.member)];
+        for (int axis = 0; axis < 3; ++axis) {
+            const CSLFloatProxy& value = GetProxy(info.member).GetProxy(axis);
+            if (value.Get() == read[axis]) continue;
+            const bool isSpare = value.ParameterReference() == m_spareValues->Params().Item(info.firstParameter + axis);
+            if (isSpare || IsUndoneInChain(info.member)) return true;
+        }
+    }
+    return false;
+}
+
+CCOLLADATemplate* NodeTransform::ElementOfSlot(const ChainSlot& slot) {
+    if (slot.isInverse) return nullptr;
+    const CdotQELParam* value = GetProxy(slot.member).GetProxy(slot.axis).ParameterReference();
+    CCOLLADATemplate* element = FindHolder(*Template(), value);
+    return element ? element : FindHolder(*Node(), value);
+}
+
+void NodeTransform::BuildChain() {
+    const std::span<const ChainSlot> slots = ChainSlots();
+    std::vector<CCOLLADATemplate*> elements(slots.size());
+    if (m_spareValues) {
+        std::ranges::transform(slots, elements.begin(), [&](const ChainSlot& slot) { return ElementOfSlot(slot); });
+    }
+    const Values values = GetValues();
+    const bool wasConverted = std::ranges::any_of(elements, std::identity());
+
+    // The new sids are chosen while the node still has the old ones.
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        if (!elements[i]) elements[i] = AddChainElement(*this, slots[i], FreeSID(*Node(), slots[i].sid));
+    }
+    CdotQELTemplates& chain = Template()->GetChildren();
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        if (elements[i]->GetParent() == Node()) MoveIntoChain(*elements[i], slots[i]);
+        chain.Move(chain.IndexOf(elements[i]), static_cast<int>(i));
+    }
+    // What a conversion has left in the node are the inverses, which the chain has too.
+    if (wasConverted) Node()->GetChildren().DeleteIf(IsTransformElement);
+
+    AddPlaceholder(*Node(), m_spareValues ? 0 : CdotQELTemplates::kAppend);
+    ListProduct();
+    for (const TransformMemberInfo& info : kTransformMembers)
+        Set(info.member, values[static_cast<std::size_t>(info.member)]);
+    m_spareValues.reset();
+}
+
+/// The element keeps its "sid" and is always written, since channels may refer to it.
+void NodeTransform::MoveIntoChain(CCOLLADATemplate& element, const ChainSlot& slot) {
+    if (element.Attribute("sid").empty()) element.SetAttribute("sid", FreeSID(*Node(), slot.sid));
+    element.SetWriteCallback(WriteCOLLADANothing);
+    element.SetWriteFlags(kWriteEvenIfIdentity);
+    Template()->GetChildren().Add(Node()->GetChildren().Remove(&element));
+    BindChainElement(*this, slot, element);
+}
+
+void NodeTransform::PrepareAnimation(const CSLAnimatableType* proxy) {
+    const CdotQELParam* value = proxy && Node() && Template() ? proxy->ParameterReference() : nullptr;
+    const auto holdsValue = [&](const ChainSlot& slot) {
+        const auto isOn = [&](int axis) { return GetProxy(slot.member).GetProxy(axis).ParameterReference() == value; };
+        return value && !slot.isInverse && (slot.isRotation ? isOn(slot.axis) : isOn(0) || isOn(1) || isOn(2));
+    };
+    const auto slot = std::ranges::find_if(ChainSlots(), holdsValue);
+    if (slot == ChainSlots().end()) return;
+
+    if (m_spareValues && !ElementOfSlot(*slot)) BuildChain();
+    CCOLLADATemplate* element = ElementOfSlot(*slot);
+    if (!element) return;
+    element->SetWriteFlags(kWriteEvenIfIdentity);
+    if (element->Attribute("sid").empty()) element->SetAttribute("sid", FreeSID(*Node(), slot->sid));
+    if (!COLLADASceneOf(*this).FindSIDByProxy(proxy)) BindChainElement(*this, *slot, *element);
+}
+
+void NodeTransform::SynchronizeStack() {
+    const PointerRange<TransformStep> steps = GetPolymatricks()->GetTransformList();
+    const bool standsInNode = std::any_of(steps.begin(), steps.end(), [&](const TransformStep* step) {
+        return step->Template() && step->Template()->GetParent() == Node();
+    });
+    if (!standsInNode && m_spareValues && GetPolymatricks()->GetTransformCount() > 0) BuildChain();
+
+    int index = 0;
+    for (TransformStep* step : steps) {
+        CCOLLADATemplate* element = ElementOf(step);
+        if (!element) continue;
+        if (standsInNode && element->GetParent() != Node()) {
+            element->Name().SetText(ElementNameOf(*step));
+            element->SetWriteStyle(EWriteStyle::kNoID);
+            element->RemoveAttribute("id");
+            Scene()->MoveTemplate(element, Node());
+        }
+        NameStep(*step, *element, index++);
+    }
+}
+
+void NodeTransform::NameStep(TransformStep& step, CCOLLADATemplate& element, int index) {
+    if (step.GetName().empty() && element.GetParent() != Node()) step.SetName(element.InstanceName());
+    if (step.GetName().empty() && step.GetFCurveCount() > 0) step.SetName(Join(ElementNameOf(step), FormatInt(index)));
+    if (step.GetName().empty() || step.GetName() == element.Attribute("sid")) return;
+
+    element.SetAttribute("sid", step.GetName());
+    COLLADASceneOf(*this).SIDs().Remove(&step);
+    RegisterStep(step);
+}
+
+}  // namespace lanthorn

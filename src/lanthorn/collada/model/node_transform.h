@@ -1,0 +1,72 @@
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "lanthorn/scene/transform/qel_transform.h"
+
+namespace lanthorn {
+
+class CCOLLADATemplate;
+class TransformStep;
+struct ChainSlot;
+
+/// The transform of a "node". Its template is the "QEL_Transform" of the node's extra technique, which holds only the
+/// rotation order and "dyscaling": the members live in transform elements.
+///
+/// A new node has the whole chain of them. A node that was read keeps its own elements, until it is given a value
+/// that these cannot hold; they then become part of a chain. Elements that did not convert to members stay in the
+/// stack, and what the members add to them applies last. A stack made wholly of new steps is written instead of the
+/// members.
+class NodeTransform : public CSLQELTransform {
+public:
+    /// Both connect a new transform to a model that has a node. The values of this one are all 0, the scales too.
+    static NodeTransform* AddChained(CSLModel& model);
+    /// The identity, with an empty stack for the node's elements.
+    static NodeTransform* AddForReading(CSLModel& model);
+    /// Null when the model's transform is missing or of another class.
+    static NodeTransform* Of(const CSLModel& model);
+
+    /// Owns the template when that is `unlisted`.
+    NodeTransform(CSLModel& model, CCOLLADATemplate& product, std::unique_ptr<CCOLLADATemplate> unlisted);
+    ~NodeTransform() override;
+
+    int Synchronize() override;
+
+    /// Converts the stack where that is possible, and computes the matrices.
+    void FinishReading();
+    /// Lets go of the stack and of its animation targets. The elements stay, for a light to place itself with.
+    void DropStack();
+    /// See `PrepareAnimationTarget`. Does nothing for a proxy that is on no member's value.
+    void PrepareAnimation(const CSLAnimatableType* proxy);
+    /// Gives the curves, limits and steps the transform's own parent model.
+    void PassModelToParts();
+
+private:
+    using Values = std::array<CDYBCVector3D, kTransformMembers.size()>;
+
+    static NodeTransform* AddTo(CSLModel& model);
+
+    CCOLLADATemplate* Node() const;
+    Values GetValues() const;
+    void BindToSpareValues();
+    /// The transform element, of the node or of the chain, that holds the slot's member; null when none does.
+    CCOLLADATemplate* ElementOfSlot(const ChainSlot& slot);
+
+    bool OutgrowsElements();
+    void BuildChain();
+    void MoveIntoChain(CCOLLADATemplate& element, const ChainSlot& slot);
+    void ListProduct();
+
+    void SynchronizeStack();
+    void NameStep(TransformStep& step, CCOLLADATemplate& element, int index);
+
+    /// The template, while the document lacks it and it has nothing to tell.
+    std::unique_ptr<CCOLLADATemplate> m_unlisted;
+    /// Holds the members that have no element; gone once there is a chain.
+    std::unique_ptr<CdotQELTemplate> m_spareValues;
+    Values m_valuesRead;
+    ERotationOrder m_orderRead = ERotationOrder::kXYZ;
+};
+
+}  // namespace lanthorn

@@ -1,0 +1,89 @@
+#include "lanthorn/collada/reader/node_instance.h"
+
+#include "lanthorn/collada/document/elements.h"
+#include "lanthorn/collada/document/kept_references.h"
+#include "lanthorn/collada/model/collada_camera.h"
+#include "lanthorn/collada/model/collada_instance.h"
+#include "lanthorn/collada/model/collada_light.h"
+#include "lanthorn/collada/model/collada_model.h"
+#include "lanthorn/collada/model/node_transform.h"
+
+namespace lanthorn {
+namespace {
+
+/// Ambient and area lights are point lights.
+std::unique_ptr<CSLLight> MakeLight(const CCOLLADATemplate& element, CSLModel& model, const SLLoadContext& context) {
+    CCOLLADATemplate& node = *NodeOf(&model);
+    if (element.FindDescendant("spot")) return context.Make<LoadedLight<CSLCOLLADASpotLight>>(node);
+    if (element.FindDescendant("directional") && !element.FindDescendant("area")) {
+        return context.Make<LoadedLight<CSLDirectionalLight>>(node);
+    }
+    return context.Make<LoadedLight<CSLPointLight>>(node);
+}
+
+/// The flags stay false.
+void SetDefaults(CSLLightInfo& info) {
+    info.SetIntensity(1);
+    info.SetUmbra(0.75f);
+    info.SetFalloffMode(CSLLightInfo::EFallofMode{1});
+    info.SetStart(1);
+    info.SetEnd(100);
+    info.SetFactor(0.75f);
+}
+
+/// The model of a light or camera has the whole id as its name, "MDL-" included.
+CSLPrimitive* ConnectUnderID(CSLModel& model, std::unique_ptr<CSLPrimitive> primitive) {
+    model.SetName(Join(NodeOf(&model)->Attribute("id")));
+    return model.ConnectPrimitive(std::move(primitive));
+}
+
+}  // namespace
+
+CSLCOLLADAModel* AcceptInstance(const CCOLLADATemplate& instance, const SLLoadContext& context) {
+    auto* model = dynamic_cast<CSLCOLLADAModel*>(context.model.Get());
+    if (!model || !model->Node() || instance.GetParent() != model->Node()) return nullptr;
+    if (model->InstanceElement() != &instance) return nullptr;
+    model->Node()->InstancedName().SetText(LocalID(instance.Attribute("url")));
+    return model;
+}
+
+CCOLLADATemplate* ResolveInstance(const CCOLLADATemplate& instance, const SLLoadContext& context, TextView keptAs) {
+    const TextView url = instance.Attribute("url");
+    CCOLLADATemplate* target = DocumentLoad::Of(context).index.ResolveURL(instance.TypeName(), url);
+    if (!target) KeepReference(*context.model.Get(), keptAs, url);
+    return target;
+}
+
+CSLTemplate* ReadLightInstance(CCOLLADATemplate& instance, SLLoadContext& context) {
+    CSLModel* model = AcceptInstance(instance, context);
+    CCOLLADATemplate* element = model ? ResolveInstance(instance, context, kLightReference) : nullptr;
+    if (!element) return nullptr;
+
+    if (NodeTransform* transform = NodeTransform::Of(*model)) transform->DropStack();
+    std::unique_ptr<CSLLight> light = MakeLight(*element, *model, context);
+    if (BindLightElement(*light, *element)) SetDefaults(*light->GetLightInfo());
+    return ConnectUnderID(*model, std::move(light));
+}
+
+CSLTemplate* ReadCameraInstance(CCOLLADATemplate& instance, SLLoadContext& context) {
+    CSLModel* model = AcceptInstance(instance, context);
+    CCOLLADATemplate* element = model ? ResolveInstance(instance, context, kCameraReference) : nullptr;
+    if (!element) return nullptr;
+
+    const bool hasSettings = element->FindExtraChild("QEL_Camera") != nullptr;
+    auto camera = std::make_unique<LibraryCamera>(&context.scene, model, *element);
+    if (!hasSettings) {
+        camera->SetStd(9);
+        camera->SetProjection(1);
+        camera->SetInterestDistance(20);
+    }
+    camera->ReadFovType();
+    return ConnectUnderID(*model, std::move(camera));
+}
+
+CSLTemplate* ReadNodeInstance(CCOLLADATemplate& instance, SLLoadContext& context) {
+    CSLModel* model = AcceptInstance(instance, context);
+    return model ? model->ConnectPrimitive(context.Make<CSLCOLLADAInstance>(instance)) : nullptr;
+}
+
+}  // namespace lanthorn
