@@ -5,6 +5,7 @@
 #include "lanthorn/collada/controllers/collada_envelope.h"
 #include "lanthorn/collada/document/elements.h"
 #include "lanthorn/collada/effects/collada_libraries.h"
+#include "lanthorn/collada/geometry/geometry_table.h"
 #include "lanthorn/scene/appearance/image_library.h"
 
 namespace lanthorn {
@@ -27,7 +28,7 @@ bool IsOfKind(TextView libraryName, TextView kind) {
 
 }  // namespace
 
-CSLCOLLADAScene::CSLCOLLADAScene() = default;
+CSLCOLLADAScene::CSLCOLLADAScene() : m_geometries(std::make_unique<GeometryTable>(*this)) {}
 
 CSLCOLLADAScene::~CSLCOLLADAScene() {
     CSLCOLLADAScene::Clear();
@@ -39,6 +40,7 @@ int CSLCOLLADAScene::Clear() {
     m_document = nullptr;
     m_instancingElements.clear();
     ClearSIDs();
+    m_geometries = std::make_unique<GeometryTable>(*this);
     return status;
 }
 

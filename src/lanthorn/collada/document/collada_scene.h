@@ -9,6 +9,7 @@
 namespace lanthorn {
 
 class CSLCOLLADAEffectLibrary;
+class GeometryTable;
 
 /// A scene whose objects stand on the elements of a COLLADA 1.4 document. It is used like a `CSLScene`; a new one
 /// starts with `Create(1, 41, EFileFormat::kCOLLADA)`. Reading or creating any other format gives 4.
@@ -62,6 +63,8 @@ public:
     /// The same for the element of that id, among those that were given an instance here.
     bool RetargetInstance(TextView id, TextView kind, TextView url);
 
+    GeometryTable& Geometries() { return *m_geometries; }
+
     // Animation targets. The lookups give the first match, or null.
 
     void AddSID(CSLTemplate* owner, TextView sid, TextView member, CSLAnimatableType* parameter, EFCurveType type,
@@ -100,6 +103,7 @@ private:
     OwnedSlot<CSLCOLLADAEffectLibrary> m_effectLibrary;
     std::vector<Link<CCOLLADATemplate>> m_instancingElements;
     SidTable m_sids;
+    std::unique_ptr<GeometryTable> m_geometries;
 };
 
 /// The scene of an object of the COLLADA flavour. Throws `std::bad_cast` for an object of any other scene.

@@ -6,6 +6,7 @@
 #include "lanthorn/collada/document/kept_references.h"
 #include "lanthorn/collada/effects/collada_libraries.h"
 #include "lanthorn/collada/effects/loaded_image.h"
+#include "lanthorn/collada/geometry/geometry_table.h"
 #include "lanthorn/fileio/xml/collada_writer.h"
 #include "lanthorn/scene/appearance/image_library.h"
 #include "lanthorn/scene/core/sync_steps.h"
@@ -79,6 +80,7 @@ void CollectProductTemplates(CdotQELTemplate& top, CCOLLADATemplate& nearest) {
 
 int CSLCOLLADAScene::Synchronize() {
     if (m_imageLibrary && m_document) FollowRenamedImages(*GetImageLibrary(), *DocumentRoot());
+    Geometries().BeginWrite();
     SyncSteps steps;
     steps.Then(m_root, "CSLModel::Synchronize");
     if (m_materialLibrary && m_materialLibrary->GetMaterialCount() == 0) m_materialLibrary = {};
@@ -87,8 +89,9 @@ int CSLCOLLADAScene::Synchronize() {
     steps.Then(m_effectLibrary, "CSLCOLLADAEffectLibrary::Synchronize")
         .Then(m_envelopeList, "CSLEnvelopeList::Synchronize")
         .Then(m_imageLibrary, "CSLImageLibrary::Synchronize");
+    const int geometries = Geometries().EndWrite();
     if (m_document) ArrangeDocument();
-    return steps.Status();
+    return steps.Status() != kOk ? steps.Status() : geometries;
 }
 
 void CSLCOLLADAScene::ArrangeDocument() {

@@ -34,25 +34,28 @@ public:
     PolygonList* ConnectPolygonList(std::unique_ptr<PolygonList>&& list) {
         return m_polygonLists.Connect(std::move(list));
     }
-    int RemovePolygonList(int index) { return m_polygonLists.Remove(index); }
-    int RemovePolygonList(const PolygonList* list) { return m_polygonLists.Remove(list); }
-    int ClearPolygonLists() { return m_polygonLists.Clear(); }
+    int RemovePolygonList(int index) { return AfterRemoval(m_polygonLists.Remove(index)); }
+    int RemovePolygonList(const PolygonList* list) { return AfterRemoval(m_polygonLists.Remove(list)); }
+    int ClearPolygonLists() { return AfterRemoval(m_polygonLists.Clear()); }
 
     TriangleList* ConnectTriangleList(std::unique_ptr<TriangleList>&& list) {
         return m_triangleLists.Connect(std::move(list));
     }
-    int RemoveTriangleList(int index) { return m_triangleLists.Remove(index); }
-    int RemoveTriangleList(const TriangleList* list) { return m_triangleLists.Remove(list); }
-    int ClearTriangleLists() { return m_triangleLists.Clear(); }
+    int RemoveTriangleList(int index) { return AfterRemoval(m_triangleLists.Remove(index)); }
+    int RemoveTriangleList(const TriangleList* list) { return AfterRemoval(m_triangleLists.Remove(list)); }
+    int ClearTriangleLists() { return AfterRemoval(m_triangleLists.Clear()); }
 
     StripList* ConnectTriangleStripList(std::unique_ptr<StripList>&& list) {
         return m_stripLists.Connect(std::move(list));
     }
-    int RemoveTriangleStripList(int index) { return m_stripLists.Remove(index); }
-    int RemoveTriangleStripList(const StripList* list) { return m_stripLists.Remove(list); }
-    int ClearTriangleStripLists() { return m_stripLists.Clear(); }
+    int RemoveTriangleStripList(int index) { return AfterRemoval(m_stripLists.Remove(index)); }
+    int RemoveTriangleStripList(const StripList* list) { return AfterRemoval(m_stripLists.Remove(list)); }
+    int ClearTriangleStripLists() { return AfterRemoval(m_stripLists.Clear()); }
 
 protected:
+    /// Passes on the status with which lists of faces were removed.
+    virtual int AfterRemoval(int status) { return status; }
+
     /// A mesh without a name is written under that of its model.
     void NameTemplate() { this->SetTemplateName(Join(kNamePrefix, this->NameOrModelName())); }
 

@@ -1,6 +1,6 @@
 #include "lanthorn/scene/geometry/qel_attribute_list.h"
 
-#include "lanthorn/scene/core/scene.h"
+#include "lanthorn/scene/proxies/enum_dictionary.h"
 
 namespace lanthorn {
 namespace {
@@ -24,10 +24,6 @@ int CSLQELSubComponentAttributeList::Synchronize() {
     StoreText(kType, kTypeNames.ToText(static_cast<int>(m_type) - 1));
     StoreInt(kCount, GetCount());
     return kOk;
-}
-
-void CSLQELSubComponentAttributeList::ListTemplates(std::vector<CdotQELTemplate*>& templates) const {
-    if (!Scene()->IsCOLLADA()) CSLTemplate::ListTemplates(templates);
 }
 
 void CSLQELSubComponentAttributeList::SetAttributeType(EAttributeType type) {

@@ -19,8 +19,6 @@ public:
 
     ETemplateType Type() const override { return ETemplateType::kQELSubComponentAttributeList; }
     int Synchronize() override;
-    /// None in a COLLADA scene, where other geometry may use the same "source" element.
-    void ListTemplates(std::vector<CdotQELTemplate*>& templates) const override;
 
     /// What the elements are, such as "POSITION"; empty until it is set.
     virtual TextView GetSemantic() const { return StoredText(kSemantic); }

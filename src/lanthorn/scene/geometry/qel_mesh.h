@@ -29,11 +29,14 @@ public:
     int Synchronize() override;
 
     /// A mesh that was read has only the parts that its file has, so either may be null.
-    CSLQELShape* QELShape() const { return m_shape.Get(); }
-    CSLQELVertexList* QELVertexList() const { return m_vertexList.Get(); }
-    /// Refuses when there is one.
+    virtual CSLQELShape* QELShape() const { return m_shape.Get(); }
+    virtual CSLQELVertexList* QELVertexList() const { return m_vertexList.Get(); }
+    /// These refuse when there is one.
+    CSLQELShape* ConnectShape(std::unique_ptr<CSLQELShape>&& shape) {
+        return QELShape() ? nullptr : MeshBase::ConnectShape(std::move(shape));
+    }
     CSLQELVertexList* ConnectVertexList(std::unique_ptr<CSLQELVertexList>&& list) {
-        return m_vertexList.Connect(std::move(list));
+        return QELVertexList() ? nullptr : m_vertexList.Connect(std::move(list));
     }
 
     PointerRange<CSLQELPolygonList> QELPolygonLists() const { return m_polygonLists.Items(); }

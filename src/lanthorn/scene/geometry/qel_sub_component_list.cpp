@@ -14,7 +14,7 @@ constexpr int kMaxBareVertices = 1 << 20;
 
 int CSLQELSubComponentList::SetCount(int count) {
     if (count < 0) return kBadArgument;
-    m_count = count;
+    m_table->count = count;
     int status = kOk;
     for (IndexArray* column : IndexLists()) {
         if (column->Resize(count) != count) status = kFailed;
@@ -39,41 +39,42 @@ int CSLQELSubComponentList::AddAttribute(TextView name) {
     std::vector<std::string>* names = MutableNames();
     if (!names) return -1;
     const int index = GetAttributeCount();
-    CdotQELParam* column = Template()->Params().Add(name, TinyVariant(EVariantType::kIntArray), m_firstColumn + index);
+    CdotQELParam* column =
+        Template()->Params().Add(name, TinyVariant(EVariantType::kIntArray), m_table->firstColumn + index);
     names->push_back(std::string(name));
-    AddColumn(IndexArray(column)).Resize(m_count);
+    AddColumn(IndexArray(column)).Resize(m_table->count);
     return index;
 }
 
 int CSLQELSubComponentList::RemoveLastAttribute() {
     std::vector<std::string>* names = MutableNames();
-    if (m_columns.empty() || !names || names->empty()) return kNotFound;
+    if (m_table->columns.empty() || !names || names->empty()) return kNotFound;
     CdotQELParams& parameters = Template()->Params();
-    parameters.Remove(parameters.IndexOf(m_columns.back()->ParameterReference()));
+    parameters.Remove(parameters.IndexOf(m_table->columns.back()->ParameterReference()));
     names->pop_back();
-    m_columns.pop_back();
-    m_inputs.pop_back();
+    m_table->columns.pop_back();
+    m_table->inputs.pop_back();
     return kOk;
 }
 
 TextView CSLQELSubComponentList::GetInputSemantic(int index) const {
-    return GetAttributeByIndex(index) ? TextView(m_inputs[index].semantic) : nullptr;
+    return GetAttributeByIndex(index) ? TextView(m_table->inputs[index].semantic) : nullptr;
 }
 
 void CSLQELSubComponentList::SetInputSemantic(int index, TextView semantic) {
-    if (GetAttributeByIndex(index)) m_inputs[index].semantic = semantic;
+    if (GetAttributeByIndex(index)) m_table->inputs[index].semantic = semantic;
 }
 
 TextView CSLQELSubComponentList::GetInputSource(int index) const {
-    return GetAttributeByIndex(index) ? TextView(m_inputs[index].source) : nullptr;
+    return GetAttributeByIndex(index) ? TextView(m_table->inputs[index].source) : nullptr;
 }
 
 void CSLQELSubComponentList::SetInputSource(int index, TextView source) {
-    if (GetAttributeByIndex(index)) m_inputs[index].source = source;
+    if (GetAttributeByIndex(index)) m_table->inputs[index].source = source;
 }
 
 void CSLQELSubComponentList::BindAttributes(int firstColumn) {
-    m_firstColumn = firstColumn;
+    m_table->firstColumn = firstColumn;
     for (const std::string& name : AttributeNames()) AddColumn(ArrayAt(firstColumn + GetAttributeCount(), name));
 }
 
@@ -93,8 +94,8 @@ std::vector<std::string>* CSLQELSubComponentList::MutableNames() const {
 }
 
 CSLQELSubComponentList::IndexArray& CSLQELSubComponentList::AddColumn(IndexArray column) {
-    m_inputs.emplace_back();
-    return *m_columns.emplace_back(std::make_unique<IndexArray>(column));
+    m_table->inputs.emplace_back();
+    return *m_table->columns.emplace_back(std::make_unique<IndexArray>(column));
 }
 
 CSLQELVertexList::CSLQELVertexList(CSLScene* scene, CSLModel* parent, CdotQELTemplate* source)

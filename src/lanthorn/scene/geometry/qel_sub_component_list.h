@@ -19,13 +19,13 @@ class CSLQELSubComponentList : public CSLTemplate {
 public:
     using IndexArray = CSLArrayProxy<std::int32_t>;
 
-    int GetCount() const { return m_count; }
+    int GetCount() const { return m_table->count; }
     /// Resizes every column. 16 for a negative count, 4 when a column cannot grow.
     virtual int SetCount(int count);
 
-    int GetAttributeCount() const { return static_cast<int>(m_columns.size()); }
+    int GetAttributeCount() const { return static_cast<int>(m_table->columns.size()); }
     std::span<const std::string> AttributeNames() const;
-    PointerRange<IndexArray> IndexLists() const { return m_columns; }
+    PointerRange<IndexArray> IndexLists() const { return m_table->columns; }
     /// Null when there is no such attribute. Names are compared ignoring case.
     IndexArray* GetAttributeByIndex(int index) const { return IndexLists()[index]; }
     IndexArray* GetAttributeByName(TextView name) const;
@@ -47,6 +47,8 @@ protected:
 
     /// For constructors: the columns are the parameters from that index on.
     void BindAttributes(int firstColumn);
+    /// For a second list on the template of the other: from now on, what is done to either shows in both.
+    void ShareTableOf(const CSLQELSubComponentList& other) { m_table = other.m_table; }
     int LongestColumn() const;
     /// The parameter at the index, which is appended first when the template was made from its definition alone.
     IndexArray ArrayAt(int index, TextView name) const;
@@ -59,13 +61,17 @@ private:
         std::string source;
     };
 
+    struct Table {
+        int count = 0;
+        int firstColumn = 0;
+        std::vector<std::unique_ptr<IndexArray>> columns;
+        std::vector<Input> inputs;
+    };
+
     std::vector<std::string>* MutableNames() const;
     IndexArray& AddColumn(IndexArray column);
 
-    int m_count = 0;
-    int m_firstColumn = 0;
-    std::vector<std::unique_ptr<IndexArray>> m_columns;
-    std::vector<Input> m_inputs;
+    std::shared_ptr<Table> m_table = std::make_shared<Table>();
 };
 
 class CSLQELVertexList : public CSLQELSubComponentList {

@@ -1,0 +1,251 @@
+#include "lanthorn/collada/geometry/collada_attribute_list.h"
+
+#include <algorithm>
+
+#include "lanthorn/base/number_text.h"
+#include "lanthorn/collada/document/collada_scene.h"
+#include "lanthorn/collada/document/elements.h"
+#include "lanthorn/collada/geometry/geometry_table.h"
+#include "lanthorn/collada/geometry/inputs.h"
+
+namespace lanthorn {
+namespace {
+
+constexpr int kDefaultWidth = 3;
+constexpr int kMaxWidth = 4;
+
+struct SemanticRow {
+    TextView semantic;
+    /// One letter for each "param" that a list of this semantic can have.
+    TextView components;
+    bool belongsToVertices = false;
+    /// Stands for the list's name in the id.
+    TextView idSuffix = {};
+};
+
+constexpr SemanticRow kSemantics[] = {
+    {"POSITION", "XYZW", true, "Pos"},
+    {"VERTEX", "XYZW", true, "Pos"},
+    {"WEIGHTMAP", "W", true},
+    {"NORMAL", "XYZW"},
+    {"TEXCOORD", "UVW"},
+    {"COLOR", "RGBA"},
+    {"TEXTANGENT", "XYZW"},
+    {"TEXBINORMAL", "XYZW"},
+};
+
+SemanticRow RowOf(TextView semantic) {
+    const auto* row = std::ranges::find(kSemantics, semantic, &SemanticRow::semantic);
+    return row == std::end(kSemantics) ? SemanticRow() : *row;
+}
+
+/// Documents older than version 1.4 spell the common technique as a profile.
+CCOLLADATemplate* FindAccessor(const CCOLLADATemplate& source) {
+    const CCOLLADATemplate* common = source.Child("technique_common");
+    for (const CCOLLADATemplate* technique : source.Children("technique")) {
+        if (technique->Attribute("profile") == "COMMON") common = technique;
+    }
+    return common ? common->Child("accessor") : nullptr;
+}
+
+/// The content of a "float_array", which the parser leaves without a value when it is empty.
+TinyVariant& FloatsOf(CCOLLADATemplate& array) {
+    if (!array.Value().IsArrayOf<float>()) {
+        TinyVariant floats = TinyVariant::FloatArray(array.Floats());
+        array.Params().Clear();
+        array.AddParameter("array", std::move(floats));
+    }
+    return array.Params().Item(0)->GetValue();
+}
+
+/// A stride beyond the widest element leaves room for other attributes: the named parameters are this one's.
+int WidthOf(const CCOLLADATemplate* accessor, int stride) {
+    if (stride >= 1 && stride <= kMaxWidth) return stride;
+    if (!accessor) return kDefaultWidth;
+    const auto named = std::ranges::count_if(
+        accessor->Children("param"), [](const CCOLLADATemplate* param) { return !param->Attribute("name").empty(); });
+    return named >= 1 && named <= kMaxWidth ? static_cast<int>(named) : kDefaultWidth;
+}
+
+/// A parameter without a name marks a value that is passed over.
+int LeadingGap(const CCOLLADATemplate* accessor) {
+    if (!accessor) return 0;
+    const std::vector<CCOLLADATemplate*> params = accessor->Children("param");
+    const auto named =
+        std::ranges::find_if(params, [](const CCOLLADATemplate* param) { return !param->Attribute("name").empty(); });
+    return named == params.end() ? 0 : static_cast<int>(named - params.begin());
+}
+
+}  // namespace
+
+TextView AttributeNameOf(TextView sourceID, TextView geometryID) {
+    const std::size_t at = geometryID.empty() ? TextView::npos : sourceID.find(geometryID);
+    return at == TextView::npos ? sourceID : TextView(sourceID.substr(at + geometryID.size())).WithoutPrefix("-");
+}
+
+CSLCOLLADASubComponentAttributeList::CSLCOLLADASubComponentAttributeList(CSLScene* scene, CSLModel* parent,
+                                                                         CCOLLADATemplate* source,
+                                                                         const NameMap<CCOLLADATemplate>& arrays)
+    : CSLQELSubComponentAttributeList(scene, parent, source) {
+    m_copy.Params().Add("array", TinyVariant(EVariantType::kFloatArray));
+    GetAttributeArray().Connect(&m_copy, 0);
+    if (!source) return;
+    source->GetChildren().GetCount() == 0 && GetSourceID().IsNull() ? LayOut(*source) : Read(*source, arrays);
+}
+
+void CSLCOLLADASubComponentAttributeList::LayOut(CCOLLADATemplate& source) {
+    m_needsID = true;
+    source.AddAttribute("id", "name");
+    m_array = source.AddChild("float_array");
+    m_array->AddAttribute("id", "semantic");
+    m_array->AddAttribute("count", "0");
+    m_array->AddParameter("array", EVariantType::kFloatArray);
+    GetAttributeArray().Connect(m_array.Get(), 0);
+
+    m_accessor = source.AddChild("technique_common")->AddChild("accessor");
+    for (const char* name : {"source", "count", "stride"}) m_accessor->AddAttribute(name, "COMMON");
+}
+
+void CSLCOLLADASubComponentAttributeList::Read(const CCOLLADATemplate& source,
+                                               const NameMap<CCOLLADATemplate>& arrays) {
+    m_accessor = FindAccessor(source);
+    m_array = arrays.Find(LocalID(AttributeOf(Accessor(), "source")));
+    if (!m_array) m_array = source.Child("float_array");
+
+    const int stride = ParseInt(AttributeOf(Accessor(), "stride"));
+    m_storedWidth = WidthOf(Accessor(), stride);
+    SetAttributeType(static_cast<EAttributeType>(m_storedWidth));
+    if (!m_array) return;
+
+    const int floats = FloatsOf(*m_array.Get()).Count();
+    m_stride = std::max(stride, m_storedWidth);
+    m_offset = std::clamp(ParseInt(AttributeOf(Accessor(), "offset")), 0, floats);
+    if (stride > kMaxWidth) m_offset += std::min(LeadingGap(Accessor()), floats - m_offset);
+
+    const int present = floats - m_offset < Width() ? 0 : (floats - m_offset - Width()) / m_stride + 1;
+    const TextView countText = AttributeOf(Accessor(), "count");
+    const int count = countText.IsNull() ? present : std::clamp(ParseInt(countText), 0, present);
+    if (m_array->GetParent() == &source && m_offset == 0 && m_stride == Width() && count == present) {
+        GetAttributeArray().Connect(m_array.Get(), 0);
+    } else if (COLLADASceneOf(*this).Geometries().Afford(std::int64_t{2} * count * Width() *
+                                                         std::int64_t{sizeof(float)})) {
+        Gather(count);
+    }
+    m_storedFloats = GetAttributeArray().GetUsed();
+}
+
+void CSLCOLLADASubComponentAttributeList::Gather(int count) {
+    const std::span<const float> floats = m_array->Value().Elements<float>();
+    m_gathered.reserve(static_cast<std::size_t>(count) * Width());
+    for (int element = 0; element < count; ++element) {
+        const auto first = floats.begin() + m_offset + std::ptrdiff_t{element} * m_stride;
+        m_gathered.insert(m_gathered.end(), first, first + Width());
+    }
+    m_copy.Params().Item(0)->SetValue(TinyVariant::FloatArray(m_gathered));
+}
+
+void CSLCOLLADASubComponentAttributeList::ResolveSemantic(const CCOLLADATemplate& input) {
+    if (input.Attribute("semantic").IsNull()) return;
+    m_semantic = input.Attribute("semantic");
+    SetName(m_semantic);
+}
+
+void CSLCOLLADASubComponentAttributeList::ResolveSemanticAndName(const CCOLLADATemplate& input) {
+    if (input.Attribute("semantic").IsNull()) return;
+    m_semantic = input.Attribute("semantic");
+    SetName(AttributeNameOf(GetSourceID(), GeometryID()));
+}
+
+bool CSLCOLLADASubComponentAttributeList::BelongsToVertices() const {
+    return RowOf(m_semantic).belongsToVertices;
+}
+
+TextView CSLCOLLADASubComponentAttributeList::GeometryID() const {
+    const CdotQELTemplate* mesh = Template() ? Template()->GetParent() : nullptr;
+    return AttributeOf(mesh ? mesh->GetParent() : nullptr, "id");
+}
+
+int CSLCOLLADASubComponentAttributeList::Synchronize() {
+    CCOLLADATemplate* source = ElementOf(this);
+    if (!source) return kOk;
+    if (m_needsID) AssignID(*source);
+
+    const std::span<const float> values = GetAttributeArray().Records();
+    if (!m_array && !values.empty()) TakeOwnArray(*source);
+    if (!m_array) return kOk;
+
+    const bool isResized = std::ssize(values) != m_storedFloats || Width() != m_storedWidth;
+    if (!IsInPlace() && (isResized || !std::ranges::equal(values, m_gathered))) {
+        if (isResized) {
+            // What follows in the array is another accessor's, so the values move to its end.
+            m_offset = m_array->Value().Count();
+            m_stride = Width();
+        }
+        if (const int status = Scatter()) return status;
+    }
+    if (isResized) WriteLayout(*source);
+    return kOk;
+}
+
+void CSLCOLLADASubComponentAttributeList::AssignID(CCOLLADATemplate& source) {
+    TextView suffix = RowOf(m_semantic).idSuffix;
+    if (suffix.empty()) suffix = GetName().empty() ? GetSemantic() : GetName();
+    const std::string id = UnusedChildID(source.GetParent(), Join(GeometryID(), "-", suffix));
+    source.SetAttribute("id", id);
+    if (m_array) m_array->SetAttribute("id", Join(id, "-array"));
+    m_needsID = false;
+}
+
+/// For a source that had no floats, or whose floats went with another source.
+void CSLCOLLADASubComponentAttributeList::TakeOwnArray(CCOLLADATemplate& source) {
+    source.GetChildren().DeleteIf([](const CdotQELTemplate& child) { return child.TypeName().ends_with("_array"); });
+    m_array = source.GetChildren().Add(CCOLLADATemplate::Create("float_array"), source.Child("asset") ? 1 : 0);
+    m_array->AddAttribute("id", Join(GetSourceID(), "-array"));
+    m_array->AddParameter("array", EVariantType::kFloatArray);
+    m_storedWidth = 0;
+}
+
+int CSLCOLLADASubComponentAttributeList::Scatter() {
+    TinyVariant& array = FloatsOf(*m_array.Get());
+    const std::int64_t end = m_offset + (GetCount() == 0 ? 0 : std::int64_t{GetCount() - 1} * m_stride + Width());
+    if (end > array.Count() && !(std::in_range<int>(end) && array.Resize(static_cast<int>(end)))) return kFailed;
+
+    const std::span<const float> values = GetAttributeArray().Records();
+    for (std::ptrdiff_t element = 0; element < GetCount(); ++element) {
+        std::copy_n(values.begin() + element * Width(), Width(),
+                    array.Elements<float>().begin() + m_offset + element * m_stride);
+    }
+    m_gathered.assign(values.begin(), values.end());
+    m_array->SetAttribute("count", FormatInt(array.Count()));
+    return kOk;
+}
+
+void CSLCOLLADASubComponentAttributeList::WriteLayout(CCOLLADATemplate& source) {
+    TinyVariant& array = FloatsOf(*m_array.Get());
+    array.SetSecondType(Width());
+    if (m_array->Attribute("id").empty()) m_array->SetAttribute("id", Join(GetSourceID(), "-array"));
+    m_array->SetAttribute("count", FormatInt(array.Count()));
+
+    if (!m_accessor) m_accessor = source.FindOrAddChild("technique_common")->AddChild("accessor");
+    m_accessor->SetAttribute("source", Join("#", m_array->Attribute("id")));
+    m_accessor->SetAttribute("count", FormatInt(GetCount()));
+    m_accessor->SetAttribute("stride", FormatInt(Width()));
+    m_accessor->RemoveAttribute("offset");
+    if (m_offset > 0) m_accessor->AddAttribute("offset", FormatInt(m_offset));
+    if (Width() != m_storedWidth || std::ssize(m_accessor->Children("param")) > Width()) WriteParams();
+
+    m_storedWidth = Width();
+    m_storedFloats = GetAttributeArray().GetUsed();
+}
+
+void CSLCOLLADASubComponentAttributeList::WriteParams() {
+    RemoveChildren(*Accessor(), "param");
+    const TextView components = RowOf(m_semantic).components.substr(0, Width());
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        CCOLLADATemplate* param = AddEmptyElement(*Accessor(), "param");
+        param->AddAttribute("name", components.substr(i, 1));
+        param->AddAttribute("type", "float");
+    }
+}
+
+}  // namespace lanthorn

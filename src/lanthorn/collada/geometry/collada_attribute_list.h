@@ -1,0 +1,76 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "lanthorn/fileio/xml/collada_template.h"
+#include "lanthorn/scene/core/name_map.h"
+#include "lanthorn/scene/geometry/qel_attribute_list.h"
+
+namespace lanthorn {
+
+/// The name of the attribute that a source stands for: "uv" for "cube-uv" in the geometry "cube". An id that does not
+/// contain the geometry's stays whole.
+TextView AttributeNameOf(TextView sourceID, TextView geometryID);
+
+/// One "source" of a mesh. The values are those of its "float_array", in place. Only when the accessor picks them
+/// out of a larger array are they a copy, which `Synchronize` puts back.
+class CSLCOLLADASubComponentAttributeList : public CSLQELSubComponentAttributeList {
+public:
+    /// An element without an id and without children is laid out as a new source. `arrays` are those that the
+    /// accessor may name instead of the source's own.
+    CSLCOLLADASubComponentAttributeList(CSLScene* scene, CSLModel* parent, CCOLLADATemplate* source,
+                                        const NameMap<CCOLLADATemplate>& arrays = {});
+
+    /// A new source gets its id from the geometry's and the list's name, and keeps it from then on.
+    int Synchronize() override;
+
+    TextView GetSemantic() const override { return m_semantic; }
+    void SetSemantic(TextView semantic) override { m_semantic = semantic; }
+    virtual TextView GetSourceID() const { return AttributeOf(Template(), "id"); }
+
+    /// Takes the semantic of the input of a "vertices" that refers to this source, as its name too.
+    void ResolveSemantic(const CCOLLADATemplate& input);
+    /// Takes the semantic of the input of a face list that refers to this source, and the name that its id tells.
+    void ResolveSemanticAndName(const CCOLLADATemplate& input);
+
+    /// Whether the semantic is one that the "vertices" has an input for, rather than the face lists.
+    bool BelongsToVertices() const;
+    /// False for a source of names, integers or truth values, which the list does not show.
+    bool HoldsFloats() const { return static_cast<bool>(m_array); }
+    /// Null when the source has none.
+    CCOLLADATemplate* Accessor() const { return m_accessor.Get(); }
+
+private:
+    int Width() const { return static_cast<int>(GetAttributeType()); }
+    bool IsInPlace() const { return GetAttributeArray().ParameterReference() != m_copy.Params().Item(0); }
+    TextView GeometryID() const;
+
+    void LayOut(CCOLLADATemplate& source);
+    void Read(const CCOLLADATemplate& source, const NameMap<CCOLLADATemplate>& arrays);
+    void Gather(int count);
+
+    void AssignID(CCOLLADATemplate& source);
+    void TakeOwnArray(CCOLLADATemplate& source);
+    int Scatter();
+    void WriteLayout(CCOLLADATemplate& source);
+    void WriteParams();
+
+    std::string m_semantic;
+    Link<CCOLLADATemplate> m_array;
+    Link<CCOLLADATemplate> m_accessor;
+    bool m_needsID = false;
+
+    // The layout that the document has.
+    int m_offset = 0;
+    int m_stride = 0;
+    int m_storedWidth = 0;
+    int m_storedFloats = 0;
+
+    /// Holds the values unless they are in place. Another accessor may read the same floats, so they are only put
+    /// back when they differ from what was gathered.
+    CdotQELTemplate m_copy;
+    std::vector<float> m_gathered;
+};
+
+}  // namespace lanthorn

@@ -1,0 +1,166 @@
+#include "lanthorn/collada/geometry/collada_mesh.h"
+
+#include "lanthorn/collada/document/collada_scene.h"
+#include "lanthorn/collada/document/product_elements.h"
+#include "lanthorn/collada/effects/collada_material.h"
+#include "lanthorn/collada/geometry/geometry_table.h"
+#include "lanthorn/collada/geometry/shared_geometry.h"
+#include "lanthorn/scene/appearance/global_material.h"
+
+namespace lanthorn {
+namespace {
+
+// Roughly what one more instance of a face element takes, in memory or in work, in bytes.
+constexpr std::int64_t kCostOfList = 512;
+constexpr std::int64_t kCostOfAttribute = 64;
+
+template <typename List>
+CCOLLADATemplate* ElementOfFaces(const List& list) {
+    const auto* faces = dynamic_cast<const COLLADAFaceList<List>*>(&list);
+    return faces ? faces->Element() : nullptr;
+}
+
+template <typename List>
+void AppendFaces(const OwnedList<List>& lists, std::vector<CSLCOLLADAMesh::ShownFaces>& all) {
+    for (List* list : lists) {
+        if (CCOLLADATemplate* element = ElementOfFaces(*list)) all.push_back({list, element});
+    }
+}
+
+template <typename List>
+void DropRemoved(OwnedList<List>& lists) {
+    lists.RemoveIf([](const List& list) { return !list.Template() && !ElementOfFaces(list); });
+}
+
+/// What the node records goes first. Without a record none is written, since the faces tell the material again.
+void GiveGlobalMaterial(CSLModel& model, CSLBaseMaterial& material) {
+    constexpr TextView kType = "DY_GlobalMaterial";
+    CSLCOLLADAScene& scene = COLLADASceneOf(model);
+    CCOLLADATemplate* record = ElementOf(&model) ? ElementOf(&model)->FindExtraChild(kType) : nullptr;
+    std::unique_ptr<CCOLLADATemplate> detached;
+    if (record) {
+        ReadProductElement(*record, *scene.Parser());
+    } else {
+        detached = CCOLLADATemplate::CreateFromSchema(kType, scene.Parser());
+        record = detached.get();
+    }
+    CSLGlobalMaterial* global =
+        model.ConnectGlobalMaterial(std::make_unique<CSLGlobalMaterial>(&scene, &model, record));
+    global->AdoptTemplate(std::move(detached));
+    const TextView name = global->StoredMaterialName();
+    CSLBaseMaterial* recorded = name.empty() ? nullptr : scene.Geometries().FindMaterial(name);
+    global->SetMaterial(recorded ? recorded : &material);
+}
+
+}  // namespace
+
+CSLCOLLADAMesh::CSLCOLLADAMesh(CSLScene* scene, CSLModel* parent, CdotQELTemplate* geometry)
+    : CSLQELMesh(scene, parent, geometry) {
+    if (const TextView name = AttributeOf(geometry, "name"); !name.IsNull()) SetName(name);
+    m_storedName = GetName();
+}
+
+int CSLCOLLADAMesh::Fix() {
+    return OpenGeometry();
+}
+
+int CSLCOLLADAMesh::OpenGeometry() {
+    if (m_geometry || !ElementOf(this)) return kOk;
+    GeometryTable& geometries = COLLADASceneOf(*this).Geometries();
+    m_geometry = &geometries.Open(*this, *ElementOf(this));
+    m_geometry->AddMesh(*this);
+
+    for (FaceElement* faces : m_geometry->Faces()) {
+        if (!geometries.Afford(kCostOfList + kCostOfAttribute * faces->Columns().GetAttributeCount())) break;
+        QELFaceList& list = ShowFaces(*faces);
+        if (CSLBaseMaterial* material = MaterialOf(faces->Symbol())) {
+            list.SetMaterial(material);
+            faces->SetSymbol(faces->Symbol(), true);
+            UseMaterial(*material);
+        }
+    }
+    return geometries.IsExhausted() ? kFailed : kOk;
+}
+
+QELFaceList& CSLCOLLADAMesh::ShowFaces(FaceElement& faces) {
+    faces.Columns().Synchronize();
+    if (faces.HoldsTriangles()) {
+        return *m_triangleLists.Connect(std::make_unique<CSLCOLLADATriangleList>(Scene(), ParentModel(), faces));
+    }
+    return *m_polygonLists.Connect(std::make_unique<CSLCOLLADAPolygonList>(Scene(), ParentModel(), faces));
+}
+
+CSLBaseMaterial* CSLCOLLADAMesh::MaterialOf(TextView symbol) const {
+    if (symbol.empty()) return nullptr;
+    GeometryTable& geometries = COLLADASceneOf(*this).Geometries();
+    CSLBaseMaterial* material = geometries.FindMaterial(symbol);
+    return material || symbol == kNoMaterial ? material : geometries.AddMaterial(symbol);
+}
+
+void CSLCOLLADAMesh::UseMaterial(CSLBaseMaterial& material) const {
+    CSLModel* model = ParentModel();
+    if (!model) return;
+    if (auto* listed = dynamic_cast<CSLCOLLADAMaterial*>(&material)) {
+        std::vector<Link<CSLModel>>& users = listed->GetModelList();
+        if (users.empty() || users.back().Get() != model) users.emplace_back(model);
+    }
+    if (!model->GlobalMaterial()) GiveGlobalMaterial(*model, material);
+}
+
+CSLCOLLADAShape* CSLCOLLADAMesh::QELShape() const {
+    return m_geometry ? &m_geometry->Shape() : nullptr;
+}
+
+CSLQELVertexList* CSLCOLLADAMesh::QELVertexList() const {
+    return m_geometry ? &m_geometry->Vertices() : nullptr;
+}
+
+CSLQELTriangleList* CSLCOLLADAMesh::AddTriangleList() {
+    OpenGeometry();
+    return m_geometry && m_geometry->AddFaces("triangles") ? QELTriangleLists()[GetQELTriangleListCount() - 1]
+                                                           : nullptr;
+}
+
+CSLQELPolygonList* CSLCOLLADAMesh::AddPolygonList() {
+    OpenGeometry();
+    return m_geometry && m_geometry->AddFaces("polylist") ? QELPolygonLists()[GetQELPolygonListCount() - 1] : nullptr;
+}
+
+std::vector<CSLCOLLADAMesh::ShownFaces> CSLCOLLADAMesh::AllFaces() const {
+    std::vector<ShownFaces> all;
+    AppendFaces(m_polygonLists, all);
+    AppendFaces(m_triangleLists, all);
+    return all;
+}
+
+int CSLCOLLADAMesh::AfterRemoval(int status) {
+    if (m_geometry) m_geometry->DropRemovedFaces();
+    return status;
+}
+
+void CSLCOLLADAMesh::DropRemovedLists() {
+    DropRemoved(m_polygonLists);
+    DropRemoved(m_triangleLists);
+}
+
+int CSLCOLLADAMesh::Synchronize() {
+    int status = TraceFailure(SynchronizeOwnParts(), "CSLQELGeometry::Synchronize");
+    if (status == kOk && m_geometry) status = COLLADASceneOf(*this).Geometries().Write(*m_geometry.Get());
+    return status != kOk ? status : SyncSteps().Then(m_stripLists, "CSLQELTriangleStripList::Synchronize").Status();
+}
+
+int CSLCOLLADAMesh::SynchronizeOwnParts() {
+    CCOLLADATemplate* geometry = ElementOf(this);
+    if (!geometry) return kOk;
+    if (GetName() != m_storedName) {
+        m_storedName = GetName();
+        geometry->SetAttribute("name", m_storedName);
+    }
+    // The base would make the name the id.
+    if (!geometry->Attribute("id").empty()) geometry->SetWriteStyle(EWriteStyle::kNoID);
+    const int status = CSLQELGeometry::Synchronize();
+    geometry->SetWriteStyle(EWriteStyle::kOrdinary);
+    return status;
+}
+
+}  // namespace lanthorn

@@ -1,0 +1,134 @@
+#include "lanthorn/collada/geometry/collada_shape.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "lanthorn/collada/document/elements.h"
+#include "lanthorn/collada/geometry/collada_mesh.h"
+#include "lanthorn/collada/geometry/inputs.h"
+
+namespace lanthorn {
+namespace {
+
+/// Where the input had the last value of each tuple, the tuples shrink with it.
+void RemoveInput(CCOLLADATemplate& parent, const CCOLLADATemplate* input) {
+    constexpr std::int64_t kLongestTuple = 1024;
+    const std::int64_t oldStride = StrideOf(parent);
+    parent.GetChildren().Remove(input);
+    const std::int64_t stride = StrideOf(parent);
+    if (stride == oldStride || stride > kLongestTuple) return;
+
+    std::vector<int> kept(stride);
+    std::iota(kept.begin(), kept.end(), 0);
+    RearrangeTuples(parent, oldStride, kept);
+}
+
+}  // namespace
+
+CSLCOLLADAShape::CSLCOLLADAShape(CSLScene* scene, CSLModel* parent, CCOLLADATemplate* geometry,
+                                 CCOLLADATemplate* vertices, std::span<CCOLLADATemplate* const> inputs)
+    : CSLQELShape(scene, parent, geometry, EQELShapeType::kOrdered),
+      m_mesh(geometry ? geometry->Child("mesh") : nullptr),
+      m_vertices(vertices) {
+    if (!m_mesh) return;
+    ReadSources(*m_mesh.Get());
+
+    if (vertices) {
+        for (const CCOLLADATemplate* input : vertices->Children("input")) {
+            if (SourceList* list = FindSource(SourceIDOf(*input))) list->ResolveSemantic(*input);
+        }
+    }
+    for (auto input = inputs.rbegin(); input != inputs.rend(); ++input) {
+        if (SourceList* list = FindSource(SourceIDOf(**input))) list->ResolveSemanticAndName(**input);
+    }
+    RememberSources();
+}
+
+void CSLCOLLADAShape::ReadSources(const CCOLLADATemplate& mesh) {
+    const std::vector<CCOLLADATemplate*> sources = mesh.Children("source");
+    NameMap<CCOLLADATemplate> arrays;
+    for (const CCOLLADATemplate* source : sources) {
+        CCOLLADATemplate* array = source->Child("float_array");
+        if (!AttributeOf(array, "id").empty()) arrays.Add(array->Attribute("id"), array);
+    }
+    for (CCOLLADATemplate* source : sources) {
+        auto list = std::make_unique<SourceList>(Scene(), ParentModel(), source, arrays);
+        if (!list->GetSourceID().empty()) m_sourcesByID.Add(list->GetSourceID(), list.get());
+        ConnectAttributeList(std::move(list));
+    }
+}
+
+CSLQELShape::AttributeList* CSLCOLLADAShape::AddAttributeList(EAttributeType type) {
+    if (!m_mesh) return nullptr;
+    AttributeList* list =
+        ConnectAttributeList(std::make_unique<SourceList>(Scene(), ParentModel(), m_mesh->AddChild("source")));
+    list->SetAttributeType(type);
+    return list;
+}
+
+void CSLCOLLADAShape::SetMesh(CSLCOLLADAMesh* mesh) {
+    m_ownerMesh = mesh;
+}
+
+int CSLCOLLADAShape::Synchronize() {
+    if (!m_mesh) return kOk;
+    int status = kOk;
+    for (SourceList* list : Sources()) {
+        status |= list->Synchronize();
+        if (!list->GetSourceID().empty()) m_sourcesByID.Add(list->GetSourceID(), list);
+    }
+    for (CCOLLADATemplate* child : m_mesh->Children()) UpdateInputs(*child);
+    AddVertexInputs();
+    RememberSources();
+    return status;
+}
+
+std::vector<CSLCOLLADAShape::SourceList*> CSLCOLLADAShape::Sources() const {
+    std::vector<SourceList*> sources;
+    for (AttributeList* list : AttributeLists()) {
+        if (auto* source = dynamic_cast<SourceList*>(list)) sources.push_back(source);
+    }
+    return sources;
+}
+
+void CSLCOLLADAShape::RememberSources() {
+    m_storedSemantics.clear();
+    m_sourcesByName.Clear();
+    for (SourceList* list : Sources()) {
+        if (FindSource(list->GetSourceID()) != list) continue;
+        if (!list->GetSemantic().empty()) m_sourcesByName.Add(list->GetName(), list);
+        m_storedSemantics[std::string(list->GetSourceID())] = list->GetSemantic();
+    }
+}
+
+void CSLCOLLADAShape::UpdateInputs(CCOLLADATemplate& parent) const {
+    for (CCOLLADATemplate* input : parent.Children("input")) {
+        const auto stored = m_storedSemantics.find(std::string(SourceIDOf(*input)));
+        if (stored == m_storedSemantics.end()) continue;
+        // A new list may have taken the id of one that was removed.
+        const SourceList* list = FindSource(stored->first);
+        if (!list) {
+            RemoveInput(parent, input);
+        } else if (list->GetSemantic() != stored->second) {
+            input->SetAttribute("semantic", list->GetSemantic());
+        }
+    }
+}
+
+/// A source that the document had stays with the inputs that it had, unless its semantic has changed.
+void CSLCOLLADAShape::AddVertexInputs() const {
+    if (!m_vertices) return;
+    for (const SourceList* list : Sources()) {
+        const TextView id = list->GetSourceID();
+        if (!list->BelongsToVertices() || FindSource(id) != list) continue;
+        const auto stored = m_storedSemantics.find(std::string(id));
+        if (stored != m_storedSemantics.end() && stored->second == list->GetSemantic()) continue;
+
+        const auto refersToList = [&](const CCOLLADATemplate* input) { return SourceIDOf(*input) == id; };
+        if (std::ranges::none_of(m_vertices->Children("input"), refersToList)) {
+            AddInput(*m_vertices.Get(), list->GetSemantic(), Join("#", id));
+        }
+    }
+}
+
+}  // namespace lanthorn

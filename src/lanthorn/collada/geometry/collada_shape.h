@@ -1,0 +1,59 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "lanthorn/collada/geometry/collada_attribute_list.h"
+#include "lanthorn/scene/geometry/qel_shape.h"
+
+namespace lanthorn {
+
+class CSLCOLLADAMesh;
+
+/// The "source" elements of a geometry's "mesh", one attribute list for each. Its template is the "geometry".
+/// Removing a list removes its source at once, and the inputs that refer to it at the next `Synchronize`.
+class CSLCOLLADAShape : public CSLQELShape {
+public:
+    using SourceList = CSLCOLLADASubComponentAttributeList;
+
+    /// The lists take their semantics and names from the inputs of `vertices`, and then from the first of `inputs`
+    /// that refers to each. Either element may be null.
+    CSLCOLLADAShape(CSLScene* scene, CSLModel* parent, CCOLLADATemplate* geometry, CCOLLADATemplate* vertices,
+                    std::span<CCOLLADATemplate* const> inputs);
+
+    /// Writes the sources, and brings the inputs that refer to them up to date.
+    int Synchronize() override;
+    /// Null when the geometry has no "mesh".
+    AttributeList* AddAttributeList(EAttributeType type) override;
+    /// Leaves out the geometry, which others may use.
+    void ListTemplates(std::vector<CdotQELTemplate*>& /*templates*/) const override {}
+
+    using CSLQELShape::SetShapeType;
+
+    /// The mesh that holds this shape as the geometry of a morph target; null for any other shape.
+    virtual void SetMesh(CSLCOLLADAMesh* mesh);
+    virtual CSLCOLLADAMesh* GetMesh() const { return m_ownerMesh.Get(); }
+
+    /// The first list with that source id or name, as of the last read or write; null when there is none.
+    SourceList* FindSource(TextView id) const { return m_sourcesByID.Find(id); }
+    SourceList* FindSourceNamed(TextView name) const { return m_sourcesByName.Find(name); }
+
+private:
+    void ReadSources(const CCOLLADATemplate& mesh);
+    std::vector<SourceList*> Sources() const;
+    void RememberSources();
+    void UpdateInputs(CCOLLADATemplate& parent) const;
+    void AddVertexInputs() const;
+
+    Link<CCOLLADATemplate> m_mesh;
+    Link<CCOLLADATemplate> m_vertices;
+    Link<CSLCOLLADAMesh> m_ownerMesh;
+    NameMap<SourceList> m_sourcesByID;
+    NameMap<SourceList> m_sourcesByName;
+    /// The semantic of each source as it was last read or written, by id.
+    std::unordered_map<std::string, std::string> m_storedSemantics;
+};
+
+}  // namespace lanthorn

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "lanthorn/fileio/xml/collada_template.h"
+#include "lanthorn/scene/geometry/qel_sub_component_list.h"
+
+namespace lanthorn {
+
+class CSLCOLLADAShape;
+
+/// One "triangles", "polylist" or "polygons" element with its indices as columns, which the face lists of all
+/// instances of the geometry share.
+class FaceElement : public Linkable {
+public:
+    static bool IsFaceElement(const CdotQELTemplate& candidate);
+
+    /// The columns are empty until `Read`.
+    FaceElement(CSLScene& scene, CCOLLADATemplate& element);
+
+    /// Null once the list has been removed.
+    CCOLLADATemplate* Element() const { return m_element.Get(); }
+    /// A `CSLQELTriangleList` or `CSLQELPolygonList` that has no material and belongs to no mesh.
+    QELFaceList& Columns() const { return *m_columns; }
+    bool HoldsTriangles() const { return m_columns->Type() == ETemplateType::kQELTriangleList; }
+
+    /// What the instances bind to a material; null when the element names none.
+    TextView Symbol() const { return AttributeOf(Element(), "material"); }
+    bool SymbolHasMaterial() const { return m_symbolHasMaterial; }
+    void SetSymbol(TextView symbol, bool hasMaterial);
+
+    /// Reports what is damaged. False when the faces cannot be shown; the element then stays as it is.
+    bool Read(const CSLCOLLADAShape& shape, int vertexCount);
+    /// The shape must have been synchronized. 4 when the columns hold fewer indices than the faces need.
+    int Write(const CSLCOLLADAShape& shape, TextView verticesID);
+
+private:
+    using Indices = std::span<std::int32_t>;
+
+    /// The input that was read or written for an attribute. The attribute may have been replaced since.
+    struct StoredInput {
+        Link<CdotQELParam> column;
+        Link<CCOLLADATemplate> input;
+    };
+    /// One value of each tuple, and the first input that refers to it.
+    struct Slot {
+        Indices indices;
+        /// Negative for a new input.
+        int oldOffset = -1;
+        CCOLLADATemplate* input = nullptr;
+    };
+
+    /// Null for triangles.
+    CSLQELSubComponentList::IndexArray* NodeCounts() const;
+    void Report(TextView problem) const;
+
+    /// These return the values of the "p" elements, cut to whole faces.
+    std::vector<std::span<const std::int32_t>> ReadFaces(std::int64_t stride);
+    std::span<const std::int32_t> ReadCountedFaces(std::int64_t stride);
+    void ReadInputs();
+    bool CheckIndices(const CSLCOLLADAShape& shape, int vertexCount);
+
+    CCOLLADATemplate* WriteInput(int attribute, const CSLCOLLADAShape& shape);
+    std::vector<Slot> WriteInputs(const CSLCOLLADAShape& shape, TextView verticesID, std::size_t nodeCount);
+    int WriteIndices(std::span<const Slot> slots);
+
+    Link<CCOLLADATemplate> m_element;
+    std::unique_ptr<QELFaceList> m_columns;
+    Link<CCOLLADATemplate> m_vertexInput;
+    /// By attribute.
+    std::vector<StoredInput> m_inputs;
+    /// The length of a tuple in the document.
+    std::int64_t m_stride = 1;
+    bool m_symbolHasMaterial = false;
+};
+
+}  // namespace lanthorn

@@ -1,0 +1,157 @@
+// From the columns of a face element back to its inputs and tuples.
+#include <algorithm>
+#include <limits>
+#include <unordered_set>
+
+#include "lanthorn/base/number_text.h"
+#include "lanthorn/collada/document/elements.h"
+#include "lanthorn/collada/geometry/collada_shape.h"
+#include "lanthorn/collada/geometry/face_element.h"
+#include "lanthorn/collada/geometry/inputs.h"
+
+namespace lanthorn {
+namespace {
+
+constexpr int kNodeCountsPerLine = 4;
+
+int ChildRank(const CdotQELTemplate& child) {
+    if (child.IsNamed("input")) return 0;
+    if (child.IsNamed("vcount")) return 1;
+    return child.IsNamed("extra") ? 3 : 2;
+}
+
+void SetIndices(CCOLLADATemplate& element, TinyVariant indices) {
+    element.Params().Clear();
+    element.RemoveAttribute("count");
+    element.AddParameter("indices", std::move(indices));
+}
+
+}  // namespace
+
+int FaceElement::Write(const CSLCOLLADAShape& shape, TextView verticesID) {
+    std::int64_t faceCount = m_columns->GetCount() / 3;
+    std::int64_t nodeCount = 3 * faceCount;
+    if (const CSLQELSubComponentList::IndexArray* nodeCounts = NodeCounts()) {
+        faceCount = nodeCounts->GetUsed();
+        nodeCount = 0;
+        for (const std::int32_t count : nodeCounts->Records()) {
+            if (count < 0) return kFailed;
+            nodeCount += count;
+        }
+    }
+    const auto isShort = [&](const CSLQELSubComponentList::IndexArray* column) {
+        return column->GetUsed() < nodeCount;
+    };
+    if (isShort(&m_columns->GetVertexIndices()) || std::ranges::any_of(m_columns->IndexLists(), isShort))
+        return kFailed;
+
+    const std::vector<Slot> slots = WriteInputs(shape, verticesID, nodeCount);
+    const int status = WriteIndices(slots);
+
+    // Polygons with holes are not shown, but share the inputs.
+    std::vector<int> oldOffsets;
+    for (const Slot& slot : slots) oldOffsets.push_back(slot.oldOffset);
+    for (CCOLLADATemplate* holed : m_element->Children("ph")) {
+        RearrangeTuples(*holed, m_stride, oldOffsets);
+        ++faceCount;
+    }
+    m_stride = std::ssize(slots);
+
+    m_element->SetAttribute("count", FormatInt(faceCount));
+    SortChildren(*Element(), ChildRank);
+    return status;
+}
+
+/// Null for an attribute that has no source.
+CCOLLADATemplate* FaceElement::WriteInput(int attribute, const CSLCOLLADAShape& shape) {
+    StoredInput& stored = m_inputs[attribute];
+    CdotQELParam* column = m_columns->GetAttributeByIndex(attribute)->ParameterReference();
+    if (stored.column.Get() != column) stored = {Link(column), {}};
+
+    const TextView name = m_columns->AttributeNames()[attribute];
+    const CSLCOLLADAShape::SourceList* list = shape.FindSource(FragmentOf(m_columns->GetInputSource(attribute)));
+    if (!list || list->GetName() != name) {
+        if (const CSLCOLLADAShape::SourceList* named = shape.FindSourceNamed(name)) list = named;
+    }
+
+    if (list && (!stored.input || SourceIDOf(*stored.input.Get()) != list->GetSourceID())) {
+        if (!stored.input) stored.input = AddInput(*Element(), "", "");
+        stored.input->SetAttribute("semantic", list->GetSemantic());
+        stored.input->SetAttribute("source", Join("#", list->GetSourceID()));
+    }
+    m_columns->SetInputSemantic(attribute, AttributeOf(stored.input.Get(), "semantic"));
+    m_columns->SetInputSource(attribute, AttributeOf(stored.input.Get(), "source"));
+    return stored.input.Get();
+}
+
+/// Inputs keep the order of their offsets, and go on sharing one for as long as their columns are equal.
+std::vector<FaceElement::Slot> FaceElement::WriteInputs(const CSLCOLLADAShape& shape, TextView verticesID,
+                                                        std::size_t nodeCount) {
+    std::vector<Slot> wanted;
+    std::unordered_set<const CdotQELTemplate*> inUse;
+    const auto want = [&](CCOLLADATemplate* input, const CSLQELSubComponentList::IndexArray& column) {
+        if (!input) return;
+        const int oldOffset = input->Attribute("offset").IsNull() ? -1 : OffsetOf(*input);
+        wanted.push_back({column.Records().first(nodeCount), oldOffset, input});
+        inUse.insert(input);
+    };
+
+    if (!m_vertexInput) m_vertexInput = AddInput(*Element(), "VERTEX", "");
+    if (!verticesID.empty()) m_vertexInput->SetAttribute("source", Join("#", verticesID));
+    want(m_vertexInput.Get(), m_columns->GetVertexIndices());
+    m_inputs.resize(m_columns->GetAttributeCount());
+    for (int attribute = 0; attribute < m_columns->GetAttributeCount(); ++attribute) {
+        want(WriteInput(attribute, shape), *m_columns->GetAttributeByIndex(attribute));
+    }
+    m_element->GetChildren().DeleteIf(
+        [&](const CdotQELTemplate& child) { return child.IsNamed("input") && !inUse.contains(&child); });
+
+    std::ranges::stable_sort(wanted, {}, [](const Slot& slot) {
+        return slot.oldOffset < 0 ? std::numeric_limits<int>::max() : slot.oldOffset;
+    });
+    std::vector<Slot> slots;
+    for (const Slot& slot : wanted) {
+        const bool shares = !slots.empty() && slot.oldOffset >= 0 && slot.oldOffset == slots.back().oldOffset &&
+                            std::ranges::equal(slot.indices, slots.back().indices);
+        if (!shares) slots.push_back(slot);
+        slot.input->SetAttribute("offset", FormatInt(std::ssize(slots) - 1));
+    }
+    return slots;
+}
+
+int FaceElement::WriteIndices(std::span<const Slot> slots) {
+    const auto write = [&](CCOLLADATemplate& p, std::size_t first, std::size_t count) {
+        TinyVariant tuples(EVariantType::kIntArray, static_cast<int>(slots.size()));
+        const std::size_t size = count * slots.size();
+        p.Params().Clear();
+        if (!std::in_range<int>(size) || !tuples.Resize(static_cast<int>(size))) return kFailed;
+        auto out = tuples.Elements<std::int32_t>().begin();
+        for (std::size_t node = first; node < first + count; ++node) {
+            for (const Slot& slot : slots) *out++ = slot.indices[node];
+        }
+        SetIndices(p, std::move(tuples));
+        return kOk;
+    };
+
+    if (!m_element->IsNamed("polygons")) {
+        if (NodeCounts()) {
+            SetIndices(*m_element->FindOrAddChild("vcount"),
+                       TinyVariant::IntArray(NodeCounts()->Records(), kNodeCountsPerLine));
+        }
+        return write(*m_element->FindOrAddChild("p"), 0, slots.front().indices.size());
+    }
+
+    const Indices nodeCounts = NodeCounts()->Records();
+    std::vector<CCOLLADATemplate*> polygons = m_element->Children("p");
+    while (polygons.size() < nodeCounts.size()) polygons.push_back(m_element->AddChild("p"));
+    const std::unordered_set<const CdotQELTemplate*> surplus(polygons.begin() + std::ssize(nodeCounts), polygons.end());
+    m_element->GetChildren().DeleteIf([&](const CdotQELTemplate& child) { return surplus.contains(&child); });
+
+    int status = kOk;
+    for (std::size_t face = 0, first = 0; face < nodeCounts.size(); first += nodeCounts[face++]) {
+        status |= write(*polygons[face], first, nodeCounts[face]);
+    }
+    return status;
+}
+
+}  // namespace lanthorn

@@ -1,0 +1,28 @@
+// The "input" elements of a mesh, and the tuples of indices that they give a meaning.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "lanthorn/fileio/xml/collada_template.h"
+
+namespace lanthorn {
+
+/// A new last "input" child, without an offset.
+CCOLLADATemplate* AddInput(CCOLLADATemplate& parent, TextView semantic, TextView url);
+/// The id that the "source" attribute names; empty when there is none.
+TextView SourceIDOf(const CCOLLADATemplate& input);
+/// 0 when the input has none.
+int OffsetOf(const CCOLLADATemplate& input);
+/// The length of a tuple: the largest offset of the element's inputs, plus 1.
+std::int64_t StrideOf(const CCOLLADATemplate& faces);
+
+/// Rebuilds the tuples of every "p" and "h" at or below `top`: value k is what stood at `oldOffsets[k]`, or 0 where
+/// that is negative.
+void RearrangeTuples(CCOLLADATemplate& top, std::int64_t oldStride, std::span<const int> oldOffsets);
+
+/// The id itself or, when a child of the parent has it, the first with a number appended that none has.
+std::string UnusedChildID(const CdotQELTemplate* parent, TextView id);
+
+}  // namespace lanthorn

@@ -1,0 +1,182 @@
+#include "lanthorn/collada/geometry/shared_geometry.h"
+
+#include <algorithm>
+#include <map>
+
+#include "lanthorn/base/number_text.h"
+#include "lanthorn/collada/document/elements.h"
+#include "lanthorn/collada/geometry/collada_mesh.h"
+#include "lanthorn/collada/geometry/inputs.h"
+#include "lanthorn/scene/appearance/base_material.h"
+#include "lanthorn/scene/core/scene.h"
+
+namespace lanthorn {
+namespace {
+
+constexpr TextView kVerticesSuffix = "-Vtx";
+constexpr TextView kVertexListType = "QEL_VertexList";
+
+/// What each mesh of a geometry draws one face element with.
+using Materials = std::vector<const CSLBaseMaterial*>;
+
+int MeshRank(const CdotQELTemplate& child) {
+    if (child.IsNamed("source")) return 0;
+    if (child.IsNamed("vertices")) return 1;
+    return child.IsNamed("extra") ? 3 : 2;
+}
+
+bool HasOtherShape(const CCOLLADATemplate& geometry) {
+    return std::ranges::any_of(geometry.Children(), [](const CCOLLADATemplate* child) {
+        return !child->IsNamed("asset") && !child->IsNamed("extra");
+    });
+}
+
+const CSLBaseMaterial* FirstOf(const Materials& materials) {
+    const auto first = std::ranges::find_if(materials, [](const CSLBaseMaterial* material) { return material; });
+    return first == materials.end() ? nullptr : *first;
+}
+
+/// A symbol stays for as long as it stands for a material, since the nodes may bind more to it than that.
+std::string WantedSymbol(const FaceElement& faces, const CSLBaseMaterial* material) {
+    if (!material) return faces.Symbol().empty() ? "" : std::string(CSLCOLLADAMesh::kNoMaterial);
+    return faces.SymbolHasMaterial() ? std::string(faces.Symbol()) : material->GetQualifiedName();
+}
+
+}  // namespace
+
+SharedGeometry::SharedGeometry(const CSLCOLLADAMesh& first, CCOLLADATemplate& geometry)
+    : m_scene(*first.Scene()), m_geometry(&geometry), m_mesh(geometry.Child("mesh")) {
+    if (!m_mesh) {
+        if (HasOtherShape(geometry)) m_standIn = CCOLLADATemplate::Create("geometry");
+        m_isNew = !m_standIn;
+        m_verticesNeedID = true;
+        m_mesh = (m_standIn ? *m_standIn : geometry).AddChild("mesh");
+        m_mesh->AddChild("vertices")->AddAttribute("id", Join(first.GetName(), kVerticesSuffix));
+    }
+    m_vertices = m_mesh->Child("vertices");
+    ReadShape(first.ParentModel(), *m_mesh->ParentElement());
+    ReadVertices(first.ParentModel());
+    ReadFaces();
+}
+
+void SharedGeometry::ReadShape(CSLModel* model, CCOLLADATemplate& geometry) {
+    std::vector<CCOLLADATemplate*> faces = m_mesh->Children();
+    std::erase_if(faces, [](const CCOLLADATemplate* child) { return !FaceElement::IsFaceElement(*child); });
+    std::ranges::stable_partition(faces, [](const CCOLLADATemplate* child) { return child->IsNamed("triangles"); });
+
+    std::vector<CCOLLADATemplate*> inputs;
+    for (const CCOLLADATemplate* element : faces)
+        std::ranges::copy(element->Children("input"), std::back_inserter(inputs));
+    m_shape = std::make_unique<CSLCOLLADAShape>(&m_scene, model, &geometry, m_vertices.Get(), inputs);
+}
+
+/// Only a new geometry records its vertex list in the document.
+void SharedGeometry::ReadVertices(CSLModel* model) {
+    auto storage = std::make_unique<CdotQELTemplate>(kVertexListType);
+    storage->Params().Add("Attributes", TinyVariant(EVariantType::kStringArray));
+    storage->Params().Add("nbAttributes", TinyVariant::Int(0));
+    m_vertexList = std::make_unique<CSLCOLLADAVertexList>(&m_scene, model, storage.get(), m_vertices.Get(), *m_shape);
+    m_vertexCountRead = m_vertexList->GetCount();
+    if (m_isNew) {
+        m_geometry->GetChildren().Add(std::move(storage));
+    } else {
+        m_vertexList->AdoptTemplate(std::move(storage));
+    }
+}
+
+void SharedGeometry::ReadFaces() {
+    const CSLQELShape::AttributeList* positions = m_shape->GetVertexPositionList();
+    int vertexCount = m_vertexList->GetCount();
+    if (positions && (vertexCount == 0 || vertexCount > positions->GetCount())) vertexCount = positions->GetCount();
+
+    for (CCOLLADATemplate* child : m_mesh->Children()) {
+        if (!FaceElement::IsFaceElement(*child)) continue;
+        auto faces = std::make_unique<FaceElement>(m_scene, *child);
+        if (faces->Read(*m_shape, vertexCount)) m_faces.push_back(std::move(faces));
+    }
+}
+
+void SharedGeometry::AddMesh(CSLCOLLADAMesh& mesh) {
+    m_meshes.emplace_back(&mesh);
+}
+
+std::vector<CSLCOLLADAMesh*> SharedGeometry::Meshes() const {
+    std::vector<CSLCOLLADAMesh*> meshes;
+    for (const Link<CSLCOLLADAMesh>& mesh : m_meshes) {
+        if (mesh) meshes.push_back(mesh.Get());
+    }
+    return meshes;
+}
+
+bool SharedGeometry::AddFaces(TextView elementName) {
+    if (!m_mesh) return false;
+    CCOLLADATemplate* element = m_mesh->AddChild(elementName);
+    element->AddAttribute("count", "0");
+    element->AddAttribute("material", CSLCOLLADAMesh::kNoMaterial);
+    FaceElement& faces = *m_faces.emplace_back(std::make_unique<FaceElement>(m_scene, *element));
+    for (CSLCOLLADAMesh* mesh : Meshes()) mesh->ShowFaces(faces);
+    return true;
+}
+
+void SharedGeometry::DropRemovedFaces() {
+    if (std::erase_if(m_faces, [](const std::unique_ptr<FaceElement>& faces) { return !faces->Element(); }) == 0)
+        return;
+    for (CSLCOLLADAMesh* mesh : Meshes()) mesh->DropRemovedLists();
+}
+
+int SharedGeometry::Write() {
+    if (!m_mesh) return kOk;
+    DropRemovedFaces();
+    m_isNew = false;
+
+    WriteVertices();
+    int status = TraceFailure(m_shape->Synchronize(), "CSLQELShape::Synchronize");
+    if (status == kOk) status = TraceFailure(m_vertexList->Synchronize(), "CSLQELVertexList::Synchronize");
+    WriteSymbols();
+    for (FaceElement* faces : Faces()) {
+        if (status != kOk) break;
+        status = TraceFailure(
+            faces->Write(*m_shape, AttributeOf(m_vertices.Get(), "id")),
+            faces->HoldsTriangles() ? "CSLQELTriangleList::Synchronize" : "CSLQELPolygonList::Synchronize");
+    }
+    SortChildren(*m_mesh.Get(), MeshRank);
+    return status;
+}
+
+void SharedGeometry::WriteVertices() {
+    if (m_vertices && (m_verticesNeedID || m_vertices->Attribute("id").empty())) {
+        m_vertices->RemoveAttribute("id");
+        m_vertices->AddAttribute("id",
+                                 UnusedChildID(m_mesh.Get(), Join(AttributeOf(Element(), "id"), kVerticesSuffix)));
+        m_verticesNeedID = false;
+    }
+    // The record of an earlier write is never read, but must not contradict the sources.
+    CCOLLADATemplate* record = m_geometry ? m_geometry->FindExtraChild(kVertexListType) : nullptr;
+    if (record && m_vertexList->GetCount() != m_vertexCountRead) record->GetParent()->GetChildren().Remove(record);
+}
+
+/// Elements can share a symbol only when each mesh draws them all with one material.
+void SharedGeometry::WriteSymbols() {
+    const std::vector<CSLCOLLADAMesh*> meshes = Meshes();
+    if (meshes.empty()) return;
+    std::unordered_map<const CCOLLADATemplate*, Materials> materialsOf;
+    for (const CSLCOLLADAMesh* mesh : meshes) {
+        for (const CSLCOLLADAMesh::ShownFaces& shown : mesh->AllFaces()) {
+            materialsOf[shown.element].push_back(shown.list->GetMaterial());
+        }
+    }
+
+    std::map<std::string, const Materials*> taken;
+    for (FaceElement* faces : Faces()) {
+        const Materials& materials = materialsOf[faces->Element()];
+        const std::string wanted = WantedSymbol(*faces, FirstOf(materials));
+        if (wanted.empty()) continue;
+        std::string symbol = wanted;
+        for (int number = 1; *taken.try_emplace(symbol, &materials).first->second != materials; ++number) {
+            symbol = Join(wanted, "_", FormatInt(number));
+        }
+        faces->SetSymbol(symbol, FirstOf(materials) != nullptr);
+    }
+}
+
+}  // namespace lanthorn

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "lanthorn/collada/geometry/collada_shape.h"
+#include "lanthorn/collada/geometry/collada_vertex_list.h"
+#include "lanthorn/collada/geometry/face_element.h"
+
+namespace lanthorn {
+
+/// The content of one "geometry" element. It is read once and written once, however many meshes show it.
+class SharedGeometry : public Linkable {
+public:
+    /// Reads the element, or lays it out when it has no shape yet. `first` is the mesh that asks for it.
+    SharedGeometry(const CSLCOLLADAMesh& first, CCOLLADATemplate& geometry);
+
+    /// Null once the element has been destroyed.
+    CCOLLADATemplate* Element() const { return m_geometry.Get(); }
+    CSLCOLLADAShape& Shape() const { return *m_shape; }
+    CSLCOLLADAVertexList& Vertices() const { return *m_vertexList; }
+    PointerRange<FaceElement> Faces() const { return m_faces; }
+
+    void AddMesh(CSLCOLLADAMesh& mesh);
+    /// Made in code, never written, and shown by no mesh any more.
+    bool IsAbandoned() const { return m_isNew && Meshes().empty(); }
+
+    /// Makes a "triangles" or a "polylist", and gives every mesh a list for it. False without a "mesh" element.
+    bool AddFaces(TextView elementName);
+    /// Takes the lists whose elements are gone from every mesh.
+    void DropRemovedFaces();
+
+    int Write();
+
+private:
+    std::vector<CSLCOLLADAMesh*> Meshes() const;
+    void ReadShape(CSLModel* model, CCOLLADATemplate& geometry);
+    void ReadVertices(CSLModel* model);
+    void ReadFaces();
+    void WriteVertices();
+    void WriteSymbols();
+
+    CSLScene& m_scene;
+    Link<CCOLLADATemplate> m_geometry;
+    /// Holds the empty "mesh" of a geometry that is something else, such as a spline.
+    std::unique_ptr<CCOLLADATemplate> m_standIn;
+    Link<CCOLLADATemplate> m_mesh;
+    Link<CCOLLADATemplate> m_vertices;
+    bool m_isNew = false;
+    bool m_verticesNeedID = false;
+    int m_vertexCountRead = 0;
+
+    std::unique_ptr<CSLCOLLADAShape> m_shape;
+    std::unique_ptr<CSLCOLLADAVertexList> m_vertexList;
+    std::vector<std::unique_ptr<FaceElement>> m_faces;
+    std::vector<Link<CSLCOLLADAMesh>> m_meshes;
+};
+
+}  // namespace lanthorn
