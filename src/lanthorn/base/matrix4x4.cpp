@@ -240,7 +240,8 @@ void CDYBCMatrix4x4::LookAt(const CDYBCVector3D& eye, const CDYBCVector3D& inter
     CDYBCMatrix4x4 toEye;
     toEye.SetTranslation(-eye);
 
-    SetRotation({0, 0, -rollInDegrees * kDegreesToRadians});
+    constexpr float kRadiansPerRollDegree = 0.0174533f;
+    SetRotation({0, 0, -rollInDegrees * kRadiansPerRollDegree});
     Multiply(FromAxes(x, y, z).Transpose()).Multiply(toEye);
 }
 

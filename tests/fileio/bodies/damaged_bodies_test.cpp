@@ -3,6 +3,7 @@
 
 #include "fileio/bodies/versioned_parser.h"
 #include "lanthorn/base/status.h"
+#include "lanthorn/fileio/bodies/legacy_geometry.h"
 #include "support/trace_capture.h"
 
 namespace lanthorn::test {
@@ -55,6 +56,35 @@ TEST(DamagedBodiesTest, BadCountsAndWordsFailTheTemplate) {
         EXPECT_THAT(file.Errors(), testing::Contains(testing::StartsWith("Template type: ")));
         EXPECT_EQ(file.Describe(), "");
     }
+}
+
+TEST(DamagedBodiesTest, StripsTakeOnlySoMuchInformation) {
+    const std::string longest(kMaxStripInformationLength, '|');
+    const auto list = [](TextView information) {
+        return Join("DY_TriStripList { 1 ", information, " m DY_TriStrip { 0 } }");
+    };
+    VersionedParser file(350);
+    EXPECT_EQ(file.ReadText(list(longest + '|')), kBadTemplate);
+    ASSERT_EQ(file.ReadText(list(longest)), kOk);
+    EXPECT_EQ(file.Save(file.folder.Path("out.qel")), kOk);
+    file.Roots().Item(0)->Params().Find("information")->GetValue().SetText(longest + '|');
+    EXPECT_EQ(file.Save(file.folder.Path("out.qel")), kBadTemplate);
+}
+
+TEST(DamagedBodiesTest, VertexListsWithoutAttributesShareOneAllowanceOfBlankLines) {
+    const std::string list = "QEL_VertexList { 0 2147483647 } ";
+    VersionedParser file(600);
+    ASSERT_EQ(file.ReadText(list + list + list), kOk);
+    EXPECT_NEAR(file.WrittenBody().size(), TokenWriter::kMaxBlankBytes, 200);
+}
+
+TEST(DamagedBodiesTest, ARangeDescribesTheFirstValueOfItsNameInItsOwnSet) {
+    VersionedParser file(360);
+    ASSERT_EQ(file.ReadText(R"(QEL_CustomPSet { NODE 2  v Integer 1  v Text x  QEL_CustomParamInfo v { 1 2 0 }
+                                   QEL_CustomPSet { NODE 1  v Boolean 1  QEL_CustomParamInfo v { 0 7 0 } }
+                                   QEL_CustomPSet { NODE 0 }  QEL_CustomParamInfo v { 3 4 0 } })"),
+              kOk);
+    EXPECT_THAT(file.Describe(), testing::AllOf(testing::HasSubstr(":0=0 :0=1"), testing::HasSubstr(":9=3 :9=4")));
 }
 
 TEST(DamagedBodiesTest, UnreadValuesAreReportedAndSpareWhatFollows) {

@@ -36,7 +36,8 @@ std::string Nested(int depth) {
 TEST_F(TemplateIO, LooseTextIsReadAndWrittenInTheStandardLayout) {
     int hookCalls = 0;
     parser.SetTemplateHook([&](CQELParser&) { ++hookCalls; });
-    ASSERT_EQ(parser.ReadBody("DY_Model a { DY_Instance {\r\n\"}\" }\nDY_Null b { } };DY_Ambience { .5;1,-2 }"), kOk);
+    ASSERT_EQ(parser.ReadBody("DY_Model a { DY_Instance {\r\n\"}\" }\n\"DY_Null\" b { } };DY_Ambience,{ .5;1,-2 }"),
+              kOk);
     EXPECT_EQ(parser.GetError(), kOk);
     EXPECT_EQ(hookCalls, 4);
     EXPECT_THAT(parser.messages, IsEmpty());
@@ -91,7 +92,7 @@ TEST_F(TemplateIO, ExtraDefinitionsComeAfterTheSchema) {
 }
 
 TEST_F(TemplateIO, UnreadValuesSwallowNeitherChildrenNorTheBrace) {
-    for (const char* unread : {"1", "1.5 -2 nan", "\"DY_Null\" \"\" \"}\"", "low,high,3,", "{ a { } }"}) {
+    for (const char* unread : {"1", "1.5 -2 nan", "\"DY_Null\", \"\" \"}\"", "low,high,3,", "{ a { } }"}) {
         SCOPED_TRACE(unread);
         parser.Roots().Clear();
         ASSERT_EQ(parser.ReadBody(Join("DY_Model { ", unread, " DY_Null { } } DY_Angle { 1 ", unread, " }")), kOk);

@@ -76,6 +76,7 @@ TEST(COLLADAReader, TypesContentByNameOrTypeAttribute) {
         {"<rotate>1,2\t3\n4 5</rotate>", kFloat, 4, {1, 2, 3, 4}},
         {"<color>1 0 0 0.5</color>", kFloat, 4, {1, 0, 0, 0.5}},
         {"<color>1 2 3 4 5</color>", kFloat, 3, {1, 2, 3}},
+        {"<scale count='2000000000'>1 2 3 4</scale>", kFloat, 3, {1, 2, 3}},
         {"<float_array>1x +2 junk 3</float_array>", kFloatArray, 1, {1, 2, 0, 3}},
         {"<float_array count='2'>1 2 3</float_array>", kFloatArray, 1, {1, 2}},
         {"<v count='-5'>-1 2.9</v>", kIntArray, 1, {-1, 2}},
@@ -186,6 +187,22 @@ std::string EntityTower(std::string_view kind, std::string_view reference) {
     return tower;
 }
 
+/// Copies of the text, each with its number in place of the "$".
+std::string Numbered(std::string_view text, int count) {
+    const std::size_t mark = text.find('$');
+    std::string copies;
+    for (int i = 0; i < count; ++i) copies += Join(text.substr(0, mark), FormatInt(i), text.substr(mark + 1));
+    return copies;
+}
+
+TEST(COLLADAReader, AppliesAnInternalDTD) {
+    Document document;
+    ASSERT_EQ(document.Read(R"(<!DOCTYPE r [<!ELEMENT r ANY><!ENTITY % unit "<!ENTITY m 'meter'>">%unit;
+                               <!ATTLIST r id ID #IMPLIED unit CDATA "&m;">]><r id=" a "/>)"),
+              kOk);
+    EXPECT_EQ(document.Write(), "<r id=\"a\" unit=\"meter\"></r>\n");
+}
+
 TEST(COLLADAReader, RefusesHostileDocumentsWithAReason) {
     const std::pair<std::string, const char*> cases[] = {
         {EntityTower("", "&e") + "]><r>&e11;</r>", "expands to too much text"},
@@ -195,7 +212,9 @@ TEST(COLLADAReader, RefusesHostileDocumentsWithAReason) {
         {Join("<!DOCTYPE r [<!ENTITY e '", Repeated("x", 50'000), "'>]><r a='", Repeated("&e;", 9000), "'/>"),
          "too much"},
         {Join("<!DOCTYPE r [<!ENTITY e 'x'>]><r>", Repeated("&e;", 20'000), "</r>"), "entity expansions"},
-        {"<!DOCTYPE r [<!ATTLIST r a CDATA 'x'>]><r/>", "attribute declarations"},
+        {Join("<!DOCTYPE r [<!ATTLIST r", Numbered(" a$ CDATA #IMPLIED", 300), ">]><r/>"), "attribute declarations"},
+        {Join("<!DOCTYPE r [<!ATTLIST e a CDATA '", Repeated("x", 9000), "'>]><r>", Repeated("<e/>", 9000), "</r>"),
+         "default attributes"},
         {Repeated("<node>", 100'000), "nested more than 1000 deep"},
         {"<float_array count='2000000000'>1</float_array>", "count of 'float_array'"},
         {"<p count='4294967297'>1</p>", "count of 'p'"},

@@ -139,6 +139,19 @@ TEST(COLLADAWriter, AnyCallbacksGiveBalancedXMLAndNoDotQELText) {
     EXPECT_EQ(text.find_first_of("{,}"), std::string::npos);
 }
 
+TEST(COLLADAWriter, CallsAnApplicationsOwnCallbacks) {
+    Document document;
+    CdotQELTemplate& own = AddPlain(
+        document, "own", [](CQELParser& parser, CdotQELTemplate&, int) { return parser.WriteString("<mine>"); });
+    own.SetWriteEndCallback([](CQELParser& parser, CdotQELTemplate&, int) { return parser.WriteString("</mine>"); });
+    CCOLLADATemplate::Create(own, "child");
+    EXPECT_EQ(document.Write(), "<root>\n<mine>\t\t<child></child>\n</mine></root>\n");
+
+    own.SetWriteCallback([](CQELParser&, CdotQELTemplate&, int) { return kRefused; });
+    ASSERT_EQ(document.parser.Open(document.folder.Path("refused.dae")), kOk);
+    EXPECT_EQ(document.parser.Write(), kRefused);
+}
+
 TEST(COLLADAWriter, AnyBytesGiveWellFormedXML) {
     std::vector<std::string> texts = {"",    "]]>",      "a:b",          "xmlns:",       "xml:a:b",          ":",
                                       "1st", "\xC0\x80", "\xED\xA0\x80", "\xEF\xBF\xBF", "\xF4\x90\x80\x80", "\xE2\x82",

@@ -1,7 +1,5 @@
 #include "lanthorn/fileio/bodies/custom_param_info.h"
 
-#include <algorithm>
-
 #include "lanthorn/base/number_text.h"
 #include "lanthorn/base/status.h"
 #include "lanthorn/fileio/parser/parser.h"
@@ -17,24 +15,6 @@ bool HasTextForm(const TinyVariant& value) {
     return value.IsNumber() || value.IsString();
 }
 
-/// The parameters of the parent's definition are passed over: a custom value may well be called "type".
-const TinyVariant* FindDescribedValue(const CQELParser& parser, const CdotQELTemplate& info) {
-    const CdotQELTemplate* parent = info.GetParent();
-    if (!parent || info.InstanceName().View().empty()) return nullptr;
-
-    const CdotQELTemplate* definition = parser.FindDefinition(parent->TypeName());
-    const CdotQELParams& params = parent->Params();
-    const int first = definition ? definition->Params().GetCount() : 0;
-    const int count = params.GetCount() - first;
-    // Ranges mostly come in the order of their values, so starting there spares a large set a search for each.
-    const int start = std::max(parent->GetChildren().GetCount() - 1, 0);
-    for (int i = 0; i < count; ++i) {
-        const CdotQELParam& param = *params.Item(first + (start + i) % count);
-        if (param.IsNamed(info.InstanceName())) return &param.GetValue();
-    }
-    return nullptr;
-}
-
 double ParseNumber(TextView text, EVariantType type) {
     if (type == kFloat || type == kDouble) return ParseDouble(text);
     return type == kBool ? ParseInt(text) != 0 : ParseInt(text);
@@ -43,10 +23,13 @@ double ParseNumber(TextView text, EVariantType type) {
 }  // namespace
 
 int ReadTemplate_QEL_CustomParamInfo(CQELParser& parser, const CdotQELTemplate&, CdotQELTemplate& target) {
-    const TinyVariant* described = FindDescribedValue(parser, target);
-    if (!described || !HasTextForm(*described)) return parser.GetError();
-    ReadCustomParamValue(target, parser, described->Type(), kMinimum);
-    ReadCustomParamValue(target, parser, described->Type(), kMaximum);
+    // A custom value may well be called "type", like a parameter of the parent's definition.
+    const CdotQELTemplate* parent = target.GetParent();
+    const CdotQELParam* described = parent ? parser.FindCustomValue(*parent, target.InstanceName()) : nullptr;
+    if (!described || !HasTextForm(described->GetValue())) return parser.GetError();
+    for (const int index : {kMinimum, kMaximum}) {
+        ReadCustomParamValue(target, parser, described->GetValue().Type(), index);
+    }
     return ReadCustomParamValue(target, parser, kULong, kCapabilities);
 }
 

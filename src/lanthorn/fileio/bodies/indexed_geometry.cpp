@@ -16,8 +16,6 @@ enum TriangleListParameter { kTriangleCount = 2, kFirstTriangleColumn };
 enum PolygonListParameter { kNodeTotal = 2, kFaceCount, kNodeCounts, kFirstPolygonColumn };
 
 constexpr std::size_t kCorners = 3;
-/// A vertex without attributes is an empty line, so a few bytes of a file could otherwise ask for gigabytes of them.
-constexpr std::size_t kMaxEmptyRows = 65536;
 constexpr std::string_view kTupleTypes[] = {"FLOAT", "FLOAT2", "FLOAT3", "FLOAT4", "FLOAT5"};
 constexpr std::size_t kWidestTuple = std::size(kTupleTypes);
 
@@ -100,7 +98,7 @@ int WriteTemplate_QEL_VertexList(CQELParser& parser, CdotQELTemplate& source, in
     for (int i = 0; i < static_cast<int>(attributes); ++i) {
         longestColumn = std::max(longestColumn, body.Array<std::int32_t>(kFirstVertexColumn + i).size());
     }
-    const std::size_t vertices = attributes > 0 ? body.Count(longestColumn) : std::min<std::size_t>(body.Count(), kMaxEmptyRows);
+    const std::size_t vertices = attributes > 0 ? body.Count(longestColumn) : body.Count();
     body.EmptyLine();
     body.ColumnRows(Columns(body, kFirstVertexColumn, attributes, vertices), 0, vertices);
     return kOk;

@@ -184,17 +184,22 @@ TextView ParentInformation(const CdotQELTemplate& strip) {
 int ReadTriStrip(CQELParser& parser, const CdotQELTemplate& definition, CdotQELTemplate& target, EForm form) {
     if (!target.GetParent()) return parser.GetError();
     BodyReader body(parser, definition, target, kStripPositions);
-    return ReadIndexArrays(body, ParentInformation(target), form, body.IntAt(kStripLength));
+    const TextView information = ParentInformation(target);
+    body.Require(information.size() <= kMaxStripInformationLength);
+    return ReadIndexArrays(body, information, form, body.IntAt(kStripLength));
 }
 
 int WriteTriStrip(CQELParser& parser, CdotQELTemplate& source, int indentation, EForm form) {
+    const TextView information = ParentInformation(source);
+    if (information.size() > kMaxStripInformationLength) return kBadTemplate;
+
     BodyWriter body(parser, source, indentation);
     const std::size_t nodes = body.CountAt(kStripLength, body.Array<std::int32_t>(kStripPositions).size());
     body.Line().Int(nodes).Char('\n');
 
     const std::size_t firstTriangle = std::min(nodes, kCorners);
     const std::string_view lineEnd = form == EForm::k30 ? ",\n" : "\n";
-    for (const auto indices : IndexArrays(body, kStripPositions, ParentInformation(source), form, nodes)) {
+    for (const auto indices : IndexArrays(body, kStripPositions, information, form, nodes)) {
         body.Row(indices.first(firstTriangle));
         for (const std::int32_t index : indices.subspan(firstTriangle)) body.Line().Int(index).Text(lineEnd);
         body.EmptyLine();

@@ -55,7 +55,11 @@ int WriteTemplate_DY_TriangleList30(CQELParser& parser, CdotQELTemplate& source,
 int ReadTemplate_DY_TriangleList35(CQELParser& parser, const CdotQELTemplate& definition, CdotQELTemplate& target);
 int WriteTemplate_DY_TriangleList35(CQELParser& parser, CdotQELTemplate& source, int indentation);
 
-/// A strip goes by the information of its parent, and is not read without one.
+/// Room for over 60 texture sets. Every strip of a list pays for the list's information, in time and in arrays.
+inline constexpr std::size_t kMaxStripInformationLength = 1024;
+
+/// A strip goes by the information of its parent, and is not read without one. Under a longer information than the
+/// limit, reading it is error 13 and writing it gives 45.
 int ReadTemplate_DY_TriStrip30(CQELParser& parser, const CdotQELTemplate& definition, CdotQELTemplate& target);
 int WriteTemplate_DY_TriStrip30(CQELParser& parser, CdotQELTemplate& source, int indentation);
 int ReadTemplate_DY_TriStrip35(CQELParser& parser, const CdotQELTemplate& definition, CdotQELTemplate& target);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -134,6 +135,9 @@ public:
     int ReadIntegerArray(CdotQELTemplate& target, std::int64_t count, TextView name);
     int ReadFloatArray(CdotQELTemplate& target, std::int64_t count, TextView name);
     int ReadDoubleArray(CdotQELTemplate& target, std::int64_t count, TextView name);
+    /// The first parameter of that name behind those of the owner's definition, or null. Any number of children can
+    /// ask while they are read, for the price of one pass over the owner.
+    const CdotQELParam* FindCustomValue(const CdotQELTemplate& owner, TextView name);
 
     // Reading values. These return the error field, which a brace or the end of the data sets to 13.
 
@@ -248,6 +252,13 @@ public:
     static void SplitFloatArrayParameter(CdotQELParams& params, int count);
 
 private:
+    /// A template whose children are being read.
+    struct OpenTemplate {
+        const CdotQELTemplate* target;
+        /// Filled on first use.
+        std::map<std::string_view, const CdotQELParam*> customValues = {};
+    };
+
     bool IsCOLLADAFile() const;
     EFileFormat SniffFormat() const;
     int OpenForWriting(bool asCOLLADA);
@@ -282,8 +293,8 @@ private:
     int m_minor = 0;
     int m_error = 0;
     int m_position = 0;
-    /// The number of templates that are being read.
-    int m_depth = 0;
+    /// Outermost first.
+    std::vector<OpenTemplate> m_open;
     /// The direction of the open file, which `SetIOMode` does not change.
     enum class EState { kClosed, kReading, kWriting } m_state = EState::kClosed;
 

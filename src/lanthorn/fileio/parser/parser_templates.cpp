@@ -56,6 +56,20 @@ int CQELParser::ReadDoubleArray(CdotQELTemplate& target, std::int64_t count, Tex
     return ReadArray(*this, target, EVariantType::kDoubleArray, count, name, "CQELParser::ReadDoubleArray");
 }
 
+const CdotQELParam* CQELParser::FindCustomValue(const CdotQELTemplate& owner, TextView name) {
+    OpenTemplate closed{&owner};
+    auto& values = (!m_open.empty() && m_open.back().target == &owner ? m_open.back() : closed).customValues;
+    if (values.empty()) {
+        const CdotQELTemplate* definition = FindReadDefinition(owner.TypeName());
+        const CdotQELParams& params = owner.Params();
+        for (int i = definition ? definition->Params().GetCount() : 0; i < params.GetCount(); ++i) {
+            values.emplace(params.Item(i)->Name().View(), params.Item(i));
+        }
+    }
+    const auto found = values.find(name);
+    return found == values.end() || name.empty() ? nullptr : found->second;
+}
+
 const CdotQELTemplate* CQELParser::FindReadDefinition(TextView typeName) const {
     const CdotQELTemplate* definition = FindDefinition(typeName);
     return definition ? definition : m_extraDefinitions.Find(typeName);
@@ -69,7 +83,7 @@ int CQELParser::ReadTemplate(TextView typeName, CdotQELTemplate* parent) {
     const bool isNamed = !IsStructureToken();
     target->SetInstanceName(isNamed ? GetCurrentToken() : "");
     if (isNamed) GetNextTokenAsString();
-    if (m_depth >= kMaxNestingDepth) {
+    if (std::ssize(m_open) >= kMaxNestingDepth) {
         ReportMessage(Join("PLX - Templates are nested more than ", FormatInt(kMaxNestingDepth), " deep"), kError);
         return FailTemplate(*target);
     }
@@ -91,9 +105,9 @@ int CQELParser::ReadDefinedTemplate(std::unique_ptr<CdotQELTemplate> owned, cons
     target.GetReadCallback()(*this, definition, target);
     if (m_error != kOk) return FailTemplate(target);
 
-    ++m_depth;
+    m_open.push_back({&target});
     const int status = ReadChildren(&target);
-    --m_depth;
+    m_open.pop_back();
     if (status != kOk) return status;
     if (m_error != kOk) return FailTemplate(target);
 
@@ -144,10 +158,11 @@ bool CQELParser::FindTypeName(const CdotQELTemplate* parent) {
     }
 }
 
-/// A word without a definition still names a type, unless it is written like a value.
+/// Quotes and a comma are the marks of a value. It takes both to hide a defined type, and one to hide any other.
 bool CQELParser::IsTypeName() const {
-    if (m_input->IsQuoted() || m_input->IsBrace()) return false;
-    return FindReadDefinition(GetCurrentToken()) || !(m_input->IsListItem() || IsNumberText(GetCurrentToken()));
+    const TextView token = GetCurrentToken();
+    if (FindReadDefinition(token)) return !(m_input->IsQuoted() && m_input->IsListItem());
+    return !(m_input->IsQuoted() || m_input->IsListItem() || m_input->IsBrace() || IsNumberText(token));
 }
 
 int CQELParser::FailTemplate(const CdotQELTemplate& target) const {

@@ -14,6 +14,10 @@ constexpr std::int64_t kMaxElements = std::numeric_limits<int>::max();
 /// How many elements an array may grow ahead of the data that fills them.
 constexpr std::int64_t kGrowthStep = 4096;
 
+bool EndsListItem(char byte) {
+    return byte == ',' || byte == ';';
+}
+
 bool IsPossibleCount(std::int64_t count) {
     return count >= 0 && count <= kMaxElements;
 }
@@ -75,9 +79,7 @@ bool TokenReader::CollectUntil(Predicate isStop) {
 
 void TokenReader::CollectWord() {
     m_kind = EKind::kWord;
-    if (!CollectUntil([](char byte) { return IsTokenSeparator(byte); })) return;
-    const char separator = *m_at++;
-    if (separator == ',' || separator == ';') m_kind = EKind::kListItem;
+    m_isListItem = CollectUntil([](char byte) { return IsTokenSeparator(byte); }) && EndsListItem(*m_at++);
 }
 
 void TokenReader::CollectQuoted() {
@@ -87,6 +89,7 @@ void TokenReader::CollectQuoted() {
     while (CollectUntil(isSpecial) && *m_at++ == '\\') {
         m_token.Append(HasByte() && isSpecial(*m_at) ? *m_at++ : '\\');
     }
+    m_isListItem = HasByte() && EndsListItem(*m_at);
 }
 
 bool TokenReader::NextToken() {

@@ -46,8 +46,8 @@ public:
     /// Null when there is none.
     TextView Token() const { return m_kind == EKind::kNone ? TextView() : m_token.GetText(); }
     bool IsQuoted() const { return m_kind == EKind::kQuoted; }
-    /// Whether a comma or a semicolon follows the word directly, as one follows a value.
-    bool IsListItem() const { return m_kind == EKind::kListItem; }
+    /// Whether a comma or a semicolon follows the token of `NextToken` directly, as one follows a value.
+    bool IsListItem() const { return m_isListItem; }
     bool IsOpeningBrace() const { return !IsQuoted() && Token() == "{"; }
     bool IsClosingBrace() const { return !IsQuoted() && Token() == "}"; }
     bool IsBrace() const { return IsOpeningBrace() || IsClosingBrace(); }
@@ -62,7 +62,7 @@ public:
     bool AppendRows(std::span<TinyVariant* const> columns, std::int64_t count);
 
 private:
-    enum class EKind { kNone, kWord, kListItem, kQuoted };
+    enum class EKind { kNone, kWord, kQuoted };
 
     bool Refill();
     template <typename Predicate>
@@ -82,6 +82,7 @@ private:
 
     CQELByteBuffer m_token;
     EKind m_kind = EKind::kNone;
+    bool m_isListItem = false;
     /// Where `AppendRows` stores; a member so that a call for one small polygon allocates nothing.
     std::vector<std::int32_t*> m_cells;
 };

@@ -34,6 +34,7 @@ TokenWriter::TokenWriter() : m_buffer(kBufferSize) {}
 void TokenWriter::Attach(CQELFilter* chain) {
     Flush();
     m_chain = chain;
+    m_blankBytes = 0;
 }
 
 void TokenWriter::Flush() {
@@ -116,6 +117,11 @@ TokenWriter& TokenWriter::Rows(int indentation, std::span<const std::int32_t> va
 
 TokenWriter& TokenWriter::ColumnRows(int indentation, std::span<const std::span<const std::int32_t>> columns,
                                      std::size_t firstRow, std::size_t count) {
+    if (columns.empty()) {
+        const std::size_t lineLength = std::max(indentation, 0) + 1;
+        count = std::min(count, (kMaxBlankBytes - m_blankBytes) / lineLength);
+        m_blankBytes += count * lineLength;
+    }
     for (std::size_t row = firstRow; row < firstRow + count; ++row) {
         Indent(indentation);
         for (const auto column : columns) Put(row < column.size() ? column[row] : 0).Char(',');

@@ -13,6 +13,9 @@ class CQELFilter;
 /// Calls can be strung together: `out.Indent(2).Quoted(name).Text(",\n")`. The chain remembers failures.
 class TokenWriter {
 public:
+    /// No data backs the count of a table without columns, so a tiny file could ask for gigabytes of its lines.
+    static constexpr std::size_t kMaxBlankBytes = 4 << 20;
+
     TokenWriter();
 
     /// Flushes to the chain it had so far. Without a chain the output is dropped.
@@ -42,6 +45,7 @@ public:
     TokenWriter& Rows(int indentation, std::span<const float> values, std::size_t width);
     TokenWriter& Rows(int indentation, std::span<const std::int32_t> values, std::size_t width);
     /// Such lines for `count` rows of a table that is stored column by column. Cells that a column lacks are 0.
+    /// Without columns the lines are blank, and a file gets no more than `kMaxBlankBytes` of those.
     TokenWriter& ColumnRows(int indentation, std::span<const std::span<const std::int32_t>> columns,
                             std::size_t firstRow, std::size_t count);
 
@@ -57,6 +61,7 @@ private:
     CQELFilter* m_chain = nullptr;
     std::vector<char> m_buffer;
     std::size_t m_used = 0;
+    std::size_t m_blankBytes = 0;
 };
 
 /// Copies the text with a backslash before each double quote and backslash, and terminates the copy. `out` must have

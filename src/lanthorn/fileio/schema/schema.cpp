@@ -285,4 +285,8 @@ bool HasGenericLayout(const CdotQELTemplate& definition) {
     return writer == WriteTemplateGeneric || writer == WriteTemplate_DY_Scene;
 }
 
+bool IsDotQELWriter(TemplateWriter writer) {
+    return std::ranges::find(kDefinitions, writer, &Definition::writer) != std::end(kDefinitions);
+}
+
 }  // namespace lanthorn

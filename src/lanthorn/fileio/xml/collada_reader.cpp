@@ -33,6 +33,7 @@ namespace {
 using xercesc::XMLUni;
 
 constexpr XMLSize_t kMaxEntityExpansions = 10'000;
+constexpr int kMaxAttributeDeclarations = 256;
 constexpr std::size_t kMaxMessageLength = 4096;
 
 /// Turns the library's UTF-16 into UTF-8, piece by piece. A piece may end between the halves of a surrogate pair.
@@ -167,7 +168,9 @@ public:
         : m_maxLength(std::max<std::int64_t>(256, 12'000'000 / std::max<std::int64_t>(fileSize, 1))) {}
 
     void Declare(const std::string& name, std::string_view value) {
-        if (name.starts_with('%')) throw RefusedDocument("parameter entities are not supported");
+        if (name.starts_with('%') && TextView(value).Contains("%")) {
+            throw RefusedDocument("nested parameter entities are not supported");
+        }
         std::int64_t length = std::ssize(value);
         for (std::size_t at = value.find('&'); at != value.npos; at = value.find('&', at + 1)) {
             if (value.substr(at).starts_with("&#")) continue;
@@ -183,6 +186,30 @@ private:
     std::int64_t m_maxLength;
     std::map<std::string, std::int64_t, std::less<>> m_lengths{
         {"amp", 0}, {"lt", 0}, {"gt", 0}, {"quot", 0}, {"apos", 0}};
+};
+
+/// Bounds what attribute declarations cost: each takes time in every element of its name, and a default takes memory.
+class AttributeLimits {
+public:
+    explicit AttributeLimits(std::int64_t fileSize) : m_unclaimedBytes(64 * fileSize + 1'000'000) {}
+
+    /// The default is null when there is none.
+    void Declare(const XMLCh* element, std::u16string_view name, const XMLCh* defaultValue) {
+        if (++m_declarations > kMaxAttributeDeclarations) throw RefusedDocument("too many attribute declarations");
+        if (!defaultValue) return;
+        m_defaultBytes[element] += sizeof(CdotQELParam) + name.size() + xercesc::XMLString::stringLen(defaultValue);
+    }
+
+    void ClaimDefaults(std::u16string_view element) {
+        const auto bytes = m_defaultBytes.find(element);
+        if (bytes != m_defaultBytes.end()) m_unclaimedBytes -= bytes->second;
+        if (m_unclaimedBytes < 0) throw RefusedDocument("default attributes expand to too much text");
+    }
+
+private:
+    int m_declarations = 0;
+    std::int64_t m_unclaimedBytes;
+    std::map<std::u16string, std::int64_t, std::less<>> m_defaultBytes;
 };
 
 /// "1.4.1" is (1, 41).
@@ -218,7 +245,7 @@ void CopyAttributes(const xercesc::Attributes& attributes, CCOLLADATemplate& ele
 class CXERCESParser final : public xercesc::DefaultHandler {
 public:
     CXERCESParser(CQELParser& parser, std::int64_t fileSize)
-        : m_parser(parser), m_builder(parser, fileSize), m_entities(fileSize) {}
+        : m_parser(parser), m_builder(parser, fileSize), m_entities(fileSize), m_attributes(fileSize) {}
 
     /// The first error that was reported, or the empty text.
     std::string Read() {
@@ -233,9 +260,10 @@ public:
 
     void setDocumentLocator(const xercesc::Locator* locator) override { m_locator = locator; }
 
-    void startElement(const XMLCh*, const XMLCh* localName, const XMLCh*,
+    void startElement(const XMLCh*, const XMLCh* localName, const XMLCh* qualifiedName,
                       const xercesc::Attributes& attributes) override {
         NotePosition();
+        m_attributes.ClaimDefaults(qualifiedName);
         if (const auto& hook = m_parser.GetTemplateHook()) hook(m_parser);
 
         auto element = CCOLLADATemplate::Create(Narrow(localName));
@@ -260,10 +288,10 @@ public:
         m_entities.Declare(Narrow(name), Narrow(value));
     }
 
-    /// Each declaration costs time, and its default memory, in every element of its name. COLLADA needs none.
-    void attributeDecl(const XMLCh*, const XMLCh*, const XMLCh*, const XMLCh*, const XMLCh*) override {
+    void attributeDecl(const XMLCh* element, const XMLCh* name, const XMLCh*, const XMLCh*,
+                       const XMLCh* defaultValue) override {
         NotePosition();
-        throw RefusedDocument("attribute declarations are not supported");
+        m_attributes.Declare(element, name, defaultValue);
     }
 
     void warning(const xercesc::SAXParseException& problem) override {
@@ -297,6 +325,7 @@ private:
     CQELParser& m_parser;
     DocumentBuilder m_builder;
     EntityLimits m_entities;
+    AttributeLimits m_attributes;
     Narrower m_narrower;
     std::optional<std::pair<int, int>> m_version;
     const xercesc::Locator* m_locator = nullptr;

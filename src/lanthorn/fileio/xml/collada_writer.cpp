@@ -6,6 +6,7 @@
 #include "lanthorn/base/status.h"
 #include "lanthorn/fileio/filters/filter.h"
 #include "lanthorn/fileio/parser/parser.h"
+#include "lanthorn/fileio/schema/schema.h"
 #include "lanthorn/fileio/xml/collada_template.h"
 #include "lanthorn/fileio/xml/value_text.h"
 #include "lanthorn/fileio/xml/xml_text.h"
@@ -24,6 +25,7 @@ struct WriterPair {
 constexpr WriterPair kProductWriters = {WriteTemplateAsCOLLADA, WriteTemplateAsCOLLADAEnd};
 constexpr WriterPair kWriterPairs[] = {
     {WriteCOLLADAElement, WriteCOLLADAElementEnd},
+    kProductWriters,
     {WriteCOLLADANothing, nullptr},
     {WriteCOLLADACustomPSet, WriteCOLLADAElementEnd},
     {WriteCOLLADAElementAndEnd, nullptr},
@@ -32,12 +34,19 @@ constexpr WriterPair kWriterPairs[] = {
     {WriteCOLLADATransform, nullptr},
 };
 
-/// The template's own callbacks as far as they give balanced XML.
+bool IsEndTagWriter(TemplateWriter writer) {
+    return writer == WriteCOLLADAElementEnd || writer == WriteTemplateAsCOLLADAEnd;
+}
+
+/// The template's own callbacks, unless they are known not to give balanced XML.
 WriterPair WritersOf(const CdotQELTemplate& source) {
-    const auto* known = std::ranges::find(kWriterPairs, source.GetWriteCallback(), &WriterPair::start);
-    WriterPair writers = known != std::end(kWriterPairs) ? *known : kProductWriters;
-    const TemplateWriter ownEnd = source.GetWriteEndCallback();
-    if (writers.end && (ownEnd == WriteCOLLADAElementEnd || ownEnd == WriteTemplateAsCOLLADAEnd)) writers.end = ownEnd;
+    const WriterPair own = {source.GetWriteCallback(), source.GetWriteEndCallback()};
+    const auto* known = std::ranges::find(kWriterPairs, own.start, &WriterPair::start);
+    const bool isKnown = known != std::end(kWriterPairs);
+    if (!isKnown && own.start && !IsEndTagWriter(own.start) && !IsDotQELWriter(own.start)) return own;
+
+    WriterPair writers = isKnown ? *known : kProductWriters;
+    if (writers.end && IsEndTagWriter(own.end)) writers.end = own.end;
     return writers;
 }
 
@@ -227,10 +236,9 @@ int CQELParser::WriteCOLLADATemplate(CdotQELTemplate& source, int depth) {
     if (IsSkipped(source, m_skippedTemplates)) return kOk;
 
     const WriterPair writers = WritersOf(source);
-    writers.start(*this, source, depth + 1);
-    const int status = WriteTemplates(source.GetChildren(), depth + 1);
-    if (writers.end) writers.end(*this, source, depth + 1);
-    return status;
+    int status = writers.start(*this, source, depth + 1);
+    if (status == kOk) status = WriteTemplates(source.GetChildren(), depth + 1);
+    return status == kOk && writers.end ? writers.end(*this, source, depth + 1) : status;
 }
 
 void CQELParser::AddSkippedTemplate(TextView name) {

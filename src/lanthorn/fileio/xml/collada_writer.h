@@ -1,8 +1,9 @@
 // The write callbacks that the templates of a COLLADA document carry. `level` is the template's depth plus 1, and
 // each returns 0.
 //
-// A template with any other write callback is written by `WriteTemplateAsCOLLADA`. An end tag is written exactly when
-// the write callback has left a tag open: the write-end callback only chooses its indentation.
+// With these, an end tag is written exactly when the write callback has left a tag open: the write-end callback only
+// chooses its indentation. `WriteTemplateAsCOLLADA` stands in for a callback that writes dotQEL. An application's own
+// write callback is called as it is, and so is the write-end callback that goes with it.
 #pragma once
 
 #include <cstdint>

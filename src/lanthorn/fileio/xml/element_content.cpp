@@ -125,10 +125,15 @@ TinyVariant ConvertText(ECOLLADAValueType code, TextView text, int count) {
     return fixed != std::end(kFixedArrayTypes) ? fixed->convert(text, fixed->count) : TinyVariant::String(text);
 }
 
+/// The "count" attribute. A list that is split into single values has no use for more than the longest split takes.
+int CountToRead(const CCOLLADATemplate& element) {
+    constexpr int kLongestSplit = 16;
+    const int count = CQELParser::GetCountAttribute(element);
+    return count > kLongestSplit && CQELParser::GetCOLLADAValueCount(element) > 1 ? kLongestSplit : count;
+}
+
 void ReadTypedContent(CCOLLADATemplate& element, ECOLLADAValueType code, TextView text) {
-    const int count = element.AddParameter(nullptr, ConvertText(code, text, CQELParser::GetCountAttribute(element)))
-                          ->GetValue()
-                          .Count();
+    const int count = element.AddParameter(nullptr, ConvertText(code, text, CountToRead(element)))->GetValue().Count();
     const bool isColor = code == kListOfFloats && element.IsNamed("color") && (count == 3 || count == 4);
     CQELParser::SplitFloatArrayParameter(element.Params(), isColor ? count : CQELParser::GetCOLLADAValueCount(element));
 }
@@ -151,7 +156,7 @@ int DeclaredType(const CCOLLADATemplate& element) {
 }  // namespace
 
 int DeclaredValueCount(const CCOLLADATemplate& element) {
-    const int count = CQELParser::GetCountAttribute(element);
+    const int count = CountToRead(element);
     if (count < 1) return 0;
     const ECOLLADAValueType code = CQELParser::GetCOLLADAValueType(element);
     return code == kListOfFloats || code == kListOfInts ? count : 0;
