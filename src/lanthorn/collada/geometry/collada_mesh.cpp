@@ -5,6 +5,7 @@
 #include "lanthorn/collada/effects/collada_material.h"
 #include "lanthorn/collada/geometry/geometry_table.h"
 #include "lanthorn/collada/geometry/shared_geometry.h"
+#include "lanthorn/collada/model/collada_model.h"
 #include "lanthorn/scene/appearance/global_material.h"
 
 namespace lanthorn {
@@ -93,7 +94,9 @@ QELFaceList& CSLCOLLADAMesh::ShowFaces(FaceElement& faces) {
 CSLBaseMaterial* CSLCOLLADAMesh::MaterialOf(TextView symbol) const {
     if (symbol.empty()) return nullptr;
     GeometryTable& geometries = COLLADASceneOf(*this).Geometries();
-    CSLBaseMaterial* material = geometries.FindMaterial(symbol);
+    const auto* model = dynamic_cast<const CSLCOLLADAModel*>(ParentModel());
+    CSLBaseMaterial* material = model ? geometries.FindMaterial(model->FindMaterialTarget(symbol)) : nullptr;
+    if (!material) material = geometries.FindMaterial(symbol);
     return material || symbol == kNoMaterial ? material : geometries.AddMaterial(symbol);
 }
 

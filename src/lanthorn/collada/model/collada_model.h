@@ -57,6 +57,7 @@ public:
 
     CSLModel* AddModel() override;
     CSLModel* AddInstance() override;
+    CSLModel* AddQELMesh() override;
     CSLModel* AddCamera() override;
     CSLModel* AddQELCamera() override;
     CSLModel* AddPointLight() override;

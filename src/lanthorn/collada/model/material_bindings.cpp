@@ -35,7 +35,7 @@ std::vector<MaterialUse> MaterialUses(const CSLQELMesh& mesh, const CSLGlobalMat
     const auto addLists = [&](const auto& lists) {
         for (const QELFaceList* list : lists) {
             const CSLBaseMaterial* material = list->GetMaterial();
-            const TextView symbol = AttributeOf(list->Template(), "material");
+            const TextView symbol = list->StoredMaterialName();
             if (material) uses.push_back({Join(symbol.empty() ? material->GetName() : symbol), material});
         }
     };

@@ -1,5 +1,6 @@
 // Building a COLLADA scene in code: each factory makes a child model together with its elements.
 #include "lanthorn/collada/document/collada_scene.h"
+#include "lanthorn/collada/geometry/collada_mesh.h"
 #include "lanthorn/collada/model/collada_camera.h"
 #include "lanthorn/collada/model/collada_instance.h"
 #include "lanthorn/collada/model/collada_light.h"
@@ -24,6 +25,16 @@ CCOLLADATemplate& AddCameraElement(CSLCOLLADAScene& scene, CCOLLADATemplate& nod
 CSLModel* CSLCOLLADAModel::AddModel() {
     CCOLLADATemplate* host = HostOfChildren();
     return host ? Fixed(AddChild(std::make_unique<CSLCOLLADAModel>(Scene(), this, host->AddChild("node")))) : nullptr;
+}
+
+CSLModel* CSLCOLLADAModel::AddQELMesh() {
+    CSLModel* child = AddModel();
+    if (!child) return nullptr;
+    CSLCOLLADAScene& scene = COLLADASceneOf(*this);
+    CCOLLADATemplate* geometry = scene.GetLibrary("geometries").AddChild("geometry");
+    Fixed(child->ConnectPrimitive(std::make_unique<CSLCOLLADAMesh>(&scene, child, geometry)));
+    scene.RegisterInstance(*NodeOf(child), *geometry, "geometries");
+    return child;
 }
 
 CSLModel* CSLCOLLADAModel::AddInstance() {
