@@ -37,6 +37,7 @@ std::string Normalized(std::string_view document) {
         if (!piece.empty()) lines += piece + "\n";
         at = end;
     }
+    lines = std::regex_replace(lines, std::regex(" (/?>)"), "$1");
     return std::regex_replace(lines, std::regex("<([^ />]+)([^>\n]*)/>"), "<$1$2>\n</$1>");
 }
 

@@ -18,9 +18,9 @@ struct MaterialUse {
 };
 
 /// Both are null unless the object is a model that uses the material.
-MaterialUse UseBy(CSLTemplate* object, const CSLCOLLADAMaterial& /*material*/) {
+MaterialUse UseBy(CSLTemplate* object, const CSLCOLLADAMaterial& material) {
     auto* model = dynamic_cast<CSLCOLLADAModel*>(object);
-    CCOLLADATemplate* instance = nullptr;
+    CCOLLADATemplate* instance = model ? model->FindInstanceMaterial(material.GetName()) : nullptr;
     return {instance ? model : nullptr, instance};
 }
 

@@ -6,6 +6,7 @@
 #include "lanthorn/collada/effects/effect_part.h"
 #include "lanthorn/collada/effects/loaded_image.h"
 #include "lanthorn/collada/reader/document_load.h"
+#include "lanthorn/collada/reader/extras.h"
 #include "lanthorn/scene/appearance/image_library.h"
 #include "lanthorn/scene/model/model.h"
 
@@ -85,12 +86,14 @@ CSLTemplate* ReadEffect(CCOLLADATemplate& element, SLLoadContext& context) {
     if (!library) return nullptr;
     CSLCOLLADAFX* effect = library->ConnectEffect(MakeNamed<CSLCOLLADAFX>(element, context));
     DocumentLoad::Of(context).effects[&element] = effect;
+    ReadExtras(element, *effect);
     return effect;
 }
 
 CSLTemplate* ReadProfile(CCOLLADATemplate& element, SLLoadContext& context) {
     auto* effect = ParentOn<CSLCOLLADAFX>(element.GetParent(), context);
     if (!effect) return nullptr;
+    ReadExtras(element, *effect);
     return effect->SetProfile(context.Make<CSLCOLLADAFXCommonProfile>(element));
 }
 
@@ -113,6 +116,7 @@ CSLTemplate* ReadMaterial(CCOLLADATemplate& element, SLLoadContext& context) {
     if (!library) return nullptr;
     std::unique_ptr<CSLCOLLADAMaterial> material = MakeNamed<CSLCOLLADAMaterial>(element, context);
     material->ConnectMaterialInfo(ReadProductPart<CSLQELMaterialInfo>(*material, element, "QEL_MaterialInfo"));
+    ReadExtras(element, *material);
     context.material = material.get();
     return library->ConnectMaterial(std::move(material));
 }
