@@ -80,8 +80,10 @@ std::unique_ptr<NodeContent> MakeSkinnedScene(BuildContext&) {
 
     auto mesh = MakeTriangle("skin", Move(0, 0, 5));
     mesh->Geometry[0].Material = material;
-    const BoneWeightCollection::Influence influence = {1, 0, 0.5F};
-    mesh->Geometry[0].Channels = {{"Weights0", BoneWeightCollection::CreateForVertices({"arm"}, 3, {&influence, 1})}};
+    const BoneWeightTable::Influence influence = {1, 0.5F};
+    const auto weights = std::make_shared<const BoneWeightTable>(std::vector<std::string>{"arm"}, 3,
+                                                                 [&](std::size_t) { return std::span(&influence, 1); });
+    mesh->Geometry[0].Channels = {{"Weights0", std::vector{(*weights)[0], (*weights)[1], (*weights)[2]}, weights}};
 
     auto root = MakeNode<NodeContent>("root");
     root->Children.Add(MakeNode<BoneContent>("arm", Move(2, 0, 0))).Children.Add(std::move(mesh));

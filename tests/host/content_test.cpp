@@ -38,8 +38,9 @@ TEST(AnimationChannel, KeepsKeyframesInTheOrderOfTime) {
 }
 
 TEST(BoneWeights, ListEveryBoneForEveryVertex) {
-    const BoneWeightCollection::Influence influences[] = {{2, 2, 0.5F}, {0, 1, 1}, {2, 0, 0.25F}, {2, 2, 0.75F}};
-    const auto weights = BoneWeightCollection::CreateForVertices({"a", "b", "c"}, 3, influences);
+    const std::vector<BoneWeightTable::Influence> influences[] = {{{2, 0.25F}}, {{0, 1}}, {{2, 0.5F}, {2, 0.75F}}};
+    const auto influencesOf = [&](std::size_t bone) { return std::span(influences[bone]); };
+    const BoneWeightTable weights({"a", "b", "c"}, 3, influencesOf);
     const auto entries = [&](int vertex) {
         std::vector<BoneWeight> all;
         for (std::size_t bone = 0; bone < weights[vertex].size(); ++bone) all.push_back(weights[vertex][bone]);
@@ -49,8 +50,7 @@ TEST(BoneWeights, ListEveryBoneForEveryVertex) {
     EXPECT_THAT(entries(1), ElementsAre(FieldsAre("a", 0), FieldsAre("b", 0), FieldsAre("c", 0)));
     EXPECT_THAT(entries(2), ElementsAre(FieldsAre("a", 0.25F), FieldsAre("b", 0), FieldsAre("c", 0.75F)));
 
-    EXPECT_THROW(BoneWeightCollection::CreateForVertices({"a", "b", "c"}, 2, influences), ContentError);
-    EXPECT_THROW(BoneWeightCollection::CreateForVertices({"a", "b"}, 3, influences), ContentError);
+    EXPECT_THROW(BoneWeightTable({"a", "b", "c"}, 2, influencesOf), ContentError);
 }
 
 /// Four positions and one channel of floats.

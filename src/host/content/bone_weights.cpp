@@ -1,81 +1,54 @@
 #include "host/content/bone_weights.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "host/content/content_error.h"
 
 namespace host {
-namespace {
-
-struct StoredWeight {
-    std::uint32_t bone;
-    float weight;
-};
-
-}  // namespace
-
-struct BoneWeightCollection::Row {
-    const std::vector<std::string>* names;
-    /// By bone; weights of the same bone are in the order in which they were given.
-    std::span<StoredWeight> weights;
-};
-
-struct BoneWeightCollection::Table {
-    Table(std::vector<std::string> boneNames, std::size_t vertexCount, std::span<const Influence> influences);
-
-    std::vector<std::string> names;
-    std::vector<StoredWeight> weights;
-    std::vector<Row> rows;
-};
-
-BoneWeightCollection::Table::Table(std::vector<std::string> boneNames, std::size_t vertexCount,
-                                   std::span<const Influence> influences)
-    : names(std::move(boneNames)), weights(influences.size()) {
-    std::vector<std::size_t> counts(vertexCount);
-    for (const Influence& influence : influences) {
-        if (influence.Vertex >= vertexCount || influence.Bone >= names.size()) {
-            throw ContentError("a bone weight refers to a vertex or a bone that does not exist");
-        }
-        ++counts[influence.Vertex];
-    }
-
-    rows.reserve(vertexCount);
-    StoredWeight* next = weights.data();
-    for (const std::size_t count : counts) {
-        rows.push_back({&names, {next, count}});
-        next += count;
-    }
-
-    for (const Influence& influence : influences) {
-        const std::span<StoredWeight> row = rows[influence.Vertex].weights;
-        row[row.size() - counts[influence.Vertex]--] = {influence.Bone, influence.Weight};
-    }
-    for (const Row& row : rows) {
-        // Influences usually come bone by bone, and a stable sort allocates.
-        if (std::ranges::is_sorted(row.weights, {}, &StoredWeight::bone)) continue;
-        std::ranges::stable_sort(row.weights, {}, &StoredWeight::bone);
-    }
-}
-
-std::vector<BoneWeightCollection> BoneWeightCollection::CreateForVertices(std::vector<std::string> boneNames,
-                                                                          std::size_t vertexCount,
-                                                                          std::span<const Influence> influences) {
-    const auto table = std::make_shared<const Table>(std::move(boneNames), vertexCount, influences);
-    std::vector<BoneWeightCollection> collections(vertexCount);
-    for (std::size_t vertex = 0; vertex < vertexCount; ++vertex) {
-        collections[vertex].m_row = std::shared_ptr<const Row>(table, &table->rows[vertex]);
-    }
-    return collections;
-}
 
 std::size_t BoneWeightCollection::size() const {
-    return m_row ? m_row->names->size() : 0;
+    return m_row ? m_row->table->m_boneNames.size() : 0;
 }
 
 BoneWeight BoneWeightCollection::operator[](std::size_t bone) const {
-    const auto behind = std::ranges::upper_bound(m_row->weights, bone, {}, &StoredWeight::bone);
-    const bool isGiven = behind != m_row->weights.begin() && behind[-1].bone == bone;
-    return {(*m_row->names)[bone], isGiven ? behind[-1].weight : 0};
+    const BoneWeightTable& table = *m_row->table;
+    const auto given = std::span(table.m_weights).subspan(m_row->first, m_row->count);
+    const auto behind = std::ranges::upper_bound(given, bone, {}, &BoneWeightTable::StoredWeight::bone);
+    const bool isGiven = behind != given.begin() && behind[-1].bone == bone;
+    return {table.m_boneNames[bone], isGiven ? behind[-1].weight : 0};
+}
+
+BoneWeightTable::BoneWeightTable(std::vector<std::string> boneNames, std::size_t vertexCount,
+                                 const InfluencesOfBone& influencesOf)
+    : m_boneNames(std::move(boneNames)), m_rows(vertexCount, {this}) {
+    LayOutRows(influencesOf);
+    for (std::uint32_t bone = 0; bone < m_boneNames.size(); ++bone) {
+        for (const Influence& influence : influencesOf(bone)) {
+            BoneWeightCollection::Row& row = m_rows[influence.Vertex];
+            m_weights[row.first + row.count++] = {bone, influence.Weight};
+        }
+    }
+}
+
+void BoneWeightTable::LayOutRows(const InfluencesOfBone& influencesOf) {
+    std::size_t total = 0;
+    for (std::size_t bone = 0; bone < m_boneNames.size(); ++bone) {
+        const std::span<const Influence> influences = influencesOf(bone);
+        for (const Influence& influence : influences) {
+            if (influence.Vertex >= m_rows.size()) throw ContentError("a bone weight refers to no vertex");
+            ++m_rows[influence.Vertex].count;
+        }
+        total += influences.size();
+    }
+    if (!std::in_range<std::uint32_t>(total)) throw ContentError("a mesh has too many bone weights");
+
+    m_weights.resize(total);
+    std::uint32_t next = 0;
+    for (BoneWeightCollection::Row& row : m_rows) {
+        row.first = next;
+        next += std::exchange(row.count, 0);
+    }
 }
 
 }  // namespace host

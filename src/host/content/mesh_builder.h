@@ -24,10 +24,15 @@ public:
     int CreatePosition(float x, float y, float z);
     void ReservePositions(std::size_t count) { m_mesh->Positions.reserve(count); }
 
-    /// Returns the channel's index. `T` is `float`, a vector or `BoneWeightCollection`. Only before the first corner.
+    /// Returns the channel's index. `T` is `float` or a vector. Only before the first corner.
     template <typename T>
     int CreateVertexChannel(std::string name) {
         return AddChannel({std::move(name), std::vector<T>()}, T());
+    }
+    /// The same for the collections of that table, which the channel keeps alive.
+    int CreateVertexChannel(std::string name, std::shared_ptr<const BoneWeightTable> table) {
+        return AddChannel({std::move(name), std::vector<BoneWeightCollection>(), std::move(table)},
+                          BoneWeightCollection());
     }
 
     /// For the triangles that start from now on. Triangles of one material end up in one batch.

@@ -40,6 +40,8 @@ struct VertexChannel {
     std::variant<std::vector<float>, std::vector<Vector2>, std::vector<Vector3>, std::vector<Vector4>,
                  std::vector<BoneWeightCollection>>
         Values;
+    /// Of a channel of weights: what its values look into.
+    std::shared_ptr<const BoneWeightTable> WeightTable = nullptr;
 };
 
 /// The triangles of a mesh that have one material.

@@ -27,7 +27,7 @@ public:
         for (const VertexChannel& channel : batch.Channels) {
             std::visit(
                 [&](const auto& values) {
-                    part.Channels.push_back({channel.Name, Gather(values)});
+                    part.Channels.push_back({channel.Name, Gather(values), channel.WeightTable});
                 },
                 channel.Values);
         }

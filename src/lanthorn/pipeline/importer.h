@@ -10,11 +10,13 @@
 #include "host/content/mesh_content.h"
 #include "lanthorn/base/text_view.h"
 #include "lanthorn/fileio/templates/variant.h"
+#include "lanthorn/scene/core/name_map.h"
 
 namespace lanthorn {
 class CdotQELParam;
 class CSLAction;
 class CSLFCurve;
+class CSLImage;
 class CSLMaterialLibrary;
 class CSLModel;
 class CSLQELMaterial;
@@ -69,7 +71,8 @@ private:
 
     // importer_materials.cpp
     void ConvertMaterialLibraryFromLanthorn(const lanthorn::CSLMaterialLibrary& library);
-    SharedMaterial ConvertMaterialFromLanthorn(const lanthorn::CSLQELMaterial& material) const;
+    SharedMaterial ConvertMaterialFromLanthorn(const lanthorn::CSLQELMaterial& material,
+                                               const lanthorn::NameMap<lanthorn::CSLImage>& images) const;
     /// The first of exactly that name, or null.
     SharedMaterial FindMaterial(lanthorn::TextView name) const;
 

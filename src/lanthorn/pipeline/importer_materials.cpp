@@ -1,4 +1,5 @@
 // Materials: an effect with its parameters and textures where the scene has one, and fixed colours otherwise.
+#include <algorithm>
 #include <optional>
 
 #include "lanthorn/pipeline/asset_path.h"
@@ -114,14 +115,12 @@ std::vector<std::string> ConvertParameters(Parameters parameters, host::Material
 }
 
 /// Looks at as many connection points as there are samplers. One that leads to no image uses up no name.
-void ConvertTextures(const CSLQELShader& shader, std::span<const std::string> samplers,
+void ConvertTextures(const CSLQELShader& shader, std::span<const std::string> samplers, const NameMap<CSLImage>& images,
                      host::MaterialContent& material) {
-    const CSLImageLibrary* library = shader.Scene()->GetImageLibrary();
-    if (!library) return;
     const int pointCount = std::min(static_cast<int>(samplers.size()), shader.GetConnectionPointCount());
     for (int point = 0; point < pointCount; ++point) {
         const TextView name = shader.GetConnectionPointList()[point]->GetImage();
-        const CSLImage* image = name.empty() ? nullptr : library->FindImage(name);
+        const CSLImage* image = name.empty() ? nullptr : images.Find(name);
         if (!image) continue;
         const std::string file = ResolvePath(*shader.Scene(), image->GetSourceFile());
         material.Textures.Add(samplers[material.Textures.size()], {file, std::string(FileNameOf(file))});
@@ -131,15 +130,20 @@ void ConvertTextures(const CSLQELShader& shader, std::span<const std::string> sa
 }  // namespace
 
 void Importer::ConvertMaterialLibraryFromLanthorn(const CSLMaterialLibrary& library) {
+    NameMap<CSLImage> images;
+    if (const CSLImageLibrary* imageLibrary = m_pPLXScene->GetImageLibrary()) {
+        for (CSLImage* image : imageLibrary->GetImageList()) images.Add(image->GetName(), image);
+    }
     for (const CSLBaseMaterial* material : library.GetMaterialList()) {
         const auto* network = dynamic_cast<const CSLQELMaterial*>(material);
-        m_MaterialLibrary.push_back(network ? ConvertMaterialFromLanthorn(*network)
+        m_MaterialLibrary.push_back(network ? ConvertMaterialFromLanthorn(*network, images)
                                             : CreateBasicMaterial(material->GetName(), kSpecularPowerOfOthers));
         m_MaterialIndexes.try_emplace(m_MaterialLibrary.back()->Name, m_MaterialLibrary.size() - 1);
     }
 }
 
-Importer::SharedMaterial Importer::ConvertMaterialFromLanthorn(const CSLQELMaterial& material) const {
+Importer::SharedMaterial Importer::ConvertMaterialFromLanthorn(const CSLQELMaterial& material,
+                                                               const NameMap<CSLImage>& images) const {
     const CSLQELShader* shader = FindEffectShader(material);
     const CSLVariantParameter* file = shader ? shader->FindParameterByName(kEffectFileParameter) : nullptr;
     if (!file || !file->GetValue().IsString()) {
@@ -150,7 +154,7 @@ Importer::SharedMaterial Importer::ConvertMaterialFromLanthorn(const CSLQELMater
     effect->Name = CDYBCString2String(material.GetName());
     effect->Effect.Filename = ResolvePath(*m_pPLXScene, file->GetValue().Text());
     if (const CSLCustomPSet* values = shader->FindCustomPSet(kEffectParameterSet)) {
-        ConvertTextures(*shader, ConvertParameters(values->GetParameterList(), *effect), *effect);
+        ConvertTextures(*shader, ConvertParameters(values->GetParameterList(), *effect), images, *effect);
     }
     return effect;
 }

@@ -15,6 +15,7 @@ namespace {
 using namespace lanthorn;
 using AttributeList = CSLQELShape::AttributeList;
 using Column = std::span<const std::int32_t>;
+using Influence = host::BoneWeightTable::Influence;
 
 constexpr int kNoChannel = -1;
 constexpr int kNoComponent = -1;
@@ -108,25 +109,23 @@ public:
     }
 
     /// An envelope whose deformer the scene lacks counts as absent.
-    void CreateWeightChannel(std::span<CSLEnvelope* const> envelopes) {
+    void CreateWeightChannel(std::span<CSLEnvelope* const> listed) {
+        std::vector<const CSLEnvelope*> envelopes;
         std::vector<std::string> bones;
-        std::vector<host::BoneWeightCollection::Influence> influences;
-        std::size_t total = 0;
-        for (const CSLEnvelope* envelope : envelopes) total += envelope->GetVertexWeightCount();
-        influences.reserve(total);
-
-        for (const CSLEnvelope* envelope : envelopes) {
+        for (const CSLEnvelope* envelope : listed) {
             if (!envelope->GetDeformer()) continue;
-            const auto bone = static_cast<std::uint32_t>(bones.size());
+            envelopes.push_back(envelope);
             bones.push_back(CDYBCString2String(envelope->GetDeformer()->GetName()));
-            for (const auto [vertex, weight] : envelope->GetVertexWeightList().Records()) {
-                influences.push_back({CheckedVertex(vertex, bones.back()), bone, FractionOf(weight)});
-            }
         }
         if (bones.empty()) return;
-        m_weightChannel =
-            m_builder.CreateVertexChannel<host::BoneWeightCollection>(host::VertexChannelNames::Weights());
-        m_weights = host::BoneWeightCollection::CreateForVertices(std::move(bones), m_vertexCount, influences);
+
+        std::vector<Influence> influences;
+        m_weights =
+            std::make_shared<const host::BoneWeightTable>(std::move(bones), m_vertexCount, [&](std::size_t bone) {
+                ConvertInfluences(*envelopes[bone], influences);
+                return std::span<const Influence>(influences);
+            });
+        m_weightChannel = m_builder.CreateVertexChannel(host::VertexChannelNames::Weights(), m_weights);
     }
 
     /// Without a material, or without a column for a channel, what the triangles before had carries over.
@@ -139,8 +138,7 @@ public:
         m_builder.ReserveTriangles(triangles.GetTriangleCount());
         for (std::size_t corner = 0; corner < vertices.size(); ++corner) {
             for (const AttributeReader& reader : readers) SetChannelData(reader, corner);
-            if (m_weightChannel != kNoChannel)
-                m_builder.SetVertexChannelData(m_weightChannel, m_weights[vertices[corner]]);
+            if (m_weights) m_builder.SetVertexChannelData(m_weightChannel, (*m_weights)[vertices[corner]]);
             m_builder.AddTriangleVertex(vertices[corner]);
         }
     }
@@ -199,10 +197,16 @@ private:
         }
     }
 
-    std::uint32_t CheckedVertex(float index, TextView bone) const {
-        if (index >= 0 && index < static_cast<double>(m_vertexCount)) return static_cast<std::uint32_t>(index);
-        FailOutside(Join(FormatInt(TruncateToInt64(index)), " in the envelope of \"", bone, "\""), "the vertex list",
-                    m_vertexCount);
+    void ConvertInfluences(const CSLEnvelope& envelope, std::vector<Influence>& influences) const {
+        influences.clear();
+        for (const auto [vertex, percentage] : envelope.GetVertexWeightList().Records()) {
+            if (!(vertex >= 0 && vertex < static_cast<double>(m_vertexCount))) {
+                const TextView bone = envelope.GetDeformer()->GetName();
+                FailOutside(Join(FormatInt(TruncateToInt64(vertex)), " in the envelope of \"", bone, "\""),
+                            "the vertex list", m_vertexCount);
+            }
+            influences.push_back({static_cast<std::uint32_t>(vertex), FractionOf(percentage)});
+        }
     }
 
     [[noreturn]] void FailOutside(TextView index, TextView list, std::size_t count) const {
@@ -215,8 +219,8 @@ private:
     /// For each semantic, its lists in the shape's order.
     std::vector<std::vector<Attribute>> m_attributes;
     int m_weightChannel = kNoChannel;
-    /// By vertex.
-    std::vector<host::BoneWeightCollection> m_weights;
+    /// Null without a weight channel.
+    std::shared_ptr<const host::BoneWeightTable> m_weights;
 };
 
 }  // namespace
