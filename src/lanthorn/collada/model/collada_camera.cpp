@@ -35,24 +35,28 @@ void CSLCOLLADACamera::SetRoll(float degrees) {
     SetUpVector(orientation.TransformPoint(kUp));
 }
 
-LibraryCamera::LibraryCamera(CSLScene* scene, CSLModel* parent, CCOLLADATemplate& camera)
-    : CSLQELCamera(scene, parent, &camera), m_fovElement(FindOptic(camera, "yfov")) {
-    if (!m_fovElement) m_fovElement = FindOptic(camera, "xfov");
-    CCOLLADATemplate* product = FindOrAddProduct(camera, "QEL_Camera", *scene->Parser()).element;
-
-    const ParameterTable members = OwnParameters();
-    for (int index = 0; index < members.Count(); ++index) {
-        CCOLLADATemplate* optic = index == kFov         ? m_fovElement.Get()
-                                  : index == kNearPlane ? FindOptic(camera, "znear")
-                                  : index == kFarPlane  ? FindOptic(camera, "zfar")
-                                                        : nullptr;
-        members[index].proxy->ConnectSID(*this, optic ? optic : product, optic ? 0 : index, nullptr,
-                                         EFCurveType::kParameter, members[index].name);
-    }
+CameraElements::CameraElements(CCOLLADATemplate& element, const CQELParser& parser) : camera(&element) {
+    const ProductElement product = FindOrAddProduct(element, "QEL_Camera", parser);
+    settings = product.element;
+    hasNewSettings = product.isNew;
+    fov = FindOptic(element, "yfov");
+    if (!fov) fov = FindOptic(element, "xfov");
+    nearPlane = FindOptic(element, "znear");
+    farPlane = FindOptic(element, "zfar");
 }
 
-void LibraryCamera::ReadFovType() {
-    if (m_fovElement) SetFovType(m_fovElement->IsNamed("yfov") ? kVerticalFov : kHorizontalFov);
+LibraryCamera::LibraryCamera(CSLScene* scene, CSLModel* parent, const CameraElements& elements)
+    : CSLQELCamera(scene, parent, elements.camera.Get()), m_fovElement(elements.fov) {
+    const ParameterTable members = CSLQELCamera::OwnParameters();
+    std::vector<CCOLLADATemplate*> optics(members.Count());
+    optics[kFov] = elements.fov.Get();
+    optics[kNearPlane] = elements.nearPlane.Get();
+    optics[kFarPlane] = elements.farPlane.Get();
+    for (int index = 0; index < members.Count(); ++index) {
+        CCOLLADATemplate* optic = optics[index];
+        members[index].proxy->ConnectSID(*this, optic ? optic : elements.settings.Get(), optic ? 0 : index, nullptr,
+                                         EFCurveType::kParameter, members[index].name);
+    }
 }
 
 int LibraryCamera::Synchronize() {

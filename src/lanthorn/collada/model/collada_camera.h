@@ -7,6 +7,7 @@
 namespace lanthorn {
 
 class CCOLLADATemplate;
+class CQELParser;
 
 /// A camera that is placed by the "lookat" of its node, and so has an up vector in place of a roll.
 class CSLCOLLADACamera : public CSLCamera {
@@ -28,17 +29,27 @@ private:
     CSLVector3DProxy m_upVector{Template(), kUpVector};
 };
 
-/// A `CSLQELCamera` on a "camera" element, which several nodes may share. The field of view and the two planes are
-/// those of its optics; all else is in the "QEL_Camera" of its extra technique.
+/// Where a "camera" element, which many nodes may share, holds its values. An optic is null unless it has a number.
+struct CameraElements {
+    /// A "QEL_Camera" that is missing is made, with zeros.
+    CameraElements(CCOLLADATemplate& element, const CQELParser& parser);
+
+    Link<CCOLLADATemplate> camera;
+    Link<CCOLLADATemplate> settings;
+    /// The "yfov", or else the "xfov".
+    Link<CCOLLADATemplate> fov;
+    Link<CCOLLADATemplate> nearPlane;
+    Link<CCOLLADATemplate> farPlane;
+    bool hasNewSettings;
+};
+
+/// A `CSLQELCamera` on a "camera" element. What its optics do not hold is in the "QEL_Camera" of its extra technique.
 class LibraryCamera : public CSLQELCamera {
 public:
-    /// A "QEL_Camera" that is missing is made, with zeros.
-    LibraryCamera(CSLScene* scene, CSLModel* parent, CCOLLADATemplate& camera);
+    LibraryCamera(CSLScene* scene, CSLModel* parent, const CameraElements& elements);
 
     /// The element keeps its id whatever the camera is called.
     int Synchronize() override;
-    /// Takes the type of the field of view from the name of its element.
-    void ReadFovType();
 
 private:
     Link<CCOLLADATemplate> m_fovElement;

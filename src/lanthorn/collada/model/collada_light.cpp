@@ -90,18 +90,24 @@ void AddLightPlacement(CSLLight& light) {
     AddTranslate(light);
 }
 
-bool BindLightElement(CSLLight& light, CCOLLADATemplate& element) {
-    light.GetColorProxy().ConnectSID(light, element.FindDescendant("color"),
-                                     {{{0, kColorR}, {1, kColorG}, {2, kColorB}}});
+LightElements::LightElements(CCOLLADATemplate& element, const CQELParser& parser) {
+    if (element.FindDescendant("directional") && !element.FindDescendant("area")) kind = CSLLight::EKind::kDirectional;
+    if (element.FindDescendant("spot")) kind = CSLLight::EKind::kSpot;
+    color = element.FindDescendant("color");
+    const ProductElement product = FindOrAddProduct(element, "DY_LightInfo", parser);
+    info = product.element;
+    hasNewInfo = product.isNew;
+}
 
-    const auto [product, isNew] = FindOrAddProduct(element, "DY_LightInfo", *light.Scene()->Parser());
-    CSLLightInfo& info =
-        *light.ConnectLightInfo(std::make_unique<CSLLightInfo>(light.Scene(), light.ParentModel(), product));
+void LightElements::Bind(CSLLight& light) const {
+    light.GetColorProxy().ConnectSID(light, color.Get(), {{{0, kColorR}, {1, kColorG}, {2, kColorB}}});
+
+    CSLLightInfo& settings =
+        *light.ConnectLightInfo(std::make_unique<CSLLightInfo>(light.Scene(), light.ParentModel(), info.Get()));
     for (int index = 0; index <= CSLLightInfo::kIntensity; ++index) {
-        info.GetProxy(static_cast<CSLLightInfo::Parameter>(index))
-            .ConnectSID(info, product, index, nullptr, kParameter, nullptr);
+        CSLAnimatableType& proxy = settings.GetProxy(static_cast<CSLLightInfo::Parameter>(index));
+        proxy.ConnectSID(settings, info.Get(), index, nullptr, kParameter, nullptr);
     }
-    return isNew;
 }
 
 LightPlacement::LightPlacement(CSLLight& light)

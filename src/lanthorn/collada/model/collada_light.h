@@ -20,9 +20,21 @@ CCOLLADATemplate* AddLookAt(CSLTemplate& owner, CSLVector3DProxy& position, CSLV
 
 /// Puts the elements that place a light of this kind first in its node, and binds it to them.
 void AddLightPlacement(CSLLight& light);
-/// Binds the colour and the light information to a "light" element. True when the information had to be made; it
-/// then holds zeros.
-bool BindLightElement(CSLLight& light, CCOLLADATemplate& element);
+
+/// What a "light" element holds, found once for all the nodes that share it.
+struct LightElements {
+    /// A "DY_LightInfo" that is missing is made, with zeros.
+    LightElements(CCOLLADATemplate& element, const CQELParser& parser);
+
+    /// Binds the colour, and connects the light information.
+    void Bind(CSLLight& light) const;
+
+    /// Ambient and area lights are point lights.
+    CSLLight::EKind kind = CSLLight::EKind::kPoint;
+    Link<CCOLLADATemplate> color;
+    Link<CCOLLADATemplate> info;
+    bool hasNewInfo;
+};
 
 /// Binds a light to the elements by which a document has placed it, and keeps what these cannot hold.
 class LightPlacement {

@@ -49,7 +49,7 @@ CSLModel* CSLCOLLADAModel::AddInstance() {
 CSLModel* CSLCOLLADAModel::AddQELCamera() {
     CSLModel* child = AddModel();
     if (!child) return nullptr;
-    CCOLLADATemplate& camera = AddCameraElement(COLLADASceneOf(*this), *NodeOf(child));
+    const CameraElements camera(AddCameraElement(COLLADASceneOf(*this), *NodeOf(child)), *Scene()->Parser());
     child->ConnectPrimitive(std::make_unique<LibraryCamera>(Scene(), child, camera))->SetName("");
     return child;
 }
@@ -68,7 +68,7 @@ T* CSLCOLLADAModel::AddSelfPlaced(const char* defaultID) {
 }
 
 CSLModel* CSLCOLLADAModel::AddCamera() {
-    using enum EFCurveType;
+    using enum lanthorn::EFCurveType;
     auto* camera = AddSelfPlaced<CSLCOLLADACamera>("cameraID");
     if (!camera) return nullptr;
     CCOLLADATemplate* lookAt = AddLookAt(*camera, camera->GetPositionProxy(), camera->GetInterestPositionProxy());
@@ -92,7 +92,7 @@ CSLModel* CSLCOLLADAModel::AddLight(TextView kind) {
     for (const char* channel : {"red", "green", "blue"}) color->AddFloatParameter(channel, 0);
 
     AddLightPlacement(*light);
-    BindLightElement(*light, element);
+    LightElements(element, *scene.Parser()).Bind(*light);
     scene.RegisterInstance(*ElementOf(light), element, "lights");
     return light->ParentModel();
 }

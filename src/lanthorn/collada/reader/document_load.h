@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "lanthorn/collada/document/collada_scene.h"
+#include "lanthorn/collada/model/collada_camera.h"
+#include "lanthorn/collada/model/collada_light.h"
 #include "lanthorn/scene/loader/load_context.h"
 
 namespace lanthorn {
@@ -43,6 +45,9 @@ struct DocumentLoad : LoadState {
 
     CSLCOLLADAScene& scene;
     DocumentIndex index;
+    /// The lights and cameras that have been instanced so far.
+    std::unordered_map<const CCOLLADATemplate*, LightElements> lights;
+    std::unordered_map<const CCOLLADATemplate*, CameraElements> cameras;
     /// By their elements.
     std::unordered_map<const CCOLLADATemplate*, Link<CSLCOLLADAFX>> effects;
     /// Keeps the image library indexed by name while the load lasts.

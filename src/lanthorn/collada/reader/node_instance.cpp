@@ -11,14 +11,18 @@
 namespace lanthorn {
 namespace {
 
-/// Ambient and area lights are point lights.
-std::unique_ptr<CSLLight> MakeLight(const CCOLLADATemplate& element, CSLModel& model, const SLLoadContext& context) {
-    CCOLLADATemplate& node = *NodeOf(&model);
-    if (element.FindDescendant("spot")) return context.Make<LoadedLight<CSLCOLLADASpotLight>>(node);
-    if (element.FindDescendant("directional") && !element.FindDescendant("area")) {
-        return context.Make<LoadedLight<CSLDirectionalLight>>(node);
+template <typename Elements>
+const Elements& ElementsOf(CCOLLADATemplate& member, std::unordered_map<const CCOLLADATemplate*, Elements>& known,
+                           const SLLoadContext& context) {
+    return known.try_emplace(&member, member, *context.scene.Parser()).first->second;
+}
+
+std::unique_ptr<CSLLight> MakeLight(CSLLight::EKind kind, CCOLLADATemplate& node, const SLLoadContext& context) {
+    switch (kind) {
+        case CSLLight::EKind::kSpot: return context.Make<LoadedLight<CSLCOLLADASpotLight>>(node);
+        case CSLLight::EKind::kDirectional: return context.Make<LoadedLight<CSLDirectionalLight>>(node);
+        default: return context.Make<LoadedLight<CSLPointLight>>(node);
     }
-    return context.Make<LoadedLight<CSLPointLight>>(node);
 }
 
 /// The flags stay false.
@@ -60,8 +64,10 @@ CSLTemplate* ReadLightInstance(CCOLLADATemplate& instance, SLLoadContext& contex
     if (!element) return nullptr;
 
     if (NodeTransform* transform = NodeTransform::Of(*model)) transform->DropStack();
-    std::unique_ptr<CSLLight> light = MakeLight(*element, *model, context);
-    if (BindLightElement(*light, *element)) SetDefaults(*light->GetLightInfo());
+    const LightElements& elements = ElementsOf(*element, DocumentLoad::Of(context).lights, context);
+    std::unique_ptr<CSLLight> light = MakeLight(elements.kind, *NodeOf(model), context);
+    elements.Bind(*light);
+    if (elements.hasNewInfo) SetDefaults(*light->GetLightInfo());
     return ConnectUnderID(*model, std::move(light));
 }
 
@@ -70,14 +76,15 @@ CSLTemplate* ReadCameraInstance(CCOLLADATemplate& instance, SLLoadContext& conte
     CCOLLADATemplate* element = model ? ResolveInstance(instance, context, kCameraReference) : nullptr;
     if (!element) return nullptr;
 
-    const bool hasSettings = element->FindExtraChild("QEL_Camera") != nullptr;
-    auto camera = std::make_unique<LibraryCamera>(&context.scene, model, *element);
-    if (!hasSettings) {
+    const CameraElements& elements = ElementsOf(*element, DocumentLoad::Of(context).cameras, context);
+    auto camera = std::make_unique<LibraryCamera>(&context.scene, model, elements);
+    if (elements.hasNewSettings) {
         camera->SetStd(9);
         camera->SetProjection(1);
         camera->SetInterestDistance(20);
     }
-    camera->ReadFovType();
+    if (elements.fov)
+        camera->SetFovType(elements.fov->IsNamed("yfov") ? CSLQELCamera::kVerticalFov : CSLQELCamera::kHorizontalFov);
     return ConnectUnderID(*model, std::move(camera));
 }
 

@@ -113,11 +113,15 @@ std::optional<Assignment> Assign(Steps steps) {
     return steps.empty() ? std::optional(assignment) : std::nullopt;
 }
 
+/// Files hold six decimals, so only the smaller of two factors is as exact as the tolerance asks.
 bool AreReciprocal(const Step& scale, const Step& inverse) {
     constexpr float kTolerance = 0.000001f;
+    const auto isReciprocalOf = [](double a, double b) {
+        return b != 0 && std::fabs(static_cast<float>(a - 1 / b)) <= kTolerance;
+    };
     return std::ranges::all_of(std::array{0, 1, 2}, [&](int axis) {
-        const double factor = inverse.value[axis];
-        return factor != 0 && std::fabs(static_cast<float>(scale.value[axis] - 1 / factor)) <= kTolerance;
+        return isReciprocalOf(scale.value[axis], inverse.value[axis]) ||
+               (inverse.value[axis] != 0 && isReciprocalOf(inverse.value[axis], scale.value[axis]));
     });
 }
 

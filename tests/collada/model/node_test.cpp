@@ -1,0 +1,157 @@
+#include <gmock/gmock.h>
+
+#include "collada/test_document.h"
+#include "lanthorn/collada/document/kept_references.h"
+#include "lanthorn/collada/model/collada_model.h"
+#include "lanthorn/scene/custom/custom_pset.h"
+#include "lanthorn/scene/custom/user_data.h"
+#include "lanthorn/scene/model/visibility.h"
+#include "lanthorn/scene/transform/qel_transform.h"
+#include "support/xmllint.h"
+
+namespace lanthorn {
+namespace {
+
+using test::DocumentOf;
+using test::ExpectStableDocument;
+using test::TestDocument;
+using test::VisualSceneOf;
+using test::XPathText;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
+
+constexpr const char* kLamp = R"(<library_lights><light id="bulb"><technique_common><point><color>1 1 1</color>
+    </point></technique_common></light></library_lights><library_cameras><camera id="lens"/></library_cameras>)";
+
+CSLModel* Named(CSLModel* model, TextView name) {
+    model->SetName(name);
+    return model;
+}
+
+TEST(COLLADAModel, NewNodesGetUniqueIDsWhichTheirInstancesUse) {
+    TestDocument scene;
+    CSLModel* group = Named(Named(scene.Root()->AddModel(), "top")->AddModel(), "left arm");
+    const CSLModel* models[] = {group,
+                                Named(group->AddModel(), "hand"),
+                                Named(scene.Root()->AddModel(), "top"),
+                                Named(scene.Root()->AddPointLight(), "lights_0"),
+                                scene.Root()->AddSpotLight(),
+                                group->AddPointLight()};
+    CSLModel* unnamed = scene.Root()->AddModel();
+    PrimitiveAs<CSLInstance>(scene.Root()->AddInstance())->SetReference(unnamed);
+
+    const std::string written = ExpectStableDocument(scene);
+    std::vector<std::string> ids;
+    for (const CSLModel* model : models) ids.push_back(NodeID(*model));
+    EXPECT_THAT(ids, ElementsAre("left_arm", "left_arm_hand", "top_1", "lights_0_1", "lightID_1", "lightID"));
+    EXPECT_THAT(written, HasSubstr(R"(<instance_node url="#node">)"));
+    EXPECT_EQ(NodeID(*unnamed), "node");
+}
+
+TEST(COLLADAModel, ALoadedIDStaysUntilTheModelIsRenamedAndThenItsReferencesFollow) {
+    TestDocument scene(DocumentOf(VisualSceneOf(R"(
+        <node id="a"><node id="b"><node id="MDL-c" sid="joint"/><node id="xMDL-d"/></node></node>
+        <node id="copy"><instance_node url="#MDL-c"/><instance_node url="#b"/></node>)")));
+    EXPECT_EQ(scene.PrimitiveOf<CSLInstance>("copy").GetReference(), &scene.Model("c"));
+    EXPECT_EQ(dynamic_cast<CSLCOLLADAModel&>(*scene.Root()).FindModelBySID("joint"), &scene.Model("c"));
+
+    scene.Model("b").SetName("a");
+    const std::string written = ExpectStableDocument(scene);
+    EXPECT_EQ(NodeID(scene.Model("c")), "MDL-c");
+    EXPECT_EQ(NodeID(scene.Model("xMDL-d")), "xMDL-d");
+    EXPECT_EQ(XPathText(written, R"(//*[@id="copy"]/*[2]/@url)"), "#a_1");
+}
+
+TEST(COLLADAModel, VisibilityAndExtrasAreReadFromTheNodeItselfAndFollowEdits) {
+    TestDocument scene(DocumentOf(VisualSceneOf(R"(<node id="parent">
+        <node id="child"><extra><technique profile="QEL"><QEL_CustomPSet name="inner"/></technique></extra></node>
+        <extra><technique profile="QEL"><DY_Visibility><qel_param sid="visibility">TRUE </qel_param></DY_Visibility>
+            <QEL_CustomPSet name="outer"><propagation>NODE</propagation><type/>
+            <QEL_Parameter id="mass" type="Integer" value="7"/></QEL_CustomPSet></technique></extra>
+        <extra><technique profile="Kept"><node id="fake"/></technique><technique profile="Gone"/></extra></node>)")));
+    CSLModel& parent = scene.Model("parent");
+    CSLModel& child = scene.Model("child");
+    EXPECT_EQ(scene.FindModel("fake"), nullptr);
+    EXPECT_EQ(child.GetPrimitiveType(), ETemplateType::kNull);
+    ASSERT_EQ(parent.GetCustomPSetCount(), 1);
+    EXPECT_NE(child.FindCustomPSet("inner"), nullptr);
+    ASSERT_EQ(parent.GetUserDataBlobCount(), 2);
+    EXPECT_EQ(parent.GetUserDataBlobList()[0]->GetName(), "ColladaForeignProfile_Kept");
+    EXPECT_TRUE(parent.Visibility()->GetVisibility());
+    EXPECT_EQ(child.Visibility(), nullptr);
+
+    parent.Visibility()->SetVisibility(false);
+    parent.ParameterFromName("outer.mass")->SetFloatValue(9);
+    parent.RemoveUserDataBlob(1);
+    child.Fix();
+    child.QELTransform()->SetDYScaling(false);
+    const std::string written = ExpectStableDocument(scene);
+    EXPECT_THAT(written, AllOf(HasSubstr(R"(<node id="fake">)"), Not(HasSubstr("Gone")), Not(HasSubstr("Blob"))));
+
+    const TestDocument loaded(written);
+    EXPECT_FALSE(loaded.Model("parent").Visibility()->GetVisibility());
+    EXPECT_EQ(loaded.Model("parent").ParameterFromName("outer.mass")->GetFloatValue(), 9);
+    EXPECT_TRUE(loaded.Model("child").Visibility()->GetVisibility());
+    EXPECT_FALSE(loaded.Model("child").QELTransform()->GetDYScaling());
+}
+
+TEST(COLLADAModel, OnlyTheFirstInstanceOfANodeCountsAndAMissingTargetIsKept) {
+    TestDocument scene(DocumentOf(kLamp + VisualSceneOf(R"(<instance_light url="#bulb"/>
+        <node id="both"><instance_camera url="#lens"/><instance_light url="#bulb"/></node>
+        <node id="dimmed"><instance_light url="#bulb"/></node>
+        <node id="light"><instance_light url="other.dae#bulb"/></node>
+        <node id="node"><instance_node url="other.dae#both"/></node>)")));
+    EXPECT_EQ(scene.Root()->Primitive(), nullptr);
+    EXPECT_EQ(scene.Model("both").GetPrimitiveType(), ETemplateType::kQELCamera);
+    EXPECT_EQ(KeptReferenceURL(scene.Model("light"), kLightReference), "other.dae#bulb");
+    EXPECT_EQ(KeptReferenceURL(scene.Model("node"), kNodeReference), "other.dae#both");
+    EXPECT_EQ(scene.Model("node").Primitive(), nullptr);
+
+    ASSERT_EQ(scene.Read(), kOk);
+    scene.Model("dimmed").ConnectPrimitive(nullptr);
+    KeepReference(*Named(scene.Root()->AddModel(), "new"), kCameraReference, "far.dae#lens");
+    const std::string written = ExpectStableDocument(scene);
+    EXPECT_EQ(scene.Model("light").GetCustomPSetCount(), 0);
+    EXPECT_EQ(XPathText(written, R"(count(//*[@id="light" or @id="node"]/*))"), "2");
+    EXPECT_EQ(XPathText(written, R"(count(//*[@id="dimmed"]/*))"), "0");
+    EXPECT_EQ(XPathText(written, R"(//*[@id="new"]/*[name()="instance_camera"]/@url)"), "far.dae#lens");
+}
+
+TEST(COLLADAModel, AnInstancedNodeWithAPrimitiveGetsOneProxyWhichTakesItsTransform) {
+    TestDocument scene(DocumentOf(Join(kLamp, R"(<library_animations><animation><channel target="eye/t.X"/></animation>
+        </library_animations><library_nodes><node id="eye"><translate sid="t">1 2 3</translate>
+        <instance_camera url="#lens"/></node><node id="group"/></library_nodes>)",
+                                       VisualSceneOf(R"(
+        <node id="one"><instance_node url="#eye"/></node><node id="two"><instance_node url="#eye"/></node>
+        <node id="three"><instance_node url="#group"/></node>)"))));
+
+    const CSLModel& proxy = scene.Model("eye_ModelProxy");
+    EXPECT_EQ(scene.Model("eye").Parent(), &proxy);
+    EXPECT_EQ(scene.PrimitiveOf<CSLInstance>("one").GetReference(), &proxy);
+    EXPECT_EQ(scene.PrimitiveOf<CSLInstance>("two").GetReference(), &proxy);
+    EXPECT_EQ(proxy.QELTransform()->GetTranslation(), CDYBCVector3D(1, 2, 3));
+    EXPECT_TRUE(scene.Model("eye").QELTransform()->GetMatrix().IsIdentity());
+    EXPECT_EQ(scene.PrimitiveOf<CSLInstance>("three").GetReference(), &scene.Model("group"));
+    EXPECT_EQ(scene.Model("group").Primitive(), nullptr);
+
+    const std::string written = ExpectStableDocument(scene);
+    EXPECT_EQ(XPathText(written, R"(name(//*[@id="eye_ModelProxy"][*[@sid="t"]][*[@id="eye"]]/..))"), "library_nodes");
+    EXPECT_THAT(written, HasSubstr(R"(target="eye_ModelProxy/t.X")"));
+}
+
+TEST(COLLADAModel, InstancesThatWouldNeverEndGetNoReference) {
+    TestDocument scene(DocumentOf(VisualSceneOf(R"(<node id="self"><instance_node url="#self"/></node>
+        <node id="a"><node id="toB"><instance_node url="#b"/></node><node id="leaf"/></node>
+        <node id="b"><node id="toA"><instance_node url="#a"/></node><node id="toLeaf"><instance_node url="#leaf"/></node></node>
+        <node id="nowhere"><instance_node/></node>)")));
+
+    for (const char* name : {"self", "toA", "toB", "nowhere"}) {
+        EXPECT_EQ(scene.PrimitiveOf<CSLInstance>(name).GetReference(), nullptr) << name;
+    }
+    EXPECT_EQ(scene.PrimitiveOf<CSLInstance>("toLeaf").GetReference(), &scene.Model("leaf"));
+    ExpectStableDocument(scene);
+}
+
+}  // namespace
+}  // namespace lanthorn

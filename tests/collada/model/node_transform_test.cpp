@@ -1,0 +1,262 @@
+#include <sstream>
+
+#include "collada/test_document.h"
+#include "lanthorn/collada/model/collada_model.h"
+#include "lanthorn/collada/model/transform_chain.h"
+#include "lanthorn/scene/transform/qel_polymatricks.h"
+#include "support/reference_matrix.h"
+#include "support/xmllint.h"
+
+namespace lanthorn {
+namespace {
+
+using test::DocumentOf;
+using test::ExpectStableDocument;
+using test::MatrixNear;
+using test::Squeezed;
+using test::TestDocument;
+using test::VisualSceneOf;
+using testing::HasSubstr;
+using testing::Not;
+using Matrix = test::ReferenceMatrix;
+
+/// The world matrix of each node that has an id, as python3-collada computes it, for row vectors.
+std::map<std::string, CDYBCMatrix4x4> WitnessedMatrices(std::string_view document) {
+    std::istringstream answer(test::AskPyCollada(document, R"(
+import numpy
+def show(node, above):
+    if type(node) is not collada.scene.Node: return
+    world = above @ node.matrix
+    if node.id: print(node.id, *world.T.flatten())
+    for child in node.children: show(child, world)
+for top in doc.scene.nodes: show(top, numpy.identity(4)))"));
+    std::map<std::string, CDYBCMatrix4x4> matrices;
+    for (std::string id; answer >> id;) {
+        float cells[16];
+        for (float& cell : cells) answer >> cell;
+        EXPECT_TRUE(answer) << answer.str();
+        matrices[id].Set(cells);
+    }
+    return matrices;
+}
+
+CSLQELTransform& AddPlaced(CSLModel& parent, TextView name) {
+    CSLModel* model = parent.AddModel();
+    model->SetName(name);
+    model->QELTransform()->SetIdentity();
+    return *model->QELTransform();
+}
+
+TEST(NodeTransform, ANewOneIsWrittenAsTheShortestChain) {
+    TestDocument scene;
+    CSLQELTransform& transform = *scene.Root()->AddModel()->QELTransform();
+    EXPECT_EQ(transform.GetScale(), CDYBCVector3D());
+    EXPECT_EQ(std::ranges::count(scene.SIDs().Records(), &transform, [](auto& sid) { return sid.owner.Get(); }), 42);
+    EXPECT_EQ(scene.FindSID(&transform, "pivotcomp_rx.ANGLE")->parameterName, "pcrotx");
+
+    transform.SetIdentity();
+    transform.SetTranslation({1, 2, 3});
+    transform.SetRotation({10, 20, 30});
+    EXPECT_THAT(Squeezed(ExpectStableDocument(scene)),
+                HasSubstr(R"(<node> <translate sid="translation">1.000000 2.000000 3.000000</translate> )"
+                          R"(<rotate sid="rotation_z">0.000000 0.000000 1.000000 30.000000</rotate> )"
+                          R"(<rotate sid="rotation_y">0.000000 1.000000 0.000000 20.000000</rotate> )"
+                          R"(<rotate sid="rotation_x">1.000000 0.000000 0.000000 10.000000</rotate> )"
+                          R"(<scale sid="scale">1.000000 1.000000 1.000000</scale> <extra>)"));
+
+    PrepareAnimationTarget(*transform.ParentModel(), transform.ParameterFromName("pposy"));
+    EXPECT_THAT(ExpectStableDocument(scene), HasSubstr(R"(sid="pivot_t")")) << "an identity that is animated";
+}
+
+TEST(NodeTransform, AnotherReaderAndOursSeeTheSameWorldMatricesInEveryRotationOrder) {
+    TestDocument scene;
+    CSLQELTransform& base = AddPlaced(*scene.Root(), "base");
+    base.SetRotation({0, 0, 90});
+    base.SetTranslation({5, 0, 0});
+    const Matrix above = Matrix::EulerDegrees(0, 0, 90) * Matrix::Translation(5, 0, 0);
+
+    std::map<std::string, Matrix> expected;
+    for (const char* order : {"XYZ", "XZY", "YXZ", "YZX", "ZXY", "ZYX"}) {
+        CSLQELTransform& transform = AddPlaced(*base.ParentModel(), order);
+        transform.SetRotationOrder(order);
+        transform.SetTranslation({1, 2, 3});
+        transform.SetRotation({10, 20, 30});
+        transform.SetScale({2, 1, 0.5f});
+        transform.SetPivotPosition({-1, 0.5f, 2});
+        transform.SetPivotRotation({40, -25, 15});
+        transform.SetPivotScale({3, 1, 7});
+        transform.SetPivotCompPosition({0, 1, 0});
+        transform.SetPivotCompRotation({5, 50, -35});
+        transform.SetNeutralPosePosition({4, 0, -2});
+        transform.SetNeutralPoseRotation({-60, 10, 70});
+        transform.SetNeutralPoseScale({1, 2, 1});
+
+        const Matrix pivot =
+            Matrix::Scaling(3, 1, 7) * Matrix::EulerDegrees(40, -25, 15, order) * Matrix::Translation(-1, 0.5, 2);
+        expected[order] = pivot.Inverse() * Matrix::Scaling(2, 1, 0.5) * Matrix::EulerDegrees(10, 20, 30, order) *
+                          pivot * Matrix::Translation(1, 2, 3) * Matrix::EulerDegrees(5, 50, -35, order) *
+                          Matrix::Translation(0, 1, 0) * Matrix::Scaling(1, 2, 1) *
+                          Matrix::EulerDegrees(-60, 10, 70, order) * Matrix::Translation(4, 0, -2) * above;
+    }
+
+    const std::string written = ExpectStableDocument(scene);
+    auto witnessed = WitnessedMatrices(written);
+    const TestDocument loaded(written);
+    for (const auto& [order, matrix] : expected) {
+        EXPECT_THAT(witnessed[order], MatrixNear(matrix, 2e-4)) << order;
+        EXPECT_THAT(loaded.Model(order).QELTransform()->GetGlobalMatrix(), MatrixNear(matrix, 2e-4)) << order;
+        EXPECT_EQ(loaded.Model(order).QELTransform()->GetRotationOrderName(), order);
+    }
+}
+
+TEST(NodeTransform, EveryEditOfALoadedOneReachesTheDocument) {
+    const std::string move = R"(<translate sid="t">1 2 3</translate>)";
+    const std::string turn = R"(<rotate sid="z">0 0 1 30</rotate><rotate>0 1 0 20</rotate><rotate>1 0 0 10</rotate>)";
+    const std::string matrix = R"(<matrix sid="scale">1 0 0 7  0 1 0 8  0 0 1 9  0 0 0 1</matrix>)";
+    const std::string pivot =
+        move + "<translate>1 0 0</translate><rotate>0 0 1 90</rotate><translate>-1 0 0</translate>";
+    const std::string pivoted = move + "<translate>1 0 0</translate>" + turn +
+                                "<scale>1 1 1</scale><scale>2 2 2</scale>" +
+                                "<scale>1 1 1</scale><rotate>1 0 0 -10</rotate><rotate>0 1 0 -20</rotate><rotate>0 0 1 "
+                                "-30</rotate><translate>-1 0 0</translate>";
+    const Matrix moved = Matrix::Translation(1, 2, 3);
+    using T = CSLQELTransform;
+
+    const struct {
+        const char* id;
+        std::string elements;
+        void (*edit)(T&);
+        Matrix expected;
+    } cases[] = {
+        {"inPlace", move,
+         [](T& t) {
+             t.SetTranslation({4, 5, 6});
+         },
+         Matrix::Translation(4, 5, 6)},
+        {"bare", "",
+         [](T& t) {
+             t.SetScale({2, 3, 4});
+         },
+         Matrix::Scaling(2, 3, 4)},
+        {"empty", "<translate/>",
+         [](T& t) {
+             t.SetTranslation({1, 2, 3});
+         },
+         moved},
+        {"newMember", move,
+         [](T& t) {
+             t.SetRotation({0, 45, 0});
+         },
+         Matrix::EulerDegrees(0, 45, 0) * moved},
+        {"order", move + turn, [](T& t) { t.SetRotationOrder("YZX"); },
+         Matrix::EulerDegrees(10, 20, 30, "YZX") * moved},
+        {"pivot", pivoted,
+         [](T& t) {
+             t.SetPivotPosition({0, 4, 0});
+         },
+         Matrix::Scaling(2, 2, 2) * Matrix::Translation(1, -2, 3)},
+        {"overMatrix", matrix,
+         [](T& t) {
+             t.SetScale({2, 2, 2});
+         },
+         Matrix::Translation(7, 8, 9) * Matrix::Scaling(2, 2, 2)},
+        {"stepAdded", matrix,
+         [](T& t) {
+             t.GetPolymatricks()->AddScale()->SetScale({2, 2, 2});
+         },
+         Matrix::Scaling(2, 2, 2) * Matrix::Translation(7, 8, 9)},
+        {"stackCleared", matrix,
+         [](T& t) {
+             t.GetPolymatricks()->ClearTransforms(), t.SetTranslation({1, 2, 3});
+         },
+         moved},
+        {"newStack", move,
+         [](T& t) {
+             t.AddPolymatricks()->AddScale()->SetScale({2, 3, 4});
+         },
+         Matrix::Scaling(2, 3, 4)},
+    };
+
+    std::string nodes = R"(<node id="untouched">)" + pivot + "</node>";
+    for (const auto& row : cases) nodes += Join("<node id=\"", row.id, "\">", row.elements, "</node>");
+    TestDocument scene(DocumentOf(VisualSceneOf(nodes)));
+    for (const auto& row : cases) row.edit(*scene.Model(row.id).QELTransform());
+
+    const std::string written = ExpectStableDocument(scene);
+    auto witnessed = WitnessedMatrices(written);
+    for (const auto& row : cases) EXPECT_THAT(witnessed[row.id], MatrixNear(row.expected)) << row.id;
+    EXPECT_EQ(test::XPathText(written, R"(count(//*[@id="untouched"]/*))"), "4");
+    EXPECT_EQ(test::XPathText(written, R"(count(//*[@id="inPlace"]/*))"), "1");
+    EXPECT_EQ(test::XPathText(written, R"(count(//*[@id="order"]/*[@sid="t" or @sid="z"]))"), "2")
+        << "channels need them";
+    EXPECT_EQ(test::XPathText(written, R"(count(//*[@id="overMatrix"]/*[@sid="scale"]))"), "1");
+
+    ASSERT_EQ(scene.Read(), kOk);
+    EXPECT_EQ(scene.Model("newMember").QELTransform()->GetRotation(), CDYBCVector3D(0, 45, 0));
+    EXPECT_EQ(scene.Written(), written) << "read again";
+}
+
+TEST(NodeTransform, StepsThatDoNotConvertStayInTheStackAndAreAnimationTargets) {
+    TestDocument scene(DocumentOf(VisualSceneOf(R"(<node id="MDL-box">
+        <skew sid="k">1 2 3 4 5 6 7</skew><lookat sid="l">1 2 3 4 5 6 7 8 9</lookat>
+        <matrix sid="m">0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15</matrix><rotate>0 1 0 45</rotate>
+        <extra><technique profile="Other"><translate>1 1 1</translate></technique></extra></node>)")));
+
+    const CSLQELTransform& transform = *scene.Model("box").QELTransform();
+    EXPECT_TRUE(transform.GetMatrix().IsIdentity());
+    EXPECT_TRUE(transform.GetDYScaling());
+    EXPECT_EQ(transform.GetPolymatricks()->GetTransformCount(), 4);
+    for (const auto& [target, value] :
+         std::map<std::string, float>{{"k.X2", 4}, {"k.ANGLE", 7}, {"l.UY", 8}, {"m.(1)(3)", 7}, {"angle.ANGLE", 45}}) {
+        const SidRecord* record = scene.FindSIDByName("box", target);
+        ASSERT_NE(record, nullptr) << target;
+        EXPECT_EQ(record->proxy->GetFloatValue(), value) << target;
+    }
+}
+
+TEST(NodeTransform, TheStackOfANewNodeIsWrittenInsteadOfTheChain) {
+    TestDocument scene;
+    CSLQELTransform& transform = AddPlaced(*scene.Root(), "box");
+    CSLQELRotate* rotate = transform.AddPolymatricks()->AddRotate();
+    rotate->SetName("r1");
+    rotate->SetAxis({0, 0.6f, 0.8f});
+
+    EXPECT_THAT(ExpectStableDocument(scene), AllOf(HasSubstr(R"(<rotate sid="r1">)"), Not(HasSubstr("<translate"))));
+    EXPECT_EQ(scene.FindSIDByName("box", "r1.ANGLE")->proxy.Get(), &rotate->GetAngleProxy());
+}
+
+TEST(NodeTransform, ExchangingAndReparentingMoveElementsAndTargets) {
+    TestDocument scene(DocumentOf(VisualSceneOf(R"(<node id="top"><scale>2 2 2</scale>
+        <node id="read"><translate sid="t">1 2 3</translate></node></node>)")));
+    AddPlaced(*scene.Root(), "built").SetRotation({90, 0, 0});
+    auto& read = dynamic_cast<CSLCOLLADAModel&>(scene.Model("read"));
+
+    EXPECT_EQ(read.ExchangeTransforms(*scene.Root()), kBadArgument);
+    EXPECT_EQ(read.ExchangeTransforms(scene.Model("built")), kOk);
+    EXPECT_NE(scene.FindSIDByName("built", "t.X"), nullptr);
+    EXPECT_EQ(scene.Model("top").Reparent(&read), kBadArgument);
+    EXPECT_EQ(read.Reparent(scene.Root()), kOk);
+    EXPECT_EQ(scene.Model("built").Reparent(&scene.Model("top")), kOk);
+
+    auto witnessed = WitnessedMatrices(ExpectStableDocument(scene));
+    EXPECT_THAT(witnessed["read"], MatrixNear(Matrix::EulerDegrees(90, 0, 0)));
+    EXPECT_THAT(witnessed["built"], MatrixNear(Matrix::Translation(1, 2, 3) * Matrix::Scaling(2, 2, 2)));
+}
+
+TEST(NodeTransform, RotateElementsTellTheirOrderFromTheLastToTheFirst) {
+    using enum ERotationOrder;
+    const std::pair<std::string, ERotationOrder> cases[] = {{"zyx", kXYZ}, {"xyz", kZYX}, {"zxy", kYXZ},
+                                                            {"zx", kXZY},  {"z", kXYZ},   {"zz", kXYZ},
+                                                            {"x?z", kXYZ}, {"", kXYZ},    {"xxyz", kXYZ}};
+    for (const auto& [axes, order] : cases) {
+        CCOLLADATemplate node;
+        for (const char axis : axes) {
+            CCOLLADATemplate* rotate = node.AddChild("rotate");
+            for (const char name : {'x', 'y', 'z'}) rotate->AddFloatParameter(nullptr, axis == name || axis == '?');
+        }
+        EXPECT_EQ(RotationOrderFromRotateElements(&node.GetChildren()), order) << axes;
+    }
+}
+
+}  // namespace
+}  // namespace lanthorn
