@@ -41,6 +41,7 @@ int CSLCOLLADAScene::Clear() {
     m_instancingElements.clear();
     ClearSIDs();
     m_geometries = std::make_unique<GeometryTable>(*this);
+    m_channels = {};
     return status;
 }
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "lanthorn/collada/animation/channel_table.h"
 #include "lanthorn/collada/document/library.h"
 #include "lanthorn/collada/document/sid_table.h"
 #include "lanthorn/scene/core/scene.h"
@@ -76,6 +77,7 @@ public:
     TextView GetParameterNameByProxy(const CSLAnimatableType* proxy) const;
     void ClearSIDs() { m_sids.Clear(); }
     SidTable& SIDs() { return m_sids; }
+    ChannelTable& Channels() { return m_channels; }
 
     AnimationTarget FindAnimationTarget(const CSLTemplate& owner, TextView target) const override;
     std::unique_ptr<CSLFCurve> MakeFCurve(CSLTemplate& owner, CdotQELTemplate* host, EFCurveType type,
@@ -104,6 +106,7 @@ private:
     std::vector<Link<CCOLLADATemplate>> m_instancingElements;
     SidTable m_sids;
     std::unique_ptr<GeometryTable> m_geometries;
+    ChannelTable m_channels;
 };
 
 /// The scene of an object of the COLLADA flavour. Throws `std::bad_cast` for an object of any other scene.

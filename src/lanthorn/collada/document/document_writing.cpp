@@ -90,7 +90,10 @@ int CSLCOLLADAScene::Synchronize() {
         .Then(m_envelopeList, "CSLEnvelopeList::Synchronize")
         .Then(m_imageLibrary, "CSLImageLibrary::Synchronize");
     const int geometries = Geometries().EndWrite();
-    if (m_document) ArrangeDocument();
+    if (m_document) {
+        m_channels.Write(*this);
+        ArrangeDocument();
+    }
     return steps.Status() != kOk ? steps.Status() : geometries;
 }
 

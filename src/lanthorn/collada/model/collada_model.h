@@ -55,6 +55,8 @@ public:
 
     // The factories put their elements into the document at once.
 
+    /// Null when there is one. Its clips go into the document's library.
+    CSLMixer* AddMixer() override;
     CSLModel* AddModel() override;
     CSLModel* AddInstance() override;
     CSLModel* AddQELMesh() override;

@@ -1,4 +1,5 @@
 // Building a COLLADA scene in code: each factory makes a child model together with its elements.
+#include "lanthorn/collada/animation/collada_mixer.h"
 #include "lanthorn/collada/document/collada_scene.h"
 #include "lanthorn/collada/geometry/collada_mesh.h"
 #include "lanthorn/collada/model/collada_camera.h"
@@ -21,6 +22,10 @@ CCOLLADATemplate& AddCameraElement(CSLCOLLADAScene& scene, CCOLLADATemplate& nod
 }
 
 }  // namespace
+
+CSLMixer* CSLCOLLADAModel::AddMixer() {
+    return Mixer() ? nullptr : ConnectMixer(CSLCOLLADAMixer::CreateFor(*this));
+}
 
 CSLModel* CSLCOLLADAModel::AddModel() {
     CCOLLADATemplate* host = HostOfChildren();

@@ -14,6 +14,7 @@
 
 namespace lanthorn {
 
+class CSLAction;
 class CSLCOLLADAFX;
 
 /// Resolves the references of a document in constant time. The first element of an id wins.
@@ -48,6 +49,8 @@ struct DocumentLoad : LoadState {
     /// The lights and cameras that have been instanced so far.
     std::unordered_map<const CCOLLADATemplate*, LightElements> lights;
     std::unordered_map<const CCOLLADATemplate*, CameraElements> cameras;
+    /// The actions of the animation clips, in document order.
+    std::vector<Link<CSLAction>> clips;
     /// By their elements.
     std::unordered_map<const CCOLLADATemplate*, Link<CSLCOLLADAFX>> effects;
     /// Keeps the image library indexed by name while the load lasts.

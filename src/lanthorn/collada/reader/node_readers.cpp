@@ -2,6 +2,7 @@
 #include "lanthorn/collada/model/collada_model.h"
 #include "lanthorn/collada/model/node_parts.h"
 #include "lanthorn/collada/model/node_transform.h"
+#include "lanthorn/collada/reader/channel_readers.h"
 #include "lanthorn/collada/reader/extras.h"
 #include "lanthorn/collada/reader/node_instance.h"
 #include "lanthorn/fileio/xml/collada_writer.h"
@@ -73,7 +74,7 @@ int FinishVisualScene(SLLoadContext& context) {
     for (const CSLModel* model : context.scene.Root()->Descendants()) {
         if (NodeTransform* transform = NodeTransform::Of(*model)) transform->FinishReading();
     }
-    return kOk;
+    return FinishClips(context);
 }
 
 constexpr ElementReaderRow kReaders[] = {
