@@ -275,6 +275,20 @@ TEST(WholeScene, AnyTemplateMayStandInsideAnyOther) {
     }
 }
 
+TEST(WholeScene, ASmallFileCannotAskForPaddingWithoutEnd) {
+    std::string surfaces;
+    for (int i = 0; i < 9; ++i) surfaces += "DY_NurbsSurface { 1 1 0 0 0 0 0, 0 1024 1024 } ";
+    TestScene scene(3, 60, Join("DY_Model MDL-sheet { QEL_SurfaceMesh { ", surfaces, R"(} }
+        DY_Model MDL-box { DY_Mesh { DY_ShapeAnimation { "LINEAR" 1 DY_Shape SHP-box-65535 { 0 "INDEXED" } } } })"));
+
+    const auto loaded = scene.PrimitiveOf<CSLSurfaceMesh>("sheet").GetNurbsSurfaceList();
+    EXPECT_EQ(loaded[0]->GetControlPointCount(), 1024 * 1024);
+    EXPECT_EQ(loaded[8]->GetControlPointCount(), 0);
+    EXPECT_EQ(scene.PrimitiveOf<CSLMesh>("box").ShapeAnimation()->GetShapeCount(), 0);
+    loaded[8]->Fix();
+    EXPECT_EQ(loaded[8]->GetControlPointCount(), 1024 * 1024);
+}
+
 TEST(WholeScene, RawTemplatesGetNoObjectsAndAreWrittenBack) {
     TestScene scene(6, 0, R"(
         DY_Model MDL-m { DY_Mesh old { DY_Model MDL-hidden { } } }

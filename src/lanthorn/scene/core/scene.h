@@ -155,6 +155,9 @@ public:
     int ExecutePreLoadCallbacks(SLLoadContext& context);
     int ExecutePostLibraryCallbacks(SLLoadContext& context);
     int ExecutePostLoadCallbacks(SLLoadContext& context);
+    /// Whether an object may spend that much memory on data that the file asks for without holding it. A few bytes
+    /// can ask for megabytes, again and again, so one load has one allowance. Always true outside a load.
+    bool AllowPadding(std::size_t bytes);
 
     // Where objects behave differently in a COLLADA scene, they ask the scene.
 
@@ -228,6 +231,7 @@ private:
     std::map<std::string, SLTemplateCallbacks, std::less<>> m_callbacks;
     /// Present while the loader walks the tree.
     std::optional<std::vector<TemplateMove>> m_waitingMoves;
+    std::size_t m_paddingLeft = 0;
     const ModelIndex* m_modelIndex = nullptr;
 };
 

@@ -20,9 +20,11 @@ int CSLNurbsSurface::Fix() {
     const int status = TraceFailure(CSLTemplate::Fix(), "CSLTemplate::Fix");
     const std::int64_t u = GetNbUControlPoints();
     const std::int64_t v = GetNbVControlPoints();
-    if (u >= 0 && v >= 0 && u * v <= std::max(GetControlPointCount(), kMaxPaddedPoints)) {
-        GetControlPoints().ResizeExact(static_cast<int>(u * v));
-    }
+    if (u < 0 || v < 0 || u * v > std::max(GetControlPointCount(), kMaxPaddedPoints)) return status;
+
+    const int count = static_cast<int>(u * v);
+    const int missing = std::max(count - GetControlPointCount(), 0);
+    if (Scene()->AllowPadding(missing * sizeof(CDYBCVector4D))) GetControlPoints().ResizeExact(count);
     return status;
 }
 

@@ -2,6 +2,7 @@
 
 #include "lanthorn/base/number_text.h"
 #include "lanthorn/scene/animation/fcurve.h"
+#include "lanthorn/scene/core/scene.h"
 
 namespace lanthorn {
 namespace {
@@ -51,6 +52,15 @@ void ShapeAnimationBase::SynchronizeOwnParts(int keyCount) {
 void ShapeAnimationBase::AppendKeyIndex(CSLTemplate& key, int index) {
     // Not through `SetInstanceName`, which would also change the "id" of a COLLADA element.
     if (key.Template()) key.Template()->InstanceName().Concat(Join("-", FormatInt(index)));
+}
+
+bool ShapeAnimationBase::AllowEmptySlots(int count) const {
+    return count <= 0 || Scene()->AllowPadding(count * sizeof(void*));
+}
+
+bool ShapeAnimationBase::AllowFilledKey() const {
+    constexpr std::size_t kEmptyShapeWithTemplate = 2000;
+    return Scene()->AllowPadding(kEmptyShapeWithTemplate);
 }
 
 }  // namespace lanthorn

@@ -37,6 +37,9 @@ public:
     using CSLTemplate::CreateFCurve;
 
 protected:
+    /// Both ask the scene's `AllowPadding`.
+    bool AllowEmptySlots(int count) const;
+    bool AllowFilledKey() const;
     /// Names the template and writes the count and the weight curve.
     void SynchronizeOwnParts(int keyCount);
     static void AppendKeyIndex(CSLTemplate& key, int index);
@@ -60,7 +63,7 @@ public:
     int Fix() override {
         const int status = TraceFailure(CSLTemplate::Fix(), "CSLTemplate::Fix");
         for (std::unique_ptr<Shape>& key : m_keys) {
-            if (!key) key = AddShape();
+            if (!key && AllowFilledKey()) key = AddShape();
         }
         return status;
     }
@@ -75,6 +78,7 @@ public:
     Shape* ConnectShape(std::unique_ptr<Shape>&& shape, int index) {
         if (index < 0) index = GetShapeCount();
         if (!shape || index > kMaxKeyIndex || GetShapeList()[index]) return nullptr;
+        if (!AllowEmptySlots(index - GetShapeCount())) return nullptr;
         if (index >= GetShapeCount()) m_keys.resize(index + 1);
         m_keys[index] = std::move(shape);
         return m_keys[index].get();

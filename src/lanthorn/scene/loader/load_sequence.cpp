@@ -7,6 +7,8 @@
 namespace lanthorn {
 namespace {
 
+constexpr std::size_t kPaddingPerLoad = std::size_t{128} << 20;
+
 /// The model whose scope the object opens, or null when it opens none.
 CSLModel* ScopeOpenedBy(CSLTemplate& object) {
     if (auto* model = dynamic_cast<CSLModel*>(&object)) return model;
@@ -59,6 +61,7 @@ int CSLScene::PopulateScene() {
 int CSLScene::ReadTemplates(std::span<CdotQELTemplate* const> templates, SLLoadContext& context) {
     const std::vector<Link<CdotQELTemplate>> sources(templates.begin(), templates.end());
     m_waitingMoves.emplace();
+    m_paddingLeft = kPaddingPerLoad;
     int status = kOk;
     for (const Link<CdotQELTemplate>& source : sources) {
         if (status != kOk || !source) continue;
@@ -66,6 +69,13 @@ int CSLScene::ReadTemplates(std::span<CdotQELTemplate* const> templates, SLLoadC
     }
     ApplyMoves(*std::exchange(m_waitingMoves, std::nullopt));
     return status;
+}
+
+bool CSLScene::AllowPadding(std::size_t bytes) {
+    if (!m_waitingMoves) return true;
+    if (bytes > m_paddingLeft) return false;
+    m_paddingLeft -= bytes;
+    return true;
 }
 
 int CSLScene::ReadTemplateRecursively(CdotQELTemplate& source, SLLoadContext& context) {
