@@ -16,6 +16,7 @@
 #include "bare_scan.h"
 #include "dotqel_inputs.h"
 #include "lanthorn/base/text_view.h"
+#include "table_reporter.h"
 
 namespace lanthorn::bench {
 namespace {
@@ -75,8 +76,9 @@ void RunCase(benchmark::State& state, const std::string& name, EPeakMemory memor
     const double yardstick = BareScanSeconds();
     double best = std::numeric_limits<double>::infinity();
     for ([[maybe_unused]] auto iteration : state) best = std::min(best, ProcessorSeconds(work));
-    state.counters["bare_scans"] = best / yardstick;
-    if (memory == EPeakMemory::kMeasure) state.counters["peak_MiB"] = PeakMiBInChild(name);
+    state.counters[kBestMilliseconds] = best * 1000;
+    state.counters[kBareScans] = best / yardstick;
+    if (memory == EPeakMemory::kMeasure) state.counters[kPeakMiB] = PeakMiBInChild(name);
 }
 
 int RunAll(int argc, char** argv) {
@@ -89,7 +91,8 @@ int RunAll(int argc, char** argv) {
     // With fixed limits the allocator keeps no freed memory, so every repeat pays for its pages as a new process does.
     mallopt(M_MMAP_THRESHOLD, kAllocatorLimit);
     mallopt(M_TRIM_THRESHOLD, kAllocatorLimit);
-    benchmark::RunSpecifiedBenchmarks();
+    TableReporter table;
+    benchmark::RunSpecifiedBenchmarks(&table);
     benchmark::Shutdown();
     return EXIT_SUCCESS;
 }

@@ -1,5 +1,5 @@
-// The benchmark program. Besides Google Benchmark's own columns, each case reports its best processor time as a
-// multiple of the bare scan of the same run ("bare_scans"), so that figures from different machines can be compared.
+// The benchmark program. Each case reports its best processor time, also as a multiple of the bare scan of the same
+// run, so that figures from different machines can be compared.
 #pragma once
 
 #include <functional>
@@ -11,7 +11,7 @@ using Work = std::function<void()>;
 
 enum class EPeakMemory {
     kIgnore,
-    /// Also reports "peak_MiB": the most that is resident in a fresh process which prepares and works once.
+    /// Also reports the most that is resident in a fresh process which prepares and works once.
     kMeasure,
 };
 

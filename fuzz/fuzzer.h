@@ -1,5 +1,4 @@
-// What a fuzz target defines, and what it can use. To hunt, give libFuzzer a folder for new cases before the kept ones:
-//   build/fuzz/bin/parser_fuzzer -dict=fuzz/parser.dict "$(mktemp -d)" fuzz/corpus/parser
+// What a fuzz target defines, and what it can use. scripts/fuzz hunts with one.
 #pragma once
 
 #include <string>
