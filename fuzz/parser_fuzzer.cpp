@@ -19,10 +19,12 @@ void RunInput(std::string_view bytes) {
     if (!Load(parser, WriteInput(bytes, ".qel"))) return;
     const int templateCount = parser.Roots().GetTotalCount();
 
+    // Text goes back through the in-memory store and binary through its own filters, so every encoding is reached.
+    const std::string rewrite = parser.GetFormat() == EFileFormat::kBinary ? WriteInput("", ".qel") : kMemoryFileName;
     parser.SetIOMode(EIOMode::kWrite);
-    Require(parser.Open(kMemoryFileName) == kOk && parser.Write() == kOk && parser.Close() == kOk,
+    Require(parser.Open(rewrite) == kOk && parser.Write() == kOk && parser.Close() == kOk,
             "a tree that was read can be written");
-    Require(Load(parser, kMemoryFileName), "what was written can be read");
+    Require(Load(parser, rewrite), "what was written can be read");
     Require(parser.Roots().GetTotalCount() == templateCount, "every template survives");
 }
 

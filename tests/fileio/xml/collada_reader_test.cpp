@@ -215,6 +215,7 @@ TEST(COLLADAReader, RefusesHostileDocumentsWithAReason) {
         {Join("<!DOCTYPE r [<!ATTLIST r", Numbered(" a$ CDATA #IMPLIED", 300), ">]><r/>"), "attribute declarations"},
         {Join("<!DOCTYPE r [<!ATTLIST e a CDATA '", Repeated("x", 9000), "'>]><r>", Repeated("<e/>", 9000), "</r>"),
          "default attributes"},
+        {Join("<r", Numbered(" xmlns:n$='urn:n'", 2000), "/>"), "namespace declarations"},
         {Repeated("<node>", 100'000), "nested more than 1000 deep"},
         {"<float_array count='2000000000'>1</float_array>", "count of 'float_array'"},
         {"<p count='4294967297'>1</p>", "count of 'p'"},
@@ -232,8 +233,9 @@ TEST(COLLADAReader, RefusesHostileDocumentsWithAReason) {
     }
 }
 
-TEST(COLLADAReader, TakesManyEscapesAndTheDeepestAllowedNesting) {
+TEST(COLLADAReader, TakesManyNamespacesManyEscapesAndTheDeepestAllowedNesting) {
     Document document;
+    EXPECT_EQ(Document().Read(Join("<r>", Repeated("<e xmlns:t='urn:t'/>", 2000), "</r>")), kOk);
     const std::string text = Repeated("&amp;&#65;", 20'000);
     ASSERT_EQ(document.Read(Repeated("<n>", kMaxNestingDepth) + text + Repeated("</n>", kMaxNestingDepth)), kOk);
     EXPECT_EQ(document.Root().FindDescendant("n", kMaxNestingDepth - 2)->Text().size(), 40'000u);

@@ -34,6 +34,10 @@ using xercesc::XMLUni;
 
 constexpr XMLSize_t kMaxEntityExpansions = 10'000;
 constexpr int kMaxAttributeDeclarations = 256;
+/// The library searches the declarations that are in scope, one by one, for every name.
+constexpr int kMaxNamespacesInScope = 1024;
+/// Long texts then arrive in pieces that stay in the cache.
+constexpr XMLSize_t kInputBufferSize = 32768;
 constexpr std::size_t kMaxMessageLength = 4096;
 
 /// Turns the library's UTF-16 into UTF-8, piece by piece. A piece may end between the halves of a surrogate pair.
@@ -134,8 +138,7 @@ void Parse(const xercesc::InputSource& source, xercesc::DefaultHandler& handler)
     reader->setFeature(XMLUni::fgXercesDisableDefaultEntityResolution, true);
     reader->setFeature(XMLUni::fgSAX2CoreNameSpacePrefixes, true);
     reader->setProperty(XMLUni::fgXercesSecurityManager, &limits);
-    // Long texts then arrive in pieces that stay in the cache.
-    reader->setInputBufferSize(32 * 1024);
+    reader->setInputBufferSize(kInputBufferSize);
     reader->setContentHandler(&handler);
     reader->setDeclarationHandler(&handler);
     reader->setErrorHandler(&handler);
@@ -283,6 +286,12 @@ public:
         m_builder.Close();
     }
 
+    void startPrefixMapping(const XMLCh*, const XMLCh*) override {
+        NotePosition();
+        if (++m_namespacesInScope > kMaxNamespacesInScope) throw RefusedDocument("too many namespace declarations");
+    }
+    void endPrefixMapping(const XMLCh*) override { --m_namespacesInScope; }
+
     void internalEntityDecl(const XMLCh* name, const XMLCh* value) override {
         NotePosition();
         m_entities.Declare(Narrow(name), Narrow(value));
@@ -326,6 +335,7 @@ private:
     DocumentBuilder m_builder;
     EntityLimits m_entities;
     AttributeLimits m_attributes;
+    int m_namespacesInScope = 0;
     Narrower m_narrower;
     std::optional<std::pair<int, int>> m_version;
     const xercesc::Locator* m_locator = nullptr;
