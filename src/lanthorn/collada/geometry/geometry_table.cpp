@@ -1,9 +1,9 @@
 #include "lanthorn/collada/geometry/geometry_table.h"
 
 #include "lanthorn/collada/document/collada_scene.h"
+#include "lanthorn/collada/effects/collada_libraries.h"
 #include "lanthorn/collada/geometry/shared_geometry.h"
 #include "lanthorn/fileio/parser/parser.h"
-#include "lanthorn/scene/appearance/material_library.h"
 #include "lanthorn/scene/appearance/qel_material.h"
 
 namespace lanthorn {
@@ -80,7 +80,8 @@ CSLBaseMaterial* GeometryTable::FindMaterial(TextView name) {
     if (!library) return nullptr;
     const CSLBaseMaterial* known = m_materials.Find(name);
     if (library->GetMaterialCount() != m_indexedMaterials || (known && known->GetName() != name)) IndexMaterials();
-    return m_materials.Find(name);
+    CSLBaseMaterial* material = m_materials.Find(name);
+    return material ? material : m_undefinedMaterials.Find(name);
 }
 
 void GeometryTable::IndexMaterials() {
@@ -91,11 +92,11 @@ void GeometryTable::IndexMaterials() {
 }
 
 CSLBaseMaterial* GeometryTable::AddMaterial(TextView name) {
-    CSLMaterialLibrary* library = m_scene.AddMaterialLibrary();
-    CSLBaseMaterial* material = library ? library->AddQELMaterial() : nullptr;
+    auto* library = dynamic_cast<CSLCOLLADAMaterialLibrary*>(m_scene.AddMaterialLibrary());
+    CSLBaseMaterial* material = library ? library->AddUndefinedMaterial(name) : nullptr;
     if (!material) return nullptr;
-    material->SetName(name);
-    m_materials.Add(name, material);
+    m_materials.Add(material->GetName(), material);
+    if (material->GetName() != name) m_undefinedMaterials.Add(name, material);
     ++m_indexedMaterials;
     return material;
 }

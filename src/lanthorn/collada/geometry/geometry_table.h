@@ -64,6 +64,8 @@ private:
 
     NameMap<CSLBaseMaterial> m_materials;
     int m_indexedMaterials = 0;
+    /// By their symbols, the added materials that could not be named like these.
+    NameMap<CSLBaseMaterial> m_undefinedMaterials;
 };
 
 }  // namespace lanthorn
