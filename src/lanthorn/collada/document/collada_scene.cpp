@@ -3,6 +3,7 @@
 
 #include "lanthorn/collada/animation/collada_fcurve.h"
 #include "lanthorn/collada/controllers/collada_envelope.h"
+#include "lanthorn/collada/controllers/controller_table.h"
 #include "lanthorn/collada/document/elements.h"
 #include "lanthorn/collada/effects/collada_libraries.h"
 #include "lanthorn/collada/geometry/geometry_table.h"
@@ -28,7 +29,8 @@ bool IsOfKind(TextView libraryName, TextView kind) {
 
 }  // namespace
 
-CSLCOLLADAScene::CSLCOLLADAScene() : m_geometries(std::make_unique<GeometryTable>(*this)) {}
+CSLCOLLADAScene::CSLCOLLADAScene()
+    : m_geometries(std::make_unique<GeometryTable>(*this)), m_controllers(std::make_unique<ControllerTable>(*this)) {}
 
 CSLCOLLADAScene::~CSLCOLLADAScene() {
     CSLCOLLADAScene::Clear();
@@ -42,6 +44,7 @@ int CSLCOLLADAScene::Clear() {
     ClearSIDs();
     m_geometries = std::make_unique<GeometryTable>(*this);
     m_channels = {};
+    m_controllers = std::make_unique<ControllerTable>(*this);
     return status;
 }
 

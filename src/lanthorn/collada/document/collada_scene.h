@@ -10,6 +10,7 @@
 namespace lanthorn {
 
 class CSLCOLLADAEffectLibrary;
+class ControllerTable;
 class GeometryTable;
 
 /// A scene whose objects stand on the elements of a COLLADA 1.4 document. It is used like a `CSLScene`; a new one
@@ -65,6 +66,7 @@ public:
     bool RetargetInstance(TextView id, TextView kind, TextView url);
 
     GeometryTable& Geometries() { return *m_geometries; }
+    ControllerTable& Controllers() { return *m_controllers; }
 
     // Animation targets. The lookups give the first match, or null.
 
@@ -107,6 +109,7 @@ private:
     SidTable m_sids;
     std::unique_ptr<GeometryTable> m_geometries;
     ChannelTable m_channels;
+    std::unique_ptr<ControllerTable> m_controllers;
 };
 
 /// The scene of an object of the COLLADA flavour. Throws `std::bad_cast` for an object of any other scene.

@@ -1,6 +1,8 @@
 // From the objects of a COLLADA scene to a document in the order that COLLADA requires.
 #include <algorithm>
 
+#include "lanthorn/collada/controllers/controller_table.h"
+#include "lanthorn/collada/controllers/skin_placement.h"
 #include "lanthorn/collada/document/collada_scene.h"
 #include "lanthorn/collada/document/elements.h"
 #include "lanthorn/collada/document/kept_references.h"
@@ -79,6 +81,8 @@ void CollectProductTemplates(CdotQELTemplate& top, CCOLLADATemplate& nearest) {
 }  // namespace
 
 int CSLCOLLADAScene::Synchronize() {
+    // First, since the ids of nodes and the targets of channels depend on where the models stand.
+    PlaceSkinnedModels(*this);
     if (m_imageLibrary && m_document) FollowRenamedImages(*GetImageLibrary(), *DocumentRoot());
     Geometries().BeginWrite();
     SyncSteps steps;
@@ -89,6 +93,7 @@ int CSLCOLLADAScene::Synchronize() {
     steps.Then(m_effectLibrary, "CSLCOLLADAEffectLibrary::Synchronize")
         .Then(m_envelopeList, "CSLEnvelopeList::Synchronize")
         .Then(m_imageLibrary, "CSLImageLibrary::Synchronize");
+    Controllers().Finish();
     const int geometries = Geometries().EndWrite();
     if (m_document) {
         m_channels.Write(*this);

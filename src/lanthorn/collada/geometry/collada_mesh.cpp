@@ -1,5 +1,6 @@
 #include "lanthorn/collada/geometry/collada_mesh.h"
 
+#include "lanthorn/collada/controllers/collada_shape_animation.h"
 #include "lanthorn/collada/document/collada_scene.h"
 #include "lanthorn/collada/document/product_elements.h"
 #include "lanthorn/collada/effects/collada_material.h"
@@ -62,7 +63,9 @@ CSLCOLLADAMesh::CSLCOLLADAMesh(CSLScene* scene, CSLModel* parent, CdotQELTemplat
 }
 
 int CSLCOLLADAMesh::Fix() {
-    return OpenGeometry();
+    const int status = OpenGeometry();
+    if (auto* morph = dynamic_cast<CSLCOLLADAShapeAnimation*>(ShapeAnimation())) morph->MakeKeysRelative();
+    return status;
 }
 
 int CSLCOLLADAMesh::OpenGeometry() {
@@ -127,6 +130,23 @@ CSLQELTriangleList* CSLCOLLADAMesh::AddTriangleList() {
 CSLQELPolygonList* CSLCOLLADAMesh::AddPolygonList() {
     OpenGeometry();
     return m_geometry && m_geometry->AddFaces("polylist") ? QELPolygonLists()[GetQELPolygonListCount() - 1] : nullptr;
+}
+
+CSLQELShapeAnimation* CSLCOLLADAMesh::AddShapeAnimation(EFCurveInterpolationType interpolation) {
+    if (ShapeAnimation()) return nullptr;
+    // A controller carries the key shapes, so the animation's own template stays outside the document.
+    auto storage = CdotQELTemplate::Create();
+    storage->InitFromSchema("QEL_ShapeAnimation", Scene()->Parser());
+    auto animation = std::make_unique<CSLCOLLADAShapeAnimation>(Scene(), ParentModel(), storage.get(), interpolation);
+    animation->AdoptTemplate(std::move(storage));
+    return Fixed(ConnectShapeAnimation(std::move(animation)));
+}
+
+std::unique_ptr<CSLCOLLADAShape> CSLCOLLADAMesh::ToKeyShape(std::unique_ptr<CSLCOLLADAMesh> mesh) {
+    mesh->Fix();
+    std::unique_ptr<CSLCOLLADAShape> shape = mesh->m_geometry->ReleaseShape();
+    shape->SetMesh(std::move(mesh));
+    return shape;
 }
 
 std::vector<CSLCOLLADAMesh::ShownFaces> CSLCOLLADAMesh::AllFaces() const {

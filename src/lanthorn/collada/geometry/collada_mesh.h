@@ -30,8 +30,8 @@ public:
     /// The mesh is empty until `Fix`.
     CSLCOLLADAMesh(CSLScene* scene, CSLModel* parent, CdotQELTemplate* geometry);
 
-    /// Reads the "mesh" of the geometry, or makes one. Does so only once. 4 when the document asks for memory out of
-    /// all proportion to its size.
+    /// Reads the "mesh" of the geometry, or makes one, and turns the key shapes that were read into offsets from it.
+    /// Does so only once. 4 when the document asks for memory out of all proportion to its size.
     int Fix() override;
     /// Afterwards, `StoredMaterialName` of each face list is the symbol that the node must bind to its material.
     int Synchronize() override;
@@ -44,6 +44,9 @@ public:
 
     CSLQELTriangleList* AddTriangleList() override;
     CSLQELPolygonList* AddPolygonList() override;
+    CSLQELShapeAnimation* AddShapeAnimation(EFCurveInterpolationType interpolation) override;
+    /// The shape of a new mesh, for a shape animation to own. The shape in turn owns the mesh.
+    static std::unique_ptr<CSLCOLLADAShape> ToKeyShape(std::unique_ptr<CSLCOLLADAMesh> mesh);
     /// The polygon lists, then the triangle lists.
     std::vector<ShownFaces> AllFaces() const;
 

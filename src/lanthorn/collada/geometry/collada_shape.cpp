@@ -44,6 +44,8 @@ CSLCOLLADAShape::CSLCOLLADAShape(CSLScene* scene, CSLModel* parent, CCOLLADATemp
     RememberSources();
 }
 
+CSLCOLLADAShape::~CSLCOLLADAShape() = default;
+
 void CSLCOLLADAShape::ReadSources(const CCOLLADATemplate& mesh) {
     const std::vector<CCOLLADATemplate*> sources = mesh.Children("source");
     NameMap<CCOLLADATemplate> arrays;
@@ -66,8 +68,8 @@ CSLQELShape::AttributeList* CSLCOLLADAShape::AddAttributeList(EAttributeType typ
     return list;
 }
 
-void CSLCOLLADAShape::SetMesh(CSLCOLLADAMesh* mesh) {
-    m_ownerMesh = mesh;
+void CSLCOLLADAShape::SetMesh(std::unique_ptr<CSLCOLLADAMesh> mesh) {
+    m_ownerMesh = std::move(mesh);
 }
 
 int CSLCOLLADAShape::Synchronize() {

@@ -22,6 +22,7 @@ public:
     /// that refers to each. Either element may be null.
     CSLCOLLADAShape(CSLScene* scene, CSLModel* parent, CCOLLADATemplate* geometry, CCOLLADATemplate* vertices,
                     std::span<CCOLLADATemplate* const> inputs);
+    ~CSLCOLLADAShape() override;
 
     /// Writes the sources, and brings the inputs that refer to them up to date.
     int Synchronize() override;
@@ -33,8 +34,8 @@ public:
     using CSLQELShape::SetShapeType;
 
     /// The mesh that holds this shape as the geometry of a morph target; null for any other shape.
-    virtual void SetMesh(CSLCOLLADAMesh* mesh);
-    virtual CSLCOLLADAMesh* GetMesh() const { return m_ownerMesh.Get(); }
+    virtual void SetMesh(std::unique_ptr<CSLCOLLADAMesh> mesh);
+    virtual CSLCOLLADAMesh* GetMesh() const { return m_ownerMesh.get(); }
 
     /// The first list with that source id or name, as of the last read or write; null when there is none.
     SourceList* FindSource(TextView id) const { return m_sourcesByID.Find(id); }
@@ -49,7 +50,7 @@ private:
 
     Link<CCOLLADATemplate> m_mesh;
     Link<CCOLLADATemplate> m_vertices;
-    Link<CSLCOLLADAMesh> m_ownerMesh;
+    std::unique_ptr<CSLCOLLADAMesh> m_ownerMesh;
     NameMap<SourceList> m_sourcesByID;
     NameMap<SourceList> m_sourcesByName;
     /// The semantic of each source as it was last read or written, by id.

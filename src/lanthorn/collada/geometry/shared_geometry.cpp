@@ -67,7 +67,8 @@ void SharedGeometry::ReadShape(CSLModel* model, CCOLLADATemplate& geometry) {
     std::vector<CCOLLADATemplate*> inputs;
     for (const CCOLLADATemplate* element : faces)
         std::ranges::copy(element->Children("input"), std::back_inserter(inputs));
-    m_shape = std::make_unique<CSLCOLLADAShape>(&m_scene, model, &geometry, m_vertices.Get(), inputs);
+    m_ownShape = std::make_unique<CSLCOLLADAShape>(&m_scene, model, &geometry, m_vertices.Get(), inputs);
+    m_shape = m_ownShape.get();
 }
 
 /// Only a new geometry records its vertex list in the document.
@@ -75,7 +76,7 @@ void SharedGeometry::ReadVertices(CSLModel* model) {
     auto storage = std::make_unique<CdotQELTemplate>(kVertexListType);
     storage->Params().Add("Attributes", TinyVariant(EVariantType::kStringArray));
     storage->Params().Add("nbAttributes", TinyVariant::Int(0));
-    m_vertexList = std::make_unique<CSLCOLLADAVertexList>(&m_scene, model, storage.get(), m_vertices.Get(), *m_shape);
+    m_vertexList = std::make_unique<CSLCOLLADAVertexList>(&m_scene, model, storage.get(), m_vertices.Get(), Shape());
     m_vertexCountRead = m_vertexList->GetCount();
     if (m_isNew) {
         m_geometry->GetChildren().Add(std::move(storage));
@@ -92,7 +93,7 @@ void SharedGeometry::ReadFaces() {
     for (CCOLLADATemplate* child : m_mesh->Children()) {
         if (!FaceElement::IsFaceElement(*child)) continue;
         auto faces = std::make_unique<FaceElement>(m_scene, *child);
-        if (faces->Read(*m_shape, vertexCount)) m_faces.push_back(std::move(faces));
+        if (faces->Read(Shape(), vertexCount)) m_faces.push_back(std::move(faces));
     }
 }
 
@@ -125,7 +126,7 @@ void SharedGeometry::DropRemovedFaces() {
 }
 
 int SharedGeometry::Write() {
-    if (!m_mesh) return kOk;
+    if (!m_mesh || !m_shape) return kOk;
     DropRemovedFaces();
     m_isNew = false;
 
@@ -136,7 +137,7 @@ int SharedGeometry::Write() {
     for (FaceElement* faces : Faces()) {
         if (status != kOk) break;
         status = TraceFailure(
-            faces->Write(*m_shape, AttributeOf(m_vertices.Get(), "id")),
+            faces->Write(Shape(), AttributeOf(m_vertices.Get(), "id")),
             faces->HoldsTriangles() ? "CSLQELTriangleList::Synchronize" : "CSLQELPolygonList::Synchronize");
     }
     SortChildren(*m_mesh.Get(), MeshRank);

@@ -17,9 +17,12 @@ public:
 
     /// Null once the element has been destroyed.
     CCOLLADATemplate* Element() const { return m_geometry.Get(); }
-    CSLCOLLADAShape& Shape() const { return *m_shape; }
+    CSLCOLLADAShape& Shape() const { return *m_shape.Get(); }
     CSLCOLLADAVertexList& Vertices() const { return *m_vertexList; }
     PointerRange<FaceElement> Faces() const { return m_faces; }
+
+    /// The shape stays that of the geometry, which is no longer written once the shape is gone.
+    std::unique_ptr<CSLCOLLADAShape> ReleaseShape() { return std::move(m_ownShape); }
 
     void AddMesh(CSLCOLLADAMesh& mesh);
     /// Made in code, never written, and shown by no mesh any more.
@@ -50,7 +53,8 @@ private:
     bool m_verticesNeedID = false;
     int m_vertexCountRead = 0;
 
-    std::unique_ptr<CSLCOLLADAShape> m_shape;
+    std::unique_ptr<CSLCOLLADAShape> m_ownShape;
+    Link<CSLCOLLADAShape> m_shape;
     std::unique_ptr<CSLCOLLADAVertexList> m_vertexList;
     std::vector<std::unique_ptr<FaceElement>> m_faces;
     std::vector<Link<CSLCOLLADAMesh>> m_meshes;

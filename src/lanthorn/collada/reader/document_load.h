@@ -39,6 +39,11 @@ private:
 
 /// What the readers keep between the passes of a load.
 struct DocumentLoad : LoadState {
+    struct PendingSkin {
+        Link<CCOLLADATemplate> element;
+        Link<CSLModel> model;
+    };
+
     DocumentLoad(CSLCOLLADAScene& loading, const CCOLLADATemplate& document) : scene(loading), index(document) {}
 
     /// Throws `std::bad_cast` for the context of any other load.
@@ -51,6 +56,7 @@ struct DocumentLoad : LoadState {
     std::unordered_map<const CCOLLADATemplate*, CameraElements> cameras;
     /// The actions of the animation clips, in document order.
     std::vector<Link<CSLAction>> clips;
+    std::vector<PendingSkin> pendingSkins;
     /// By their elements.
     std::unordered_map<const CCOLLADATemplate*, Link<CSLCOLLADAFX>> effects;
     /// Keeps the image library indexed by name while the load lasts.

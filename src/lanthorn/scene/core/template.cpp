@@ -260,6 +260,7 @@ CdotQELTemplate* CSLTemplate::AddExtraChildTemplate(TextView typeName) {
 
 int CSLTemplate::DiscardPart(std::unique_ptr<CSLTemplate> part) {
     if (!part) return kNotFound;
+    if (part->m_detachedTemplate) return kOk;
     return TraceFailure(m_scene->RemoveTemplate(part->Template()), "CSLScene::RemoveTemplate");
 }
 
