@@ -42,13 +42,45 @@ std::string AnimationID(TextView owner, TextView separator, TextView target) {
     return id;
 }
 
+/// A channel that is about to be written.
+struct PlannedChannel {
+    std::vector<SamplerComponent> components;
+    /// Null for a curve that gets a new one.
+    CCOLLADATemplate* animation;
+    CCOLLADATemplate* clip;
+    /// Without a scope, the sid is all of the target.
+    ChannelTarget target;
+
+    std::string Path() const { return target.sid + target.member; }
+};
+
+bool CanJoin(const PlannedChannel& a, const PlannedChannel& b) {
+    return a.target.scope == b.target.scope && a.target.sid == b.target.sid && !b.target.member.empty() &&
+           CanShareSampler(*a.components.front().curve, *b.components.front().curve);
+}
+
+/// Makes one channel of those for the members of one element, if they allow it. Other programs know a matrix only as
+/// a whole.
+void JoinIfPossible(std::vector<PlannedChannel>& channels) {
+    const auto joinsFirst = [&](const PlannedChannel& channel) { return CanJoin(channels.front(), channel); };
+    if (channels.size() < 2 || !std::ranges::all_of(channels, joinsFirst)) return;
+
+    std::vector<SamplerComponent> components;
+    for (const PlannedChannel& channel : channels) {
+        components.push_back({channel.components.front().curve, channel.target.member.substr(1)});
+    }
+    channels.resize(1);
+    channels.front().components = std::move(components);
+    channels.front().target.member.clear();
+}
+
 /// One `ChannelTable::Write`.
 class ChannelWriter {
 public:
     explicit ChannelWriter(CSLCOLLADAScene& scene)
         : m_scene(scene), m_targets(scene), m_instanced(InstancedAnimations(*scene.DocumentRoot())) {}
 
-    /// Decides whether the channel stays, goes, or gives way to one for each of its curves.
+    /// Decides whether the channel stays, goes, or is written anew.
     void Review(ChannelRecord channel) {
         if (!channel.element) return;
         CCOLLADATemplate* animation = channel.element->ParentElement();
@@ -64,13 +96,17 @@ public:
             return;
         }
         m_outdated.insert(channel.element.Get());
+        std::vector<PlannedChannel> successors;
         for (const ChannelCurve& curve : channel.curves) {
-            if (curve.Get() && Plan(*curve.Get(), animation)) m_reused.insert(animation);
+            if (curve.Get()) Plan(*curve.Get(), animation, successors);
         }
+        if (successors.size() == channel.curves.size()) JoinIfPossible(successors);
+        if (!successors.empty()) m_reused.insert(animation);
+        std::ranges::move(successors, std::back_inserter(m_planned));
     }
 
     void Review(CSLBaseFCurve& curve) {
-        if (m_seen.insert(&curve).second) Plan(curve, nullptr);
+        if (m_seen.insert(&curve).second) Plan(curve, nullptr, m_planned);
     }
 
     /// Carries out what was decided, and returns the channels that the document then has.
@@ -89,16 +125,6 @@ public:
     }
 
 private:
-    struct PlannedChannel {
-        CSLBaseFCurve* curve;
-        /// Null for a curve that gets a new one.
-        CCOLLADATemplate* animation;
-        CCOLLADATemplate* clip;
-        /// Null when the path is the whole target.
-        CCOLLADATemplate* scope;
-        std::string path;
-    };
-
     static bool IsIntact(const ChannelRecord& channel) {
         return (channel.scope || !channel.hasScope) && (channel.clip || !channel.hasClip) &&
                std::ranges::all_of(channel.curves, &ChannelCurve::IsUnchanged);
@@ -122,20 +148,17 @@ private:
         return true;
     }
 
-    /// False for a curve that nothing can address.
-    bool Plan(CSLBaseFCurve& curve, CCOLLADATemplate* animation) {
+    /// Plans nothing for a curve that cannot be addressed.
+    void Plan(CSLBaseFCurve& curve, CCOLLADATemplate* animation, std::vector<PlannedChannel>& plans) const {
         const auto* stored = dynamic_cast<const CSLCOLLADAActionFCurve*>(&curve);
         CCOLLADATemplate* clip = stored ? stored->ClipElement() : nullptr;
-        if (stored && !clip) return false;
+        if (stored && !clip) return;
 
-        if (const std::optional<ChannelTarget> address = m_targets.Address(TargetOf(curve))) {
-            m_planned.push_back({&curve, animation, clip, address->scope, address->sid + address->member});
-        } else if (stored && (stored->GetTarget() || IsAddressedByPath(curve))) {
-            m_planned.push_back({&curve, animation, clip, nullptr, Join(PathOf(curve))});
-        } else {
-            return false;
+        std::optional<ChannelTarget> target = m_targets.Address(TargetOf(curve));
+        if (!target && stored && (stored->GetTarget() || IsAddressedByPath(curve))) {
+            target = ChannelTarget{nullptr, Join(PathOf(curve)), ""};
         }
-        return true;
+        if (target) plans.push_back({{{&curve, ""}}, animation, clip, std::move(*target)});
     }
 
     /// The clips give up their ids first, so that each is compared with those of other elements only.
@@ -154,28 +177,26 @@ private:
     CCOLLADATemplate& AddAnimation(const PlannedChannel& planned) {
         CCOLLADATemplate& animation = *m_scene.GetLibrary("animations").AddChild("animation");
         if (!planned.clip) {
-            m_ids.Assign(animation, AnimationID(planned.scope->Attribute("id"), "_", planned.path));
+            m_ids.Assign(animation, AnimationID(planned.target.scope->Attribute("id"), "_", planned.Path()));
             return animation;
         }
-        const std::string id =
-            m_ids.Assign(animation, AnimationID(planned.clip->Attribute("id"), "-", PathOf(*planned.curve)));
+        const std::string id = m_ids.Assign(
+            animation, AnimationID(planned.clip->Attribute("id"), "-", PathOf(*planned.components.front().curve)));
         AddEmptyElement(*planned.clip, "instance_animation")->AddAttribute("url", Join("#", id));
         return animation;
     }
 
     void AddChannel(CCOLLADATemplate& animation, const PlannedChannel& planned) {
         if (animation.Attribute("id").empty()) m_ids.Assign(animation, m_scene.GetLibrary("animations").NextName());
-        const std::string sampler = WriteSampler(animation, *planned.curve, m_ids);
+        const std::string sampler = WriteSampler(animation, planned.components, m_ids);
+        CCOLLADATemplate* scope = planned.target.scope;
         CCOLLADATemplate* element = animation.AddChild("channel");
         element->AddAttribute("source", Join("#", sampler));
-        element->AddAttribute("target",
-                              planned.scope ? Join(planned.scope->Attribute("id"), "/", planned.path) : planned.path);
-        m_channels.push_back({Link(element),
-                              {ChannelCurve(*planned.curve)},
-                              Link(planned.scope),
-                              Link(planned.clip),
-                              planned.scope != nullptr,
-                              planned.clip != nullptr});
+        element->AddAttribute("target", Join(AttributeOf(scope, "id"), scope ? "/" : "", planned.Path()));
+
+        ChannelRecord& channel = m_channels.emplace_back(ChannelRecord{
+            Link(element), {}, Link(scope), Link(planned.clip), scope != nullptr, planned.clip != nullptr});
+        for (const SamplerComponent& component : planned.components) channel.curves.emplace_back(*component.curve);
     }
 
     CSLCOLLADAScene& m_scene;

@@ -44,8 +44,9 @@ struct ChannelRecord {
 /// Keeps the channels of a document in step with the curves of its scene.
 ///
 /// A channel stays as it is while its curves do, but for its target, which follows renamed elements. When one of its
-/// curves is edited or removed, each that remains gets a channel of its own in the same "animation". A channel goes
-/// with its node and with its clip, and takes along what nothing else refers to.
+/// curves is edited or removed, it is written anew in the same "animation": as one channel while all its curves are
+/// there and keyed at the same times, else as one for each. A channel goes with its node and with its clip, and takes
+/// along what nothing else refers to.
 class ChannelTable {
 public:
     void AddLoaded(ChannelRecord channel) { m_channels.push_back(std::move(channel)); }

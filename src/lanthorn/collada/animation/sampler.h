@@ -16,6 +16,11 @@ namespace lanthorn {
 class CSLBaseFCurve;
 class UniqueIDs;
 
+inline constexpr int kMatrixCellCount = 16;
+
+/// The name of a matrix's value as a component. They come row by row, like those of a "matrix" element.
+std::string MatrixCellName(int cell);
+
 /// What a "source" element offers to a sampler. It looks into the document, and is valid until that changes.
 struct AnimationSource {
     /// Nothing without a "float_array" that has content.
@@ -62,8 +67,18 @@ private:
     std::unordered_map<const CCOLLADATemplate*, AnimationSource> m_sources;
 };
 
-/// Appends the sources of the curve's keys and their sampler, with ids that are derived from the animation's. Returns
-/// the id of the sampler.
-std::string WriteSampler(CCOLLADATemplate& animation, const CSLBaseFCurve& curve, UniqueIDs& ids);
+/// A curve as one of the values of a sampler's keys.
+struct SamplerComponent {
+    CSLBaseFCurve* curve;
+    /// Such as "X" or "(0)(3)". A curve that has the sampler to itself needs none.
+    std::string name;
+};
+
+/// Whether the curves have keys of one kind at the same times.
+bool CanShareSampler(const CSLBaseFCurve& a, const CSLBaseFCurve& b);
+
+/// Appends a sampler and its sources, with ids that are derived from the animation's, and returns the sampler's id.
+/// There must be a component, and all must be able to share.
+std::string WriteSampler(CCOLLADATemplate& animation, std::span<const SamplerComponent> components, UniqueIDs& ids);
 
 }  // namespace lanthorn

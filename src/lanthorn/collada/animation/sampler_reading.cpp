@@ -9,9 +9,6 @@ namespace {
 
 using enum EFCurveInterpolationType;
 
-constexpr int kMatrixOrder = 4;
-constexpr std::size_t kMaxComponents = kMatrixOrder * kMatrixOrder;
-
 struct SamplerInput {
     TextView semantic;
     const AnimationSource* Sampler::*source;
@@ -31,19 +28,15 @@ EFCurveInterpolationType InterpolationOf(TextView names) {
     return kLinear;
 }
 
-/// The values of a matrix come row by row, like those of a "matrix" element.
 std::vector<std::string> ComponentsOf(const CCOLLADATemplate& accessor) {
     std::vector<std::string> components;
     for (const CCOLLADATemplate* param : accessor.Children("param")) {
         if (param->Attribute("type") == "float4x4") {
-            for (int cell = 0; cell < kMatrixOrder * kMatrixOrder; ++cell) {
-                components.push_back(
-                    Join("(", FormatInt(cell / kMatrixOrder), ")(", FormatInt(cell % kMatrixOrder), ")"));
-            }
+            for (int cell = 0; cell < kMatrixCellCount; ++cell) components.push_back(MatrixCellName(cell));
         } else {
             components.emplace_back(param->Attribute("name"));
         }
-        if (components.size() > kMaxComponents) return {};
+        if (std::ssize(components) > kMatrixCellCount) return {};
     }
     return components;
 }
@@ -140,6 +133,10 @@ private:
 };
 
 }  // namespace
+
+std::string MatrixCellName(int cell) {
+    return Join("(", FormatInt(cell / 4), ")(", FormatInt(cell % 4), ")");
+}
 
 std::optional<std::size_t> Sampler::KeyCount() const {
     if (!times || !values || values->stride < 1) return std::nullopt;

@@ -8,38 +8,73 @@ namespace {
 
 using enum EFCurveInterpolationType;
 
-/// The keys of a curve as a document holds them: one list for each source.
+/// Keys as a document holds them: one list for each source.
 struct KeyData {
     std::vector<float> times;
     std::vector<float> values;
     std::vector<float> inTangents;
     std::vector<float> outTangents;
 
+    /// Does nothing without keys.
     template <typename Key>
-    void Add(const Key* keys, int count) {
-        for (const Key& key : std::span(keys, keys ? count : 0)) {
-            times.push_back(key.time);
-            values.push_back(key.value);
-            if constexpr (requires { key.inSlope; }) {
-                inTangents.push_back(0 - key.inSlope);
-                outTangents.push_back(key.outSlope);
-            } else if constexpr (requires { key.in; }) {
-                inTangents.insert(inTangents.end(), {key.time + key.in.time, key.value + key.in.value});
-                outTangents.insert(outTangents.end(), {key.time + key.out.time, key.value + key.out.value});
-            }
+    void AddValue(const Key* keys, int index) {
+        if (!keys) return;
+        const Key& key = keys[index];
+        values.push_back(key.value);
+        if constexpr (requires { key.inSlope; }) {
+            // Unlike a negation, the difference leaves a zero without a sign.
+            inTangents.push_back(0 - key.inSlope);
+            outTangents.push_back(key.outSlope);
+        } else if constexpr (requires { key.in; }) {
+            inTangents.insert(inTangents.end(), {key.time + key.in.time, key.value + key.in.value});
+            outTangents.insert(outTangents.end(), {key.time + key.out.time, key.value + key.out.value});
         }
     }
 };
 
-/// Only the list of the curve's own kind is not null.
-KeyData GetKeyData(const CSLBaseFCurve& curve) {
+KeyData GetKeyData(std::span<const SamplerComponent> components) {
+    const CSLBaseFCurve& first = *components.front().curve;
     KeyData data;
-    data.Add(curve.GetConstantKeyListPtr(), curve.GetKeyCount());
-    data.Add(curve.GetLinearKeyListPtr(), curve.GetKeyCount());
-    data.Add(curve.GetHermiteKeyListPtr(), curve.GetKeyCount());
-    data.Add(curve.GetBezierKeyListPtr(), curve.GetKeyCount());
-    data.Add(curve.GetCubicKeyListPtr(), curve.GetKeyCount());
+    for (int index = 0, count = first.GetKeyCount(); index < count; ++index) {
+        data.times.push_back(first.GetKeyTime(index));
+        for (const SamplerComponent& component : components) {
+            data.AddValue(component.curve->GetConstantKeyListPtr(), index);
+            data.AddValue(component.curve->GetLinearKeyListPtr(), index);
+            data.AddValue(component.curve->GetHermiteKeyListPtr(), index);
+            data.AddValue(component.curve->GetBezierKeyListPtr(), index);
+            data.AddValue(component.curve->GetCubicKeyListPtr(), index);
+        }
+    }
     return data;
+}
+
+/// The "param" elements of an accessor.
+struct AccessorLayout {
+    std::vector<TextView> names;
+    TextView type = "float";
+
+    std::int64_t Stride() const { return std::ssize(names) * (type == "float4x4" ? kMatrixCellCount : 1); }
+};
+
+AccessorLayout ValueLayout(std::span<const SamplerComponent> components) {
+    if (components.size() == 1) return {{"VALUE"}};
+    AccessorLayout layout;
+    bool isMatrix = std::ssize(components) == kMatrixCellCount;
+    for (const SamplerComponent& component : components) {
+        isMatrix = isMatrix && component.name == MatrixCellName(static_cast<int>(layout.names.size()));
+        layout.names.emplace_back(component.name);
+    }
+    return isMatrix ? AccessorLayout{{"TRANSFORM"}, "float4x4"} : layout;
+}
+
+/// A slope is one number, and a handle a point.
+AccessorLayout TangentLayout(EFCurveInterpolationType kind, std::size_t componentCount) {
+    AccessorLayout layout;
+    for (std::size_t component = 0; component < componentCount; ++component) {
+        if (kind != kHermite) layout.names.emplace_back("X");
+        layout.names.emplace_back("Y");
+    }
+    return layout;
 }
 
 TinyVariant InterpolationNames(EFCurveInterpolationType kind, int keyCount) {
@@ -54,29 +89,27 @@ public:
     SamplerWriter(CCOLLADATemplate& animation, int keyCount, UniqueIDs& ids)
         : m_animation(animation), m_prefix(Join(animation.Attribute("id"), "-")), m_keyCount(keyCount), m_ids(ids) {}
 
-    /// `values` are floats or a text of names, and a key has one for each parameter.
-    void WriteAnimationSource(TextView name, TextView semantic, TinyVariant values,
-                              const std::vector<TextView>& parameters) {
+    /// `values` are floats or a text of names.
+    void WriteAnimationSource(TextView name, TextView semantic, TinyVariant values, const AccessorLayout& layout) {
         CCOLLADATemplate& source = *m_animation.AddChild("source");
         const std::string id = m_ids.Assign(source, Join(m_prefix, name));
         CCOLLADATemplate& input = *m_sampler->AddChild("input");
         input.AddAttribute("semantic", semantic);
         input.AddAttribute("source", Join("#", id));
 
-        const bool holdsNames = values.IsString();
-        CCOLLADATemplate& array = *source.AddChild(holdsNames ? "Name_array" : "float_array");
-        array.AddAttribute("count", FormatInt(m_keyCount * std::ssize(parameters)));
+        CCOLLADATemplate& array = *source.AddChild(values.IsString() ? "Name_array" : "float_array");
+        array.AddAttribute("count", FormatInt(m_keyCount * layout.Stride()));
         const std::string arrayID = m_ids.Assign(array, Join(id, "-array"));
         array.AddParameter(nullptr, std::move(values));
 
         CCOLLADATemplate& accessor = *source.AddChild("technique_common")->AddChild("accessor");
         accessor.AddAttribute("source", Join("#", arrayID));
         accessor.AddAttribute("count", FormatInt(m_keyCount));
-        accessor.AddAttribute("stride", FormatInt(std::ssize(parameters)));
-        for (const TextView parameter : parameters) {
+        accessor.AddAttribute("stride", FormatInt(layout.Stride()));
+        for (const TextView parameter : layout.names) {
             CCOLLADATemplate& param = *accessor.AddChild("param");
             param.AddAttribute("name", parameter);
-            param.AddAttribute("type", holdsNames ? "Name" : "float");
+            param.AddAttribute("type", layout.type);
         }
     }
 
@@ -95,20 +128,30 @@ private:
 
 }  // namespace
 
-std::string WriteSampler(CCOLLADATemplate& animation, const CSLBaseFCurve& curve, UniqueIDs& ids) {
-    const EFCurveInterpolationType kind = curve.GetInterpolationType();
-    const KeyData keys = GetKeyData(curve);
-    SamplerWriter writer(animation, curve.GetKeyCount(), ids);
-
-    writer.WriteAnimationSource("input", "INPUT", TinyVariant::FloatArray(keys.times), {"TIME"});
-    writer.WriteAnimationSource("output", "OUTPUT", TinyVariant::FloatArray(keys.values), {"VALUE"});
-    if (kind != kConstant && kind != kLinear) {
-        const auto tangent = kind == kHermite ? std::vector<TextView>{"Y"} : std::vector<TextView>{"X", "Y"};
-        writer.WriteAnimationSource("InTan", "IN_TANGENT", TinyVariant::FloatArray(keys.inTangents), tangent);
-        writer.WriteAnimationSource("OutTan", "OUT_TANGENT", TinyVariant::FloatArray(keys.outTangents), tangent);
+bool CanShareSampler(const CSLBaseFCurve& a, const CSLBaseFCurve& b) {
+    const int count = a.GetKeyCount();
+    if (a.GetInterpolationType() != b.GetInterpolationType() || b.GetKeyCount() != count) return false;
+    for (int index = 0; index < count; ++index) {
+        if (a.GetKeyTime(index) != b.GetKeyTime(index)) return false;
     }
-    writer.WriteAnimationSource("interp", "INTERPOLATION", InterpolationNames(kind, curve.GetKeyCount()),
-                                {"INTERPOLATION"});
+    return true;
+}
+
+std::string WriteSampler(CCOLLADATemplate& animation, std::span<const SamplerComponent> components, UniqueIDs& ids) {
+    const EFCurveInterpolationType kind = components.front().curve->GetInterpolationType();
+    const int keyCount = components.front().curve->GetKeyCount();
+    const KeyData keys = GetKeyData(components);
+    SamplerWriter writer(animation, keyCount, ids);
+
+    writer.WriteAnimationSource("input", "INPUT", TinyVariant::FloatArray(keys.times), {{"TIME"}});
+    writer.WriteAnimationSource("output", "OUTPUT", TinyVariant::FloatArray(keys.values), ValueLayout(components));
+    if (kind != kConstant && kind != kLinear) {
+        const AccessorLayout layout = TangentLayout(kind, components.size());
+        writer.WriteAnimationSource("InTan", "IN_TANGENT", TinyVariant::FloatArray(keys.inTangents), layout);
+        writer.WriteAnimationSource("OutTan", "OUT_TANGENT", TinyVariant::FloatArray(keys.outTangents), layout);
+    }
+    writer.WriteAnimationSource("interp", "INTERPOLATION", InterpolationNames(kind, keyCount),
+                                {{"INTERPOLATION"}, "Name"});
     return writer.Finish();
 }
 

@@ -86,6 +86,7 @@ CSLFCurve* CSLModel::ConnectFCurve(std::unique_ptr<CSLFCurve>&& curve) {
 void CSLModel::ListTemplates(std::vector<CdotQELTemplate*>& templates) const {
     CSLTemplate::ListTemplates(templates);
     if (!Template() && m_primitive) m_primitive->ListTemplates(templates);
+    if (m_mixer) m_mixer->ListTemplates(templates);
     // The children of a model without a template stand at the top level.
     for (const CSLModel* child : m_children) child->ListTemplates(templates);
 }
