@@ -153,16 +153,11 @@ void CSLCOLLADASubComponentAttributeList::ResolveSemantic(const CCOLLADATemplate
 void CSLCOLLADASubComponentAttributeList::ResolveSemanticAndName(const CCOLLADATemplate& input) {
     if (input.Attribute("semantic").IsNull()) return;
     m_semantic = input.Attribute("semantic");
-    SetName(AttributeNameOf(GetSourceID(), GeometryID()));
+    SetName(AttributeNameOf(GetSourceID(), GeometryIDOf(Template())));
 }
 
 bool CSLCOLLADASubComponentAttributeList::BelongsToVertices() const {
     return RowOf(m_semantic).belongsToVertices;
-}
-
-TextView CSLCOLLADASubComponentAttributeList::GeometryID() const {
-    const CdotQELTemplate* mesh = Template() ? Template()->GetParent() : nullptr;
-    return AttributeOf(mesh ? mesh->GetParent() : nullptr, "id");
 }
 
 int CSLCOLLADASubComponentAttributeList::Synchronize() {
@@ -190,7 +185,7 @@ int CSLCOLLADASubComponentAttributeList::Synchronize() {
 void CSLCOLLADASubComponentAttributeList::AssignID(CCOLLADATemplate& source) {
     TextView suffix = RowOf(m_semantic).idSuffix;
     if (suffix.empty()) suffix = GetName().empty() ? GetSemantic() : GetName();
-    const std::string id = UnusedChildID(source.GetParent(), Join(GeometryID(), "-", suffix));
+    const std::string id = UnusedChildID(source.GetParent(), Join(GeometryIDOf(Template()), "-", suffix));
     source.SetAttribute("id", id);
     if (m_array) m_array->SetAttribute("id", Join(id, "-array"));
     m_needsID = false;

@@ -44,7 +44,6 @@ public:
 private:
     int Width() const { return static_cast<int>(GetAttributeType()); }
     bool IsInPlace() const { return GetAttributeArray().ParameterReference() != m_copy.Params().Item(0); }
-    TextView GeometryID() const;
 
     void LayOut(CCOLLADATemplate& source);
     void Read(const CCOLLADATemplate& source, const NameMap<CCOLLADATemplate>& arrays);

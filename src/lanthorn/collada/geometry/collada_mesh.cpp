@@ -58,7 +58,8 @@ void GiveGlobalMaterial(CSLModel& model, CSLBaseMaterial& material) {
 
 CSLCOLLADAMesh::CSLCOLLADAMesh(CSLScene* scene, CSLModel* parent, CdotQELTemplate* geometry)
     : CSLQELMesh(scene, parent, geometry) {
-    if (const TextView name = AttributeOf(geometry, "name"); !name.IsNull()) SetName(name);
+    const TextView name = AttributeOf(geometry, "name");
+    if (!name.IsNull() && COLLADASceneOf(*this).Geometries().Afford(2 * std::ssize(name))) SetName(name);
     m_storedName = GetName();
 }
 
@@ -75,7 +76,8 @@ int CSLCOLLADAMesh::OpenGeometry() {
     m_geometry->AddMesh(*this);
 
     for (FaceElement* faces : m_geometry->Faces()) {
-        if (!geometries.Afford(kCostOfList + kCostOfAttribute * faces->Columns().GetAttributeCount())) break;
+        const std::int64_t attributes = kCostOfAttribute * faces->Columns().GetAttributeCount();
+        if (!geometries.Afford(kCostOfList + attributes + std::ssize(faces->Symbol()))) break;
         QELFaceList& list = ShowFaces(*faces);
         if (CSLBaseMaterial* material = MaterialOf(faces->Symbol())) {
             list.SetMaterial(material);

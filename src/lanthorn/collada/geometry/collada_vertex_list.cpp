@@ -34,11 +34,15 @@ CSLCOLLADAVertexList::CSLCOLLADAVertexList(CSLScene* scene, CSLModel* parent, Cd
         first == inputs.end() ? nullptr : shape.FindSource(SourceIDOf(**first));
     if (!counted || AttributeOf(counted->Accessor(), "count").IsNull()) return;
 
-    if (!COLLADASceneOf(*this).Geometries().AffordIndices(counted->GetCount() * std::ssize(inputs))) return;
+    GeometryTable& geometries = COLLADASceneOf(*this).Geometries();
+    if (!geometries.AffordIndices(counted->GetCount() * std::ssize(inputs))) return;
     CSLQELVertexList::SetCount(counted->GetCount());
     for (const CCOLLADATemplate* input : inputs) {
         const CSLCOLLADAShape::SourceList* list = shape.FindSource(SourceIDOf(*input));
-        if (list && list->HoldsFloats() && list->GetCount() < GetCount()) continue;
+        if (list && list->HoldsFloats() && list->GetCount() < GetCount()) {
+            geometries.Report(*vertices, Join("\"", list->GetSourceID(), "\" is too short, and is left out"));
+            continue;
+        }
         if (const IndexArray* column = GetAttributeByIndex(AddAttribute(input->Attribute("semantic")))) {
             const std::span<std::int32_t> indices = column->Records();
             std::iota(indices.begin(), indices.end(), 0);

@@ -27,10 +27,6 @@ Values IntegersOf(const CCOLLADATemplate* element) {
     return element ? element->Value().Elements<std::int32_t>() : Values();
 }
 
-TextView GeometryIDOf(const CCOLLADATemplate& faces) {
-    return AttributeOf(faces.GetParent() ? faces.GetParent()->GetParent() : nullptr, "id");
-}
-
 void FillColumn(std::span<std::int32_t> column, std::span<const Values> runs, std::size_t stride, std::size_t offset) {
     auto out = column.begin();
     for (const Values run : runs) {
@@ -64,9 +60,7 @@ void FaceElement::SetSymbol(TextView symbol, bool hasMaterial) {
 }
 
 void FaceElement::Report(TextView problem) const {
-    COLLADASceneOf(*m_columns)
-        .Geometries()
-        .Report(Join("\"", m_element->TypeName(), "\" of geometry \"", GeometryIDOf(*Element()), "\": ", problem));
+    COLLADASceneOf(*m_columns).Geometries().Report(*Element(), problem);
 }
 
 bool FaceElement::Read(const CSLCOLLADAShape& shape, int vertexCount) {
@@ -137,12 +131,12 @@ void FaceElement::ReadInputs() {
             continue;
         }
         const TextView id = SourceIDOf(*input);
-        const int index =
-            m_columns->AddAttribute(id.empty() ? semantic : AttributeNameOf(id, GeometryIDOf(*Element())));
+        const int index = m_columns->AddAttribute(id.empty() ? semantic : AttributeNameOf(id, GeometryIDOf(Element())));
         if (index < 0) continue;
         m_columns->SetInputSemantic(index, semantic);
         m_columns->SetInputSource(index, input->Attribute("source"));
-        m_inputs.push_back({Link(m_columns->GetAttributeByIndex(index)->ParameterReference()), Link(input)});
+        m_inputs.push_back({Link(m_columns->GetAttributeByIndex(index)->ParameterReference()), Link(input),
+                            Join(input->Attribute("source"))});
     }
 }
 

@@ -44,6 +44,7 @@ private:
     struct StoredInput {
         Link<CdotQELParam> column;
         Link<CCOLLADATemplate> input;
+        std::string url;
     };
     /// One value of each tuple, and the first input that refers to it.
     struct Slot {
@@ -57,7 +58,7 @@ private:
     CSLQELSubComponentList::IndexArray* NodeCounts() const;
     void Report(TextView problem) const;
 
-    /// These return the values of the "p" elements, cut to whole faces.
+    /// These return the values of the "p" elements, cut to whole faces, and fill in the node counts.
     std::vector<std::span<const std::int32_t>> ReadFaces(std::int64_t stride);
     std::span<const std::int32_t> ReadCountedFaces(std::int64_t stride);
     void ReadInputs();

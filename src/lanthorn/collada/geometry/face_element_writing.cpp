@@ -62,11 +62,11 @@ int FaceElement::Write(const CSLCOLLADAShape& shape, TextView verticesID) {
     return status;
 }
 
-/// Null for an attribute that has no source.
+/// The source is the list of the attribute's name, else the one that it had or was given. Null when there is none.
 CCOLLADATemplate* FaceElement::WriteInput(int attribute, const CSLCOLLADAShape& shape) {
     StoredInput& stored = m_inputs[attribute];
     CdotQELParam* column = m_columns->GetAttributeByIndex(attribute)->ParameterReference();
-    if (stored.column.Get() != column) stored = {Link(column), {}};
+    if (stored.column.Get() != column) stored = {Link(column), {}, {}};
 
     const TextView name = m_columns->AttributeNames()[attribute];
     const CSLCOLLADAShape::SourceList* list = shape.FindSource(FragmentOf(m_columns->GetInputSource(attribute)));
@@ -74,13 +74,19 @@ CCOLLADATemplate* FaceElement::WriteInput(int attribute, const CSLCOLLADAShape& 
         if (const CSLCOLLADAShape::SourceList* named = shape.FindSourceNamed(name)) list = named;
     }
 
-    if (list && (!stored.input || SourceIDOf(*stored.input.Get()) != list->GetSourceID())) {
+    const auto refer = [&](TextView semantic, TextView url) {
         if (!stored.input) stored.input = AddInput(*Element(), "", "");
-        stored.input->SetAttribute("semantic", list->GetSemantic());
-        stored.input->SetAttribute("source", Join("#", list->GetSourceID()));
+        stored.input->SetAttribute("semantic", semantic);
+        stored.input->SetAttribute("source", url);
+    };
+    if (list && (!stored.input || SourceIDOf(*stored.input.Get()) != list->GetSourceID())) {
+        refer(list->GetSemantic(), Join("#", list->GetSourceID()));
+    } else if (!list && m_columns->GetInputSource(attribute) != stored.url) {
+        refer(m_columns->GetInputSemantic(attribute), m_columns->GetInputSource(attribute));
     }
+    stored.url = AttributeOf(stored.input.Get(), "source");
     m_columns->SetInputSemantic(attribute, AttributeOf(stored.input.Get(), "semantic"));
-    m_columns->SetInputSource(attribute, AttributeOf(stored.input.Get(), "source"));
+    m_columns->SetInputSource(attribute, stored.url);
     return stored.input.Get();
 }
 

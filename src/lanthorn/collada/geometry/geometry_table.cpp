@@ -2,6 +2,7 @@
 
 #include "lanthorn/collada/document/collada_scene.h"
 #include "lanthorn/collada/effects/collada_libraries.h"
+#include "lanthorn/collada/geometry/inputs.h"
 #include "lanthorn/collada/geometry/shared_geometry.h"
 #include "lanthorn/fileio/parser/parser.h"
 #include "lanthorn/scene/appearance/qel_material.h"
@@ -67,12 +68,18 @@ bool GeometryTable::Afford(std::int64_t bytes) {
 
     if (!m_documentAllowance) m_documentAllowance = m_scene.DocumentRoot() ? AllowanceOf(*m_scene.DocumentRoot()) : 0;
     m_isExhausted = m_spent > kMinimumAllowance + *m_documentAllowance;
-    if (m_isExhausted) Report("The meshes need far more memory than a document of this size can account for");
+    if (m_isExhausted) ReportError("The meshes need far more memory than a document of this size can account for");
     return !m_isExhausted;
 }
 
-void GeometryTable::Report(TextView problem) const {
-    if (m_scene.Parser()) m_scene.Parser()->ReportMessage(problem, EParserMessageLevel::kError);
+void GeometryTable::Report(const CCOLLADATemplate& part, TextView problem) const {
+    constexpr std::size_t kLongestID = 200;
+    ReportError(
+        Join("\"", part.TypeName(), "\" of geometry \"", GeometryIDOf(&part).substr(0, kLongestID), "\": ", problem));
+}
+
+void GeometryTable::ReportError(TextView text) const {
+    if (m_scene.Parser()) m_scene.Parser()->ReportMessage(text, EParserMessageLevel::kError);
 }
 
 CSLBaseMaterial* GeometryTable::FindMaterial(TextView name) {

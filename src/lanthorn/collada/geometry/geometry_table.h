@@ -34,13 +34,13 @@ public:
 
     /// Inputs that share an offset, accessors that share an array and nodes that share a geometry each multiply the
     /// memory that a document takes. Whoever is about to do so asks here first. The allowance grows with the
-    /// document; going beyond it is reported once, and fails every mesh from then on.
+    /// document; going beyond it is reported once, and fails the load.
     bool Afford(std::int64_t bytes);
     bool AffordIndices(std::int64_t count) { return Afford(count * std::int64_t{sizeof(std::int32_t)}); }
     bool IsExhausted() const { return m_isExhausted; }
 
-    /// As an error, to the parser's message callback.
-    void Report(TextView problem) const;
+    /// Tells the parser's message callback what is wrong with a child of a "mesh".
+    void Report(const CCOLLADATemplate& part, TextView problem) const;
 
     /// In constant time while the library does not change. Null when there is none.
     CSLBaseMaterial* FindMaterial(TextView name);
@@ -48,6 +48,7 @@ public:
     CSLBaseMaterial* AddMaterial(TextView name);
 
 private:
+    void ReportError(TextView text) const;
     void RemoveAbandoned();
     void IndexMaterials();
 

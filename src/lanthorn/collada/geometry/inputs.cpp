@@ -8,6 +8,11 @@
 
 namespace lanthorn {
 
+TextView GeometryIDOf(const CdotQELTemplate* part) {
+    const CdotQELTemplate* mesh = part ? part->GetParent() : nullptr;
+    return AttributeOf(mesh ? mesh->GetParent() : nullptr, "id");
+}
+
 CCOLLADATemplate* AddInput(CCOLLADATemplate& parent, TextView semantic, TextView url) {
     CCOLLADATemplate* input = AddEmptyElement(parent, "input");
     input->AddAttribute("semantic", semantic);

@@ -9,6 +9,9 @@
 
 namespace lanthorn {
 
+/// The id of the geometry around a child of a "mesh"; null when there is none.
+TextView GeometryIDOf(const CdotQELTemplate* part);
+
 /// A new last "input" child, without an offset.
 CCOLLADATemplate* AddInput(CCOLLADATemplate& parent, TextView semantic, TextView url);
 /// The id that the "source" attribute names; empty when there is none.

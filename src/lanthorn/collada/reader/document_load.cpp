@@ -3,6 +3,7 @@
 #include "lanthorn/base/trace.h"
 #include "lanthorn/collada/document/elements.h"
 #include "lanthorn/collada/document/product_elements.h"
+#include "lanthorn/collada/geometry/geometry_table.h"
 
 namespace lanthorn {
 namespace {
@@ -97,7 +98,7 @@ int CSLCOLLADAScene::PopulateScene() {
     if (status == kOk) status = ReadTemplates(rest, context);
     if (status == kOk) status = TraceFailure(Fix(), "CSLScene::Fix");
     if (status == kOk) status = TraceFailure(ExecutePostLoadCallbacks(context), "CSLScene::ExecutePostLoadCallbacks");
-    return status;
+    return status == kOk && Geometries().IsExhausted() ? kFailed : status;
 }
 
 }  // namespace lanthorn

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include "collada/geometry/test_geometry.h"
+#include "lanthorn/collada/document/kept_references.h"
+#include "lanthorn/collada/effects/collada_material.h"
+#include "lanthorn/scene/appearance/global_material.h"
+#include "lanthorn/scene/appearance/material_library.h"
+#include "support/files.h"
+
+namespace lanthorn::test {
+namespace {
+
+std::string Repeated(TextView text, int times) {
+    std::string all;
+    while (times-- > 0) all += text;
+    return all;
+}
+
+std::string NamesOf(const CSLQELSubComponentList& list) {
+    std::string names;
+    for (const std::string& name : list.AttributeNames()) names += name + ";";
+    return names;
+}
+
+TEST(MeshReading, SplitsTuplesByOffsetInEveryKindOfList) {
+    TestDocument scene(MeshDocument(
+        Join(Square(), "<triangles count='1'>", InputsAt(1, 0, 0), "<p>1 3 0 2 1 0</p></triangles>",  //
+             "<polylist count='2'>", InputsAt(0, 1, 2),
+             "<vcount>3 4</vcount><p>0 0 2 1 0 1 2 0 0 3 1 0 2 1 1 1 1 2 0 1 0</p></polylist>",  //
+             "<polygons count='2'>", InputsAt(0, 1, 1), "<p>0 0 1 1 2 0</p><p>3 1 2 1 1 0 0 0</p></polygons>")));
+    const auto& mesh = scene.PrimitiveOf<CSLCOLLADAMesh>("a");
+    ASSERT_EQ(mesh.GetQELTriangleListCount(), 1);
+    ASSERT_EQ(mesh.GetQELPolygonListCount(), 2);
+
+    const CSLQELTriangleList& triangles = *mesh.QELTriangleLists()[0];
+    ASSERT_EQ(NamesOf(triangles), "n;uv;");
+    EXPECT_EQ(triangles.GetInputSemantic(1), "TEXCOORD");
+    EXPECT_EQ(ValuesOf(triangles.GetVertexIndices()), (Ints{3, 2, 0}));
+    EXPECT_EQ(ValuesOf(*triangles.GetAttributeByName("uv")), (Ints{1, 0, 1}));
+    EXPECT_EQ(triangles.GetMaterial(), nullptr);
+
+    const CSLQELPolygonList& polylist = *mesh.QELPolygonLists()[0];
+    EXPECT_EQ(ValuesOf(polylist.GetPolygonNodeCounts()), (Ints{3, 4}));
+    EXPECT_EQ(ValuesOf(polylist.GetVertexIndices()), (Ints{0, 1, 2, 3, 2, 1, 0}));
+    EXPECT_EQ(ValuesOf(*polylist.GetAttributeByName("uv")), (Ints{2, 1, 0, 0, 1, 2, 0}));
+
+    const CSLQELPolygonList& polygons = *mesh.QELPolygonLists()[1];
+    EXPECT_EQ(ValuesOf(polygons.GetPolygonNodeCounts()), (Ints{3, 4}));
+    EXPECT_EQ(ValuesOf(*polygons.GetAttributeByName("n")), (Ints{0, 1, 0, 1, 1, 0, 0}));
+
+    EXPECT_EQ(mesh.QELShape()->GetFirstTexCoordList()->GetAttributeType(), EAttributeType::kFloat2);
+    EXPECT_EQ(scene.errors, std::vector<std::string>());
+}
+
+TEST(MeshReading, MatchesSourcesByTheirWholeIdAndSkipsTheFirstNormalOfTheVertices) {
+    TestDocument scene(MeshDocument(
+        Join(SourceOf("p", "XYZ", 2, "1 2 3 4 5 6"), SourceOf("p2", "XYZ", 2, "0 0 1 0 0 1"),
+             SourceOf("uv1", "ST", 1, "0 0"), SourceOf("uv10", "ST", 1, "1 1"),
+             "<vertices id='v'><input semantic='NORMAL' source='#p2'/><input semantic='POSITION' source='#p'/>",
+             "<input semantic='NORMAL' source='#p2'/></vertices>",
+             "<triangles count='0'><input semantic='TEXCOORD' source='#uv1' offset='0'/>",
+             "<input semantic='COLOR' offset='0'/></triangles>")));
+    const auto& mesh = scene.PrimitiveOf<CSLCOLLADAMesh>("a");
+    std::string lists;
+    for (const auto* list : mesh.QELShape()->AttributeLists())
+        lists += Join(list->GetSemantic(), ":", list->GetName(), " ");
+    EXPECT_EQ(lists, "POSITION:POSITION NORMAL:NORMAL TEXCOORD:uv1 : ");
+    ASSERT_EQ(NamesOf(*mesh.QELVertexList()), "POSITION;NORMAL;");
+    EXPECT_EQ(ValuesOf(*mesh.QELVertexList()->GetAttributeByIndex(1)), (Ints{0, 1}));
+    EXPECT_EQ(NamesOf(*mesh.QELTriangleLists()[0]), "uv1;COLOR;");
+}
+
+TEST(MeshReading, ANodesBindingGoesBeforeTheLibraryAndAnUnknownSymbolBecomesAMaterial) {
+    TestDocument scene(
+        MeshDocument(Join(Square(), "<triangles count='0' material='skin'/>",
+                          "<triangles count='0' material='chalk'/><triangles count='0' material='default'/>"),
+                     Join(InstanceNode("a", "red"), InstanceNode("b"))));
+    const CSLMaterialLibrary& library = *scene.GetMaterialLibrary();
+    const auto materialOf = [&](TextView model, int list) {
+        return scene.PrimitiveOf<CSLCOLLADAMesh>(model).QELTriangleLists()[list]->GetMaterial();
+    };
+    ASSERT_EQ(library.GetMaterialCount(), 4);
+    EXPECT_EQ(materialOf("a", 0), library.FindMaterial("red"));
+    EXPECT_EQ(materialOf("b", 0), library.FindMaterial("skin"));
+    EXPECT_EQ(materialOf("b", 1), library.FindMaterial("chalk"));
+    EXPECT_EQ(materialOf("b", 2), nullptr);
+    EXPECT_EQ(scene.Model("a").GlobalMaterial()->GetMaterial(), library.FindMaterial("red"));
+    EXPECT_EQ(dynamic_cast<CSLCOLLADAMaterial&>(*materialOf("a", 1)).GetModelList().back().Get(), &scene.Model("b"));
+    ExpectStableDocument(scene);
+}
+
+TEST(MeshReading, KeepsWhatItCannotShow) {
+    TestDocument scene(DocumentOf(
+        Join("<library_geometries><geometry id='g'><spline/></geometry></library_geometries>",
+             VisualSceneOf(Join(InstanceNode("a"), "<node id='b'><instance_geometry url='other.dae#g'/></node>",
+                                "<instance_geometry url='#g'/>")))));
+    EXPECT_EQ(scene.PrimitiveOf<CSLCOLLADAMesh>("a").QELShape()->GetAttributeListCount(), 0);
+    EXPECT_EQ(KeptReferenceURL(scene.Model("b"), kGeometryReference), "other.dae#g");
+    EXPECT_EQ(scene.Root()->Primitive(), nullptr);
+    EXPECT_FALSE(TextView(ExpectStableDocument(scene)).Contains("<mesh"));
+}
+
+TEST(MeshReading, ReportsDamagedFacesAndKeepsTheWholeOnes) {
+    constexpr int kLeftOut = -1;
+    const std::string inputs = InputsAt(0, 1, 1);
+    const std::string triangle = "<p>0 0 1 0 2 0</p>";
+    const struct {
+        std::string faces;
+        int nodes;
+        const char* message;
+    } cases[] = {
+        {Join("<triangles count='2000000000'>", inputs, triangle, "</triangles>"), 3, "but 1 are there"},
+        {Join("<triangles count='-1'>", inputs, triangle, "</triangles>"), 0, "but 0 are there"},
+        {Join("<triangles count='1'>", inputs, "</triangles>"), 0, "but 0 are there"},
+        {Join("<triangles count='1'>", InputsAt(0, 1, 2147483647), triangle, "</triangles>"), 0, "but 0 are there"},
+        {Join("<triangles count='1'>", InputsAt(0, 1, -1), triangle, "</triangles>"), kLeftOut, "negative"},
+        {Join("<triangles count='1'>", inputs, "<p>0 0 1 0 4 0</p></triangles>"), kLeftOut, "a vertex index"},
+        {Join("<triangles count='1'>", inputs, "<p>0 0 1 0 2 2</p></triangles>"), 3, "\"g-n\" is out of range"},
+        {Join("<polylist count='2'>", inputs, "<vcount>3 2000000000</vcount>", triangle, "</polylist>"), 3, "but 1"},
+        {Join("<polylist count='2'>", inputs, "<vcount>-3 6</vcount>", triangle, "</polylist>"), 0, "but 0"},
+        {Join("<polylist count='1'>", inputs, triangle, "</polylist>"), 0, "but 0"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.faces);
+        TestDocument scene(MeshDocument(Square() + test.faces));
+        const auto faces = scene.PrimitiveOf<CSLCOLLADAMesh>("a").AllFaces();
+        EXPECT_EQ(faces.empty() ? kLeftOut : faces[0].list->GetCount(), test.nodes);
+        ASSERT_EQ(scene.errors.size(), 1U);
+        EXPECT_TRUE(TextView(scene.errors[0]).Contains(test.message)) << scene.errors[0];
+        if (test.nodes == 3) {
+            EXPECT_EQ(ValuesOf(*faces[0].list->GetAttributeByName("n")), (Ints{0, 0, 0}));
+        }
+        EXPECT_EQ(DocumentProblems(scene.Written()), "");
+    }
+}
+
+TEST(MeshReading, AnAccessorNeverReachesBeyondItsArray) {
+    const std::pair<const char*, Floats> cases[] = {
+        {"count='2000000000' stride='3'", {1, 2, 3, 4, 5, 6}},
+        {"count='1' stride='3'", {1, 2, 3}},
+        {"count='2' stride='3' offset='2'", {3, 4, 5}},
+        {"count='2' stride='2000000000'", {1, 2, 3}},
+        {"count='2' stride='-3' offset='-1'", {1, 2, 3, 4, 5, 6}},
+        {"count='2' stride='3' offset='2000000000'", {}},
+        {"count='-2' stride='3'", {}},
+    };
+    for (const auto& [accessor, expected] : cases) {
+        TestDocument scene(MeshDocument(Join(
+            "<source id='pos'><float_array>1 2 3 4 5 6</float_array><technique_common><accessor ", accessor,
+            "/></technique_common></source><vertices id='v'><input semantic='POSITION' source='#pos'/></vertices>")));
+        const auto& mesh = scene.PrimitiveOf<CSLCOLLADAMesh>("a");
+        EXPECT_EQ(ValuesOf(mesh.QELShape()->GetVertexPositionList()->GetAttributeArray()), expected) << accessor;
+        EXPECT_EQ(mesh.QELVertexList()->GetCount(), std::ssize(expected) / 3) << accessor;
+    }
+}
+
+TEST(MeshReading, RefusesADocumentThatMultipliesItsIndicesOutOfProportion) {
+    const ScratchFolder folder;
+    const std::string faces =
+        Join("<triangles count='20000'>", Repeated("<input semantic='NORMAL' source='#g-n' offset='0'/>", 1000), "<p>",
+             Repeated("0 0 0 ", 20000), "</p></triangles>");
+    CSLCOLLADAScene scene;
+    ASSERT_EQ(scene.Open(folder.Write("greedy.dae", MeshDocument(Square() + faces))), kOk);
+    EXPECT_EQ(scene.Read(), kFailed);
+}
+
+}  // namespace
+}  // namespace lanthorn::test

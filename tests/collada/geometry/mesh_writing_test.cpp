@@ -1,0 +1,293 @@
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+#include "collada/geometry/test_geometry.h"
+#include "lanthorn/scene/appearance/material_library.h"
+#include "lanthorn/scene/appearance/qel_material.h"
+#include "lanthorn/scene/transform/qel_transform.h"
+#include "support/files.h"
+#include "support/xmllint.h"
+
+namespace lanthorn::test {
+namespace {
+
+/// The content of the first "mesh", with attributes in single quotes and no white space around tags.
+std::string MeshText(const std::string& document) {
+    const std::size_t start = document.find("<mesh>") + TextView("<mesh>").size();
+    std::string text;
+    for (const char character : Squeezed(document.substr(start, document.find("</mesh>") - start))) {
+        if (character == '<' && text.ends_with(' ')) text.pop_back();
+        if (character != ' ' || !text.ends_with('>')) text += character == '"' ? '\'' : character;
+    }
+    return text;
+}
+
+/// The text of the first element of that name, or of one of its attributes.
+std::string TextOf(const std::string& document, TextView element, TextView path = "") {
+    return Squeezed(XPathText(document, Join("(//*[local-name()=\"", element, "\"])[1]", path)));
+}
+
+std::string OffsetsOf(const std::string& document, TextView element) {
+    std::string offsets;
+    for (const char* input : {"1", "2", "3"}) offsets += TextOf(document, element, Join("/*[", input, "]/@offset"));
+    return offsets;
+}
+
+/// A square of two triangles, with one normal for both.
+CSLCOLLADAMesh& AddSquare(TestDocument& scene) {
+    CSLModel* model = scene.Root()->AddQELMesh();
+    model->SetName("square");
+    auto& mesh = dynamic_cast<CSLCOLLADAMesh&>(*model->Primitive());
+    CSLQELTriangleList& triangles = *mesh.AddTriangleList();
+    triangles.SetCount(6);
+    Fill(triangles.GetVertexIndices(), {0, 1, 2, 0, 2, 3});
+    triangles.AddAttribute("up");
+
+    Fill(mesh.QELShape()->AddVertexPositionList()->GetAttributeArray(), {0, 0, 0, 2, 0, 0, 2, 3, 0, 0, 3, 0});
+    CSLQELShape::AttributeList& normals = *mesh.QELShape()->AddNormalList();
+    normals.SetName("up");
+    Fill(normals.GetAttributeArray(), {0, 0, 1});
+    return mesh;
+}
+
+/// Has assimp convert a file, by the extensions of the two names.
+std::string Converted(TextView text, TextView from, TextView to) {
+    const ScratchFolder folder;
+    const std::string command =
+        Join("assimp export '", folder.Write(from, text), "' '", folder.Path(to), "' >'", folder.Path("log"), "' 2>&1");
+    EXPECT_EQ(std::system(command.c_str()), 0) << ReadFile(folder.Path("log"));
+    return ReadFile(folder.Path(to));
+}
+
+/// The coordinates of every corner of every face.
+Floats CornersOf(const CSLCOLLADAMesh& mesh) {
+    const Floats positions = ValuesOf(mesh.QELShape()->GetVertexPositionList()->GetAttributeArray());
+    Floats corners;
+    for (const CSLCOLLADAMesh::ShownFaces& faces : mesh.AllFaces()) {
+        for (const int vertex : faces.list->GetVertexIndices().Records()) {
+            for (int axis = 0; axis < 3; ++axis) corners.push_back(positions.at(3 * vertex + axis));
+        }
+    }
+    return corners;
+}
+
+const Floats kSquareCorners = {0, 0, 0, 2, 0, 0, 2, 3, 0, 0, 0, 0, 2, 3, 0, 0, 3, 0};
+
+TEST(MeshWriting, ANewMeshIsSourcesThenVerticesThenFaces) {
+    TestDocument scene;
+    CSLCOLLADAMesh& mesh = AddSquare(scene);
+    mesh.SetName("square");
+    CSLQELPolygonList& polygons = *mesh.AddPolygonList();
+    polygons.SetCount(7);
+    Fill(polygons.GetPolygonNodeCounts(), {3, 4});
+    Fill(polygons.GetVertexIndices(), {0, 1, 2, 3, 2, 1, 0});
+    polygons.SetMaterial(scene.AddMaterialLibrary()->AddQELMaterial());
+    polygons.GetMaterial()->SetName("chalk");
+
+    const std::string document = ExpectStableDocument(scene);
+    const std::string xyz =
+        "<param name='X' type='float'/><param name='Y' type='float'/><param name='Z' type='float'/>";
+    EXPECT_EQ(
+        MeshText(document),
+        Join("<source id='geometries_0-Pos'><float_array id='geometries_0-Pos-array' count='12'>",
+             "0.000000 0.000000 0.000000 2.000000 0.000000 0.000000 2.000000 3.000000 0.000000 0.000000 3.000000 ",
+             "0.000000</float_array><technique_common>",
+             "<accessor source='#geometries_0-Pos-array' count='4' stride='3'>", xyz,
+             "</accessor></technique_common></source>",
+             "<source id='geometries_0-up'><float_array id='geometries_0-up-array' count='3'>",
+             "0.000000 0.000000 1.000000</float_array><technique_common>",
+             "<accessor source='#geometries_0-up-array' count='1' stride='3'>", xyz,
+             "</accessor></technique_common></source>",
+             "<vertices id='geometries_0-Vtx'><input semantic='POSITION' source='#geometries_0-Pos'/></vertices>",
+             "<triangles count='2' material='default'>",
+             "<input semantic='VERTEX' source='#geometries_0-Vtx' offset='0'/>",
+             "<input semantic='NORMAL' source='#geometries_0-up' offset='1'/>",
+             "<p>0 0 1 0 2 0 0 0 2 0 3 0</p></triangles><polylist count='2' material='chalk'>",
+             "<input semantic='VERTEX' source='#geometries_0-Vtx' offset='0'/>",
+             "<vcount>3 4</vcount><p>0 1 2 3 2 1 0</p></polylist>"));
+    EXPECT_EQ(TestDocument(document).PrimitiveOf<CSLCOLLADAMesh>("square").GetName(), "square");
+}
+
+TEST(MeshWriting, EverySourceHasItsOwnIdAndItsRealWidth) {
+    TestDocument scene;
+    CSLQELShape& shape = *AddSquare(scene).QELShape();
+    shape.AddColorList()->SetAttributeType(EAttributeType::kFloat3);
+    shape.AddColorList();
+    shape.AddWeightMapList()->SetName("w");
+    shape.AddAttributeList(EAttributeType::kFloat2)->SetSemantic("WIND");
+    Fill(shape.GetFirstColorList()->GetAttributeArray(), {1, 0, 0, 0, 1, 0});
+
+    const std::string mesh = MeshText(ExpectStableDocument(scene));
+    for (const char* expected : {"source='#geometries_0-COLOR-array' count='2' stride='3'>",
+                                 "source='#geometries_0-COLOR1-array' count='0' stride='4'>",
+                                 "source='#geometries_0-WIND-array' count='0' stride='2'></accessor>",
+                                 "<input semantic='WEIGHTMAP' source='#geometries_0-w'/></vertices>"}) {
+        EXPECT_TRUE(TextView(mesh).Contains(expected)) << expected << " in " << mesh;
+    }
+}
+
+TEST(MeshWriting, FailsForPolygonsThatNeedMoreNodesThanThereAre) {
+    TestDocument scene;
+    CSLQELPolygonList& polygons = *AddSquare(scene).AddPolygonList();
+    polygons.SetCount(3);
+    Fill(polygons.GetPolygonNodeCounts(), {4});
+    EXPECT_EQ(scene.Synchronize(), kFailed);
+}
+
+TEST(MeshWriting, IndependentReadersSeeTheSameTriangles) {
+    TestDocument scene;
+    AddSquare(scene).ParentModel()->QELTransform()->SetScale({1, 1, 1});
+    const std::string document = scene.Written();
+    EXPECT_EQ(AskPyCollada(document, R"(
+faces = doc.geometries[0].primitives[0]
+print(*[int(x) for x in faces.vertex[faces.vertex_index].flat], faces.normal[faces.normal_index][1][2].tolist()))"),
+              "0 0 0 2 0 0 2 3 0 0 0 0 2 3 0 0 3 0 [0.0, 0.0, 1.0]\n");
+
+    const TestDocument back(Converted(document, "in.dae", "out.dae"));
+    EXPECT_EQ(CornersOf(back.PrimitiveOf<CSLCOLLADAMesh>("square")), kSquareCorners);
+}
+
+TEST(MeshWriting, DocumentsOfIndependentWritersLoadWithTheSameGeometry) {
+    TestDocument fromAssimp(
+        Converted("o square\nv 0 0 0\nv 2 0 0\nv 2 3 0\nv 0 3 0\nvn 0 0 1\nvt 0 1\n"
+                  "f 1/1/1 2/1/1 3/1/1\nf 1/1/1 3/1/1 4/1/1\n",
+                  "in.obj", "out.dae"));
+    TestDocument fromPython(AskPyCollada(TestDocument().Written(), R"(
+import numpy
+doc = collada.Collada()
+points = collada.source.FloatSource('points', numpy.array([0., 0, 0, 2, 0, 0, 2, 3, 0, 0, 3, 0]), 'XYZ')
+geometry = collada.geometry.Geometry(doc, 'g', 'g', [points])
+inputs = collada.source.InputList()
+inputs.addInput(0, 'VERTEX', '#points')
+geometry.primitives.append(geometry.createTriangleSet(numpy.array([0, 1, 2, 0, 2, 3]), inputs, 'paint'))
+doc.geometries.append(geometry)
+doc.scene = collada.scene.Scene('s', [collada.scene.Node('square', [collada.scene.GeometryNode(geometry)])])
+doc.scenes.append(doc.scene)
+doc.write(sys.stdout.buffer))"));
+    for (TestDocument* scene : {&fromAssimp, &fromPython}) {
+        EXPECT_EQ(CornersOf(scene->PrimitiveOf<CSLCOLLADAMesh>("square")), kSquareCorners);
+        EXPECT_EQ(CornersOf(TestDocument(ExpectStableDocument(*scene)).PrimitiveOf<CSLCOLLADAMesh>("square")),
+                  kSquareCorners);
+    }
+}
+
+TEST(MeshEditing, InputsShareAnOffsetUntilTheirIndicesDiffer) {
+    TestDocument scene(MeshDocument(Join(Square(), "<polygons count='2'>", InputsAt(1, 0, 0), "<p>0 0 1 1 1 2</p>",
+                                         "<ph><p>1 0 1 1 1 3</p><h>0 2</h></ph></polygons>")));
+    std::string document = ExpectStableDocument(scene);
+    EXPECT_EQ(OffsetsOf(document, "polygons"), "100");
+    EXPECT_EQ(TextOf(document, "p"), "0 0 1 1 1 2");
+
+    (*scene.PrimitiveOf<CSLCOLLADAMesh>("a").QELPolygonLists()[0]->GetAttributeByName("uv"))[0] = 2;
+    document = ExpectStableDocument(scene);
+    EXPECT_EQ(OffsetsOf(document, "polygons"), "201");
+    EXPECT_EQ(TextOf(document, "p"), "0 2 0 1 1 1 1 1 2");
+    EXPECT_EQ(TextOf(document, "ph"), "1 1 0 1 1 1 1 1 3 0 0 2");
+    EXPECT_EQ(TextOf(document, "polygons", "/@count"), "2");
+    EXPECT_EQ(TextOf(document, "polygons", "/*[3][@source=\"#g-uv\"]/@set"), "3");
+}
+
+TEST(MeshEditing, ARemovedSourceLeavesEveryElementThatReferredToIt) {
+    TestDocument scene(
+        MeshDocument(Join(Square(), "<lines count='1'>", InputsAt(0, 1, 2), "<p>0 1 2 3 1 2</p></lines>",
+                          "<triangles count='1'>", InputsAt(0, 2, 1), "<p>0 2 1 1 2 0 3 2 1</p></triangles>")));
+    auto& mesh = scene.PrimitiveOf<CSLCOLLADAMesh>("a");
+    EXPECT_EQ(TextOf(ExpectStableDocument(scene), "lines"), "0 1 2 3 1 2");
+
+    ASSERT_EQ(mesh.QELShape()->RemoveTexCoordList(), kOk);
+    std::string document = ExpectStableDocument(scene);
+    EXPECT_FALSE(TextView(document).Contains("g-uv"));
+    EXPECT_EQ(TextOf(document, "lines"), "0 1 3 1");
+    EXPECT_EQ(TextOf(document, "triangles"), "0 1 1 0 3 1");
+
+    mesh.QELTriangleLists()[0]->RemoveLastAttribute();
+    mesh.QELTriangleLists()[0]->RemoveLastAttribute();
+    EXPECT_EQ(TextOf(ExpectStableDocument(scene), "triangles"), "0 1 3");
+}
+
+TEST(MeshEditing, InterleavedValuesAreEditedWithoutTouchingTheirNeighbours) {
+    const auto accessor = [](TextView offset) {
+        return Join(
+            "<technique_common><accessor source='#all' count='2' stride='5' offset='", offset,
+            "'><param name='S' type='float'/><param name='T' type='float'/></accessor></technique_common></source>");
+    };
+    TestDocument scene(
+        MeshDocument(Join("<source id='one'><float_array id='all' count='10'>0 1 2 3 4 5 6 7 8 9</float_array>",
+                          accessor("0"), "<source id='two'>", accessor("3"), "<vertices id='v'/>")));
+    CSLQELShape& shape = *scene.PrimitiveOf<CSLCOLLADAMesh>("a").QELShape();
+    const auto reloaded = [&](int list) {
+        const TestDocument again(ExpectStableDocument(scene));
+        return ValuesOf(again.PrimitiveOf<CSLCOLLADAMesh>("a").QELShape()->AttributeLists()[list]->GetAttributeArray());
+    };
+    shape.AttributeLists()[1]->GetAttributeArray()[2] = -8;
+    EXPECT_EQ(reloaded(1), (Floats{3, 4, -8, 9}));
+
+    Fill(shape.AttributeLists()[0]->GetAttributeArray(), {10, 11, 12, 13, 14, 15});
+    EXPECT_EQ(reloaded(0), (Floats{10, 11, 12, 13, 14, 15}));
+    EXPECT_EQ(reloaded(1), (Floats{3, 4, -8, 9}));
+
+    shape.RemoveAttributeList(0);
+    EXPECT_EQ(reloaded(0), (Floats{3, 4, -8, 9}));
+}
+
+class SharedGeometryTest : public testing::Test {
+protected:
+    static std::string Triangle() {
+        return Join("<triangles count='1' material='skin'>", InputsAt(0, 1, 1), "<p>0 0 1 0 2 0</p></triangles>");
+    }
+    static std::string MaterialsOf(const TestDocument& scene, TextView model) {
+        std::string names;
+        for (const auto& faces : scene.PrimitiveOf<CSLCOLLADAMesh>(model).AllFaces()) {
+            names += Join(faces.list->GetMaterial() ? faces.list->GetMaterial()->GetName() : "none", " ");
+        }
+        return names;
+    }
+
+    TestDocument m_scene{
+        MeshDocument(Square() + Triangle() + Triangle(), InstanceNode("a", "red") + InstanceNode("b", "blue"))};
+    CSLCOLLADAMesh& m_a = m_scene.PrimitiveOf<CSLCOLLADAMesh>("a");
+    CSLCOLLADAMesh& m_b = m_scene.PrimitiveOf<CSLCOLLADAMesh>("b");
+};
+
+TEST_F(SharedGeometryTest, AnEditThroughOneMeshShowsInTheOtherAndOutlivesIt) {
+    EXPECT_EQ(m_a.QELTriangleLists()[0]->GetVertexIndices().ArrayPtr(),
+              m_b.QELTriangleLists()[0]->GetVertexIndices().ArrayPtr());
+    ASSERT_EQ(m_a.RemoveTriangleList(0), kOk);
+    m_a.AddPolygonList();
+    m_a.QELTriangleLists()[0]->SetCount(6);
+    Fill(m_a.QELTriangleLists()[0]->GetVertexIndices(), {0, 1, 2, 2, 1, 4});
+    for (const float value : {7, 8, 9}) m_a.QELShape()->GetVertexPositionList()->GetAttributeArray().Add(value);
+    ASSERT_EQ(m_scene.Root()->DeleteChild(&m_scene.Model("a")), kOk);
+
+    const TestDocument again(ExpectStableDocument(m_scene));
+    for (const CSLCOLLADAMesh* mesh : {&m_b, &again.PrimitiveOf<CSLCOLLADAMesh>("b")}) {
+        EXPECT_EQ(mesh->GetQELPolygonListCount(), 1);
+        EXPECT_EQ(CornersOf(*mesh), (Floats{0, 0, 0, 1, 0, 0, 1, 1, 0, 1, 1, 0, 1, 0, 0, 7, 8, 9}));
+    }
+}
+
+TEST_F(SharedGeometryTest, AMaterialChangesForOneListOfOneInstanceOnly) {
+    m_b.QELTriangleLists()[1]->SetMaterial(m_scene.GetMaterialLibrary()->FindMaterial("red"));
+    const std::string document = ExpectStableDocument(m_scene);
+    EXPECT_EQ(TextOf(document, "triangles", "/@material"), "skin");
+    const TestDocument again(document);
+    EXPECT_EQ(MaterialsOf(again, "a"), "red red ");
+    EXPECT_EQ(MaterialsOf(again, "b"), "blue red ");
+}
+
+TEST_F(SharedGeometryTest, ReadingAgainDoublesNothing) {
+    const std::string before = m_scene.Written();
+    ASSERT_EQ(m_scene.Read(), kOk);
+    EXPECT_EQ(MaterialsOf(m_scene, "b"), "blue blue ");
+    EXPECT_EQ(m_scene.Written(), before);
+}
+
+TEST(MeshEditing, TheGeometryOfADeletedNewMeshIsNotWritten) {
+    TestDocument scene;
+    scene.Root()->DeleteChild(AddSquare(scene).ParentModel());
+    EXPECT_FALSE(TextView(scene.Written()).Contains("<geometry"));
+}
+
+}  // namespace
+}  // namespace lanthorn::test
