@@ -284,9 +284,23 @@ TEST(WholeScene, ASmallFileCannotAskForPaddingWithoutEnd) {
     const auto loaded = scene.PrimitiveOf<CSLSurfaceMesh>("sheet").GetNurbsSurfaceList();
     EXPECT_EQ(loaded[0]->GetControlPointCount(), 1024 * 1024);
     EXPECT_EQ(loaded[8]->GetControlPointCount(), 0);
-    EXPECT_EQ(scene.PrimitiveOf<CSLMesh>("box").ShapeAnimation()->GetShapeCount(), 0);
+    EXPECT_EQ(scene.PrimitiveOf<CSLMesh>("box").ShapeAnimation()->GetShapeList()[65534], nullptr);
     loaded[8]->Fix();
     EXPECT_EQ(loaded[8]->GetControlPointCount(), 1024 * 1024);
+}
+
+TEST(WholeScene, PaddingPaysForTheIndentationAndTheNamesThatItIsWrittenWith) {
+    std::string deep = "DY_Model MDL-sheet { QEL_SurfaceMesh { DY_NurbsSurface { 1 1 0 0 0 0 0, 0 1024 1024 } } }";
+    for (int level = 0; level < 150; ++level) deep = Join("DY_Model { ", deep, " }");
+    const std::string name(1 << 20, 'n');
+    TestScene scene(3, 60,
+                    Join(deep, " DY_Model MDL-", name,
+                         R"( { DY_Mesh { DY_ShapeAnimation { "LINEAR" 1 DY_Shape SHP-box-200 { 0 "INDEXED" } } } })"));
+
+    EXPECT_EQ(scene.PrimitiveOf<CSLSurfaceMesh>("sheet").GetNurbsSurfaceList()[0]->GetControlPointCount(), 0);
+    const auto keys = scene.PrimitiveOf<CSLMesh>(name).ShapeAnimation()->GetShapeList();
+    EXPECT_NE(keys[0], nullptr);
+    EXPECT_EQ(keys[199], nullptr);
 }
 
 TEST(WholeScene, RawTemplatesGetNoObjectsAndAreWrittenBack) {

@@ -133,6 +133,42 @@ TEST(LegacyMesh, GivesANewStripTheArraysOfItsList) {
     EXPECT_THAT(WrittenValues(scene), HasSubstr(R"(DY_TriStripList { 0 "TEX_COORD_UV0" "wood" })"));
 }
 
+TEST(LegacyMesh, IsNotWrittenWhileAStripHasArraysThatTheFirstLacks) {
+    TestScene scene(3, 50, kBox);
+    CSLTriangleStripList& list = *scene.PrimitiveOf<CSLMesh>("box").TriangleStripLists()[0];
+    CSLTriangleStrip& strip = *list.AddTriangleStrip();
+
+    strip.AddColorArray();
+    EXPECT_EQ(scene.Synchronize(), kFailed) << "its colours would be read as texture coordinates";
+    strip.RemoveColorArray();
+    strip.AddUVArray();
+    EXPECT_EQ(scene.Synchronize(), kFailed) << "its second set would be lost";
+    strip.ClearUVArrays();
+    EXPECT_EQ(scene.Synchronize(), kOk);
+}
+
+TEST(LegacyMesh, TakesNoStripThatWasNotReadByTheInformationOfItsList) {
+    TestScene scene(3, 50, R"(DY_Model MDL-m { DY_Mesh { DY_TriStripList { 1 "NORMAL" ""
+        Frame { DY_TriStrip { 3  0 1 2 } } DY_TriStrip { 3  3 4 5  6 7 8 } } } })");
+    const auto strips = scene.PrimitiveOf<CSLMesh>("m").TriangleStripLists()[0]->GetTriangleStrips();
+    ASSERT_EQ(strips.size(), 1u);
+    EXPECT_THAT(strips[0]->GetNormalArray()->Records(), ElementsAre(6, 7, 8));
+}
+
+TEST(LegacyMesh, WritesNoLineForEachEmptyPolygonInEachArray) {
+    std::string sets;
+    std::string nodeCounts;
+    for (int i = 0; i < 500; ++i) {
+        sets += "|TEX_COORD_UV" + std::to_string(i);
+        nodeCounts += " 0";
+    }
+    TestScene scene(
+        3, 50, Join("DY_Model MDL-m { DY_Mesh { DY_PolygonList { 500 \"", sets, "\" \"\" 0", nodeCounts, " } } }"));
+    const std::string written = scene.Written();
+    EXPECT_LT(written.size(), 20'000u);
+    EXPECT_EQ(TestScene(written).PrimitiveOf<CSLMesh>("m").PolygonLists()[0]->GetPolygonCount(), 500);
+}
+
 TEST(LegacyMesh, PartsAreHarmlessWithoutTheirParameters) {
     TestScene scene(3, 60);
     CdotQELTemplate bare("bare");

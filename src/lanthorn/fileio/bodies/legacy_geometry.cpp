@@ -145,9 +145,12 @@ int WritePolygonList(CQELParser& parser, CdotQELTemplate& source, int indentatio
     const bool compact = form == EForm::k35 && parser.GetFormat() != EFileFormat::kText;
     body.Rows(faces.nodeCounts, 1);
     if (!compact) body.EmptyLine();
+    // A polygon without nodes gets no line, since no data bounds how many such polygons times arrays there are.
+    std::vector<std::int32_t> rowLengths(faces.nodeCounts.begin(), faces.nodeCounts.end());
+    std::erase(rowLengths, 0);
     bool isPositions = true;
     for (auto indices : IndexArrays(body, kPolygonPositions, information, form, faces.nodes)) {
-        for (const std::int32_t nodeCount : faces.nodeCounts) {
+        for (const std::int32_t nodeCount : rowLengths) {
             body.Row(indices.first(nodeCount));
             indices = indices.subspan(nodeCount);
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "lanthorn/scene/core/scene.h"
+#include "lanthorn/scene/geometry/padding.h"
 
 namespace lanthorn {
 
@@ -24,7 +25,7 @@ int CSLNurbsSurface::Fix() {
 
     const int count = static_cast<int>(u * v);
     const int missing = std::max(count - GetControlPointCount(), 0);
-    if (Scene()->AllowPadding(missing * sizeof(CDYBCVector4D))) GetControlPoints().ResizeExact(count);
+    if (AllowPaddedLines(*this, missing * sizeof(CDYBCVector4D), missing)) GetControlPoints().ResizeExact(count);
     return status;
 }
 

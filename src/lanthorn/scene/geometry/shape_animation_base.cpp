@@ -3,6 +3,8 @@
 #include "lanthorn/base/number_text.h"
 #include "lanthorn/scene/animation/fcurve.h"
 #include "lanthorn/scene/core/scene.h"
+#include "lanthorn/scene/geometry/padding.h"
+#include "lanthorn/scene/model/model.h"
 
 namespace lanthorn {
 namespace {
@@ -60,7 +62,10 @@ bool ShapeAnimationBase::AllowEmptySlots(int count) const {
 
 bool ShapeAnimationBase::AllowFilledKey() const {
     constexpr std::size_t kEmptyShapeWithTemplate = 2000;
-    return Scene()->AllowPadding(kEmptyShapeWithTemplate);
+    constexpr std::size_t kLines = 6;
+    // A key that has no name is written under that of its model.
+    const std::size_t name = ParentModel() ? ParentModel()->GetName().size() : 0;
+    return AllowPaddedLines(*this, kEmptyShapeWithTemplate + name, kLines);
 }
 
 }  // namespace lanthorn

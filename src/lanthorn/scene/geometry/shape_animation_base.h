@@ -63,7 +63,9 @@ public:
     int Fix() override {
         const int status = TraceFailure(CSLTemplate::Fix(), "CSLTemplate::Fix");
         for (std::unique_ptr<Shape>& key : m_keys) {
-            if (!key && AllowFilledKey()) key = AddShape();
+            if (key) continue;
+            if (!AllowFilledKey()) break;
+            key = AddShape();
         }
         return status;
     }

@@ -1,5 +1,7 @@
 #include "lanthorn/scene/legacy/face_list.h"
 
+#include <algorithm>
+
 #include "lanthorn/base/number_text.h"
 #include "lanthorn/fileio/bodies/legacy_geometry.h"
 #include "lanthorn/scene/appearance/base_material.h"
@@ -78,8 +80,9 @@ std::string IndexedFaces<Base, Record>::Information() const {
     const auto append = [&](TextView entry) { text += Join(text.empty() ? "" : "|", entry); };
     if (m_normals) append(kNormalSemantic);
     if (m_colors) append(kColorSemantic);
-    for (int set = 0; set < GetUVArrayCount(); ++set)
+    for (int set = 0; set < GetUVArrayCount(); ++set) {
         append(Join(kTextureSemantic, HasNumberedSets() ? FormatInt(set) : ""));
+    }
     return text;
 }
 
@@ -146,9 +149,15 @@ int CSLTriangleStrip::Synchronize() {
 int CSLTriangleStripList::Synchronize() {
     const CSLTriangleStrip* first = GetTriangleStrips()[0];
     StoreHeader(GetTriangleStripCount(), first ? first->Information() : std::string(StoredInformation()));
-    return SyncSteps(CSLTemplate::Synchronize(), "CSLTemplate::Synchronize")
-        .Then(m_strips, "CSLTriangleStrip::Synchronize")
-        .Status();
+    const int status = SyncSteps(CSLTemplate::Synchronize(), "CSLTemplate::Synchronize")
+                           .Then(m_strips, "CSLTriangleStrip::Synchronize")
+                           .Status();
+    if (status != kOk) return status;
+
+    const auto fits = [&](const CSLTriangleStrip* strip) {
+        return StoredInformation().starts_with(strip->Information());
+    };
+    return std::all_of(m_strips.begin(), m_strips.end(), fits) ? kOk : kFailed;
 }
 
 }  // namespace lanthorn

@@ -147,6 +147,8 @@ public:
     using LegacyFaceList::LegacyFaceList;
 
     ETemplateType Type() const override { return ETemplateType::kTriangleStripList; }
+    /// 4 when an array of a later strip would be lost, or be written as another. Arrays that a strip lacks at its end
+    /// are written as zeros.
     int Synchronize() override;
 
     PointerRange<CSLTriangleStrip> GetTriangleStrips() const { return m_strips.Items(); }

@@ -11,7 +11,7 @@ namespace lanthorn {
 /// Makes a `T` and offers it to the current model's primitive; makes nothing when that is no `Mesh`.
 template <typename T, typename Mesh, auto kConnect>
 CSLTemplate* ReadIntoMesh(CdotQELTemplate& source, SLLoadContext& context) {
-    auto* mesh = context.model ? dynamic_cast<Mesh*>(context.model->Primitive()) : nullptr;
+    auto* mesh = PrimitiveAs<Mesh>(context.model.Get());
     return mesh ? context.Attach(context.Make<T>(source), mesh, kConnect) : nullptr;
 }
 

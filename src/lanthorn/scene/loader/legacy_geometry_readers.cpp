@@ -9,12 +9,12 @@ namespace {
 
 /// Offers the shape to the parent object; null when that is of a class that has no shapes.
 CSLTemplate* AttachShape(std::unique_ptr<CSLBaseShape> shape, SLLoadContext& context) {
-    if (auto* animation = context.ParentAs<CSLShapeAnimation>())
+    if (auto* animation = context.ParentAs<CSLShapeAnimation>()) {
         return AttachKeyShape(std::move(shape), *animation, context);
+    }
     if (auto* mesh = context.ParentAs<CSLMesh>()) return context.Attach(std::move(shape), mesh, &CSLMesh::ConnectShape);
-    if (auto* cluster = context.ParentAs<CSLCluster>())
-        return context.Attach(std::move(shape), cluster, &CSLCluster::ConnectShape);
-    return nullptr;
+    auto* cluster = context.ParentAs<CSLCluster>();
+    return cluster ? context.Attach(std::move(shape), cluster, &CSLCluster::ConnectShape) : nullptr;
 }
 
 CSLTemplate* ReadShape30(CdotQELTemplate& source, SLLoadContext& context) {
@@ -30,7 +30,8 @@ CSLTemplate* ReadShape35(CdotQELTemplate& source, SLLoadContext& context) {
 
 CSLTemplate* ReadStrip(CdotQELTemplate& source, SLLoadContext& context) {
     auto* list = context.ParentAs<CSLTriangleStripList>();
-    if (!list) return nullptr;
+    // A strip that stands deeper was not read by this list's information, and has other arrays than it names.
+    if (!list || source.GetParent() != list->Template()) return nullptr;
     return list->ConnectTriangleStrip(context.Make<CSLTriangleStrip>(source, list));
 }
 
