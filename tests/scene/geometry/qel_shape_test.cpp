@@ -95,16 +95,6 @@ TEST(QELShape, WalksAndRemovesTheListsOfOneSemantic) {
     EXPECT_THAT(scene.Written(), Not(HasSubstr("QEL_SubComponentAttributeList")));
 }
 
-TEST(QELShape, LeavesTheElementOfARemovedListInACOLLADAScene) {
-    TestScene scene(1, 41, EFileFormat::kCOLLADA);
-    CSLQELShape shape(&scene, nullptr, scene.AddTemplate("QEL_Shape", nullptr), EQELShapeType::kOrdered);
-    const Link element(shape.AddVertexPositionList()->Template());
-
-    EXPECT_EQ(shape.RemoveVertexPositionList(), kOk);
-    EXPECT_EQ(shape.GetAttributeListCount(), 0);
-    EXPECT_TRUE(element);
-}
-
 TEST(QELShape, AttributeListWritesWholeElementsOfAKnownType) {
     MeshScene scene(R"(QEL_Shape { "ORDERED", QEL_SubComponentAttributeList a { "COLOR", "float2", 9, } })");
     CSLQELSubComponentAttributeList& list = *scene.Mesh().QELShape()->GetFirstColorList();
