@@ -117,6 +117,17 @@ TEST(ChannelWriting, ALoadedNodeGetsTheElementsAndSidsThatNewCurvesNeed) {
     EXPECT_EQ(NumbersOf(CurveOf(TestDocument(document), "cone", "sclz")), kLine);
 }
 
+TEST(ChannelWriting, AChannelKeepsItsNodeAmongTheInstancesOfOneCamera) {
+    TestDocument scene(DocumentOf(
+        R"(<library_cameras><camera id="lens"><optics><technique_common><perspective><yfov sid="zoom">40</yfov>
+           </perspective></technique_common></optics></camera></library_cameras><library_animations>)" +
+        AnimationOf("a", "right/zoom") + "</library_animations>" +
+        VisualSceneOf(R"(<node id="left"><instance_camera url="#lens"/></node>
+                         <node id="right"><instance_camera url="#lens"/></node>)")));
+    EXPECT_EQ(scene.Model("right").Primitive()->GetFCurveCount(), 1);
+    EXPECT_EQ(TargetsOf(scene.Written()), "right/zoom");
+}
+
 TEST(ChannelWriting, AnEditedMatrixStaysOneChannel) {
     constexpr TextView kIdentity = "1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1 ";
     const std::string values = Join(kIdentity, kIdentity);

@@ -45,8 +45,8 @@ const CSLModel* ModelOf(const SidRecord& record) {
     return model ? model : record.owner->ParentModel();
 }
 
-ChannelTargets::ChannelTargets(CSLCOLLADAScene& scene) {
-    for (const SidRecord& record : scene.SIDs().Records()) {
+ChannelTargets::ChannelTargets(CSLCOLLADAScene& scene) : m_records(scene.SIDs()) {
+    for (const SidRecord& record : m_records.Records()) {
         if (record.IsAlive()) m_places.try_emplace(record.proxy->ParameterReference(), Place{&record});
     }
     for (CdotQELTemplate* child : scene.DocumentRoot()->GetChildren()) FindHolders(*child);
@@ -62,7 +62,10 @@ void ChannelTargets::FindHolders(CdotQELTemplate& top) {
 std::optional<ChannelTarget> ChannelTargets::Address(const CSLAnimatableType* member) const {
     const auto place = member ? m_places.find(member->ParameterReference()) : m_places.end();
     if (place == m_places.end() || !place->second.holder) return std::nullopt;
-    const auto [record, holder] = place->second;
+    CdotQELTemplate* holder = place->second.holder;
+    // The instances of one light or camera share its values, and each has records of its own.
+    const SidRecord* record = m_records.FindByProxy(member);
+    if (!record) record = place->second.record;
 
     const CSLModel* model = ModelOf(*record);
     CCOLLADATemplate* scope = NodeOf(model) ? NodeOf(model) : NearestWithID(holder);

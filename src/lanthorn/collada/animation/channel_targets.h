@@ -41,6 +41,7 @@ private:
 
     void FindHolders(CdotQELTemplate& top);
 
+    const SidTable& m_records;
     /// By value, since a transform shows the values of a converted stack through proxies of its own.
     std::unordered_map<const CdotQELParam*, Place> m_places;
 };
