@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "lanthorn/collada/animation/animation_pruning.h"
 #include "lanthorn/collada/controllers/collada_envelope.h"
 #include "lanthorn/collada/document/collada_scene.h"
 #include "lanthorn/collada/document/elements.h"
@@ -46,6 +47,21 @@ void PrefixIDs(CCOLLADATemplate& copy, TextView prefix) {
             element->SetAttribute("source", Join("#", named->Attribute("id")));
         }
     }
+}
+
+/// Such as those of a morph's weights, for which the scene has no curves.
+void RemoveChannelsInto(CCOLLADATemplate& document, std::span<CdotQELTemplate* const> doomed) {
+    std::vector<CCOLLADATemplate*> elements;
+    for (CdotQELTemplate* top : doomed) ListElements(*AsElement(top), elements);
+    NameMap<CCOLLADATemplate> byID;
+    for (CCOLLADATemplate* element : elements) byID.Add(element->Attribute("id"), element);
+
+    ElementSet channels;
+    for (const CCOLLADATemplate* channel : document.Descendants("channel")) {
+        const TextView target = channel->Attribute("target");
+        if (byID.Find(target.substr(0, target.find_first_of("(/")))) channels.insert(channel);
+    }
+    RemoveChannels(document, channels, {});
 }
 
 void DropRemoved(MeshControllers& chain) {
@@ -160,8 +176,10 @@ bool ControllerTable::RemoveUnused() {
     for (const Tracked& tracked : m_tracked) {
         if (!counts.contains(tracked.element->Attribute("id"))) unused.push_back(tracked.element.Get());
     }
+    if (unused.empty()) return false;
+    RemoveChannelsInto(*m_scene.DocumentRoot(), unused);
     m_scene.RemoveTemplates(unused);
-    return !unused.empty();
+    return true;
 }
 
 }  // namespace lanthorn
