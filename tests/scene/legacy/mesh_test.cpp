@@ -4,6 +4,7 @@
 
 #include "lanthorn/scene/appearance/material_library.h"
 #include "scene/round_trip.h"
+#include "support/trace_capture.h"
 
 namespace lanthorn {
 namespace {
@@ -138,6 +139,7 @@ TEST(LegacyMesh, IsNotWrittenWhileAStripHasArraysThatTheFirstLacks) {
     CSLTriangleStripList& list = *scene.PrimitiveOf<CSLMesh>("box").TriangleStripLists()[0];
     CSLTriangleStrip& strip = *list.AddTriangleStrip();
 
+    const test::TraceCapture quiet;
     strip.AddColorArray();
     EXPECT_EQ(scene.Synchronize(), kFailed) << "its colours would be read as texture coordinates";
     strip.RemoveColorArray();

@@ -8,8 +8,9 @@
 namespace lanthorn {
 namespace {
 
-bool Plays(const CSLActionClip& clip, const CSLTemplate& shape) {
-    const CSLQELShapeReference* reference = clip.GetAction() ? clip.GetAction()->GetShapeReference() : nullptr;
+bool Plays(const CSLActionClip* clip, const CSLTemplate& shape) {
+    const CSLAction* action = clip ? clip->GetAction() : nullptr;
+    const CSLQELShapeReference* reference = action ? action->GetShapeReference() : nullptr;
     return reference && reference->GetShape() == &shape;
 }
 
@@ -18,7 +19,7 @@ CSLActionClip* FindClipIn(PointerRange<CSLTrack> tracks, const CSLTemplate& shap
         for (CSLActionClip* clip : track->GetActionClipList()) {
             if (const auto* container = dynamic_cast<const CSLActionClipContainer*>(clip)) {
                 if (CSLActionClip* inner = FindClipIn(container->GetTrackList(), shape)) return inner;
-            } else if (Plays(*clip, shape)) {
+            } else if (Plays(clip, shape)) {
                 return clip;
             }
         }

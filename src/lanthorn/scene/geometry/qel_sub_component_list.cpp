@@ -93,7 +93,7 @@ std::vector<std::string>* CSLQELSubComponentList::MutableNames() const {
     return names ? names->GetValue().MutableStrings() : nullptr;
 }
 
-CSLQELSubComponentList::IndexArray& CSLQELSubComponentList::AddColumn(IndexArray column) {
+CSLQELSubComponentList::IndexArray& CSLQELSubComponentList::AddColumn(const IndexArray& column) {
     m_table->inputs.emplace_back();
     return *m_table->columns.emplace_back(std::make_unique<IndexArray>(column));
 }

@@ -69,7 +69,7 @@ private:
     };
 
     std::vector<std::string>* MutableNames() const;
-    IndexArray& AddColumn(IndexArray column);
+    IndexArray& AddColumn(const IndexArray& column);
 
     std::shared_ptr<Table> m_table = std::make_shared<Table>();
 };

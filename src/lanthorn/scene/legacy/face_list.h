@@ -14,6 +14,8 @@
 
 namespace lanthorn {
 
+using SLTriangle = std::array<std::int32_t, 3>;
+
 /// Faces of one material.
 class LegacyFaceList : public CSLTemplate, public FaceMaterial {
 public:
@@ -40,7 +42,7 @@ private:
 template <typename Base, typename Record>
 class IndexedFaces : public Base {
 public:
-    using IndexArray = CSLArrayProxy<Record, std::int32_t, sizeof(Record) / sizeof(std::int32_t)>;
+    using IndexArray = CSLArrayProxy<Record, std::int32_t, std::is_same_v<Record, SLTriangle> ? 3 : 1>;
 
     IndexArray& GetVertexIndices() { return m_positions; }
     const IndexArray& GetVertexIndices() const { return m_positions; }
@@ -89,8 +91,6 @@ private:
     std::unique_ptr<IndexArray> m_colors;
     std::vector<std::unique_ptr<IndexArray>> m_uvs;
 };
-
-using SLTriangle = std::array<std::int32_t, 3>;
 
 extern template class IndexedFaces<LegacyFaceList, std::int32_t>;
 extern template class IndexedFaces<LegacyFaceList, SLTriangle>;
