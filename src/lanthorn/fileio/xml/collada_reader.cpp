@@ -9,8 +9,10 @@
 #include <mutex>
 #include <optional>
 #include <span>
+#include <unordered_map>
 
 #include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/framework/MemoryManager.hpp>
 #include <xercesc/sax/Locator.hpp>
 #include <xercesc/sax2/Attributes.hpp>
 #include <xercesc/sax2/DefaultHandler.hpp>
@@ -100,6 +102,22 @@ private:
     static inline std::mutex s_mutex;
 };
 
+/// The memory of one parse. The library loses some of it when an error interrupts a DTD, so the rest is freed here.
+class ParseMemory final : public xercesc::MemoryManager {
+public:
+    MemoryManager* getExceptionMemoryManager() override { return xercesc::XMLPlatformUtils::fgMemoryManager; }
+    void* allocate(XMLSize_t size) override {
+        auto block = std::make_unique_for_overwrite<std::byte[]>(size);
+        void* address = block.get();
+        m_blocks.emplace(address, std::move(block));
+        return address;
+    }
+    void deallocate(void* address) override { m_blocks.erase(address); }
+
+private:
+    std::unordered_map<void*, std::unique_ptr<std::byte[]>> m_blocks;
+};
+
 /// Opens the file by its 8-bit name. The library's own file source fails on names that the locale cannot spell.
 class FileSource final : public xercesc::InputSource {
 public:
@@ -126,11 +144,11 @@ private:
 };
 
 /// Parses the source and nothing else: no DTD, entity or schema is loaded, from a file or from the network.
-void Parse(const xercesc::InputSource& source, xercesc::DefaultHandler& handler) {
+void Parse(const xercesc::InputSource& source, xercesc::DefaultHandler& handler, ParseMemory& memory) {
     xercesc::SecurityManager limits;
     limits.setEntityExpansionLimit(kMaxEntityExpansions);
 
-    const std::unique_ptr<xercesc::SAX2XMLReader> reader(xercesc::XMLReaderFactory::createXMLReader());
+    const std::unique_ptr<xercesc::SAX2XMLReader> reader(xercesc::XMLReaderFactory::createXMLReader(&memory));
     reader->setFeature(XMLUni::fgSAX2CoreValidation, false);
     reader->setFeature(XMLUni::fgXercesSchema, false);
     reader->setFeature(XMLUni::fgXercesLoadSchema, false);
@@ -145,10 +163,11 @@ void Parse(const xercesc::InputSource& source, xercesc::DefaultHandler& handler)
     reader->parse(source);
 }
 
-/// The message of the exception that `work` throws, or the empty text. The platform must outlive the call.
-std::string FailureOf(const std::function<void()>& work) {
+/// The message of the exception that ends the parse, or the empty text. The platform must outlive the call.
+std::string FailureOfParse(const xercesc::InputSource& source, xercesc::DefaultHandler& handler) {
+    ParseMemory memory;
     try {
-        work();
+        Parse(source, handler, memory);
         return {};
     } catch (const RefusedDocument& refusal) {
         return refusal.what();
@@ -253,7 +272,7 @@ public:
     /// The first error that was reported, or the empty text.
     std::string Read() {
         const XercesPlatform platform;
-        const std::string failure = FailureOf([this] { Parse(FileSource(m_parser.FileName()), *this); });
+        const std::string failure = FailureOfParse(FileSource(m_parser.FileName()), *this);
         if (!failure.empty()) Report("Fatal Error", m_line, m_column, failure, EParserMessageLevel::kXMLError);
         return m_firstError;
     }
@@ -368,7 +387,7 @@ bool IsWellFormedContent(TextView markup) {
     xercesc::DefaultHandler handler;
     const xercesc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(document.data()), document.size(),
                                             "markup");
-    return !markup.Contains(std::string_view("\0", 1)) && FailureOf([&] { Parse(source, handler); }).empty();
+    return !markup.Contains(std::string_view("\0", 1)) && FailureOfParse(source, handler).empty();
 }
 
 }  // namespace lanthorn
