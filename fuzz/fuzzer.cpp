@@ -1,5 +1,6 @@
 #include "fuzzer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +28,13 @@ std::string WriteInput(std::string_view bytes, std::string_view extension) {
     std::remove(path.c_str());
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
+}
+
+std::size_t Splice(std::string_view text, std::string_view mark, std::size_t random, std::string_view piece,
+                   std::span<char> out) {
+    std::string mixed(text);
+    mixed.insert(std::min(text.find(mark, random % (text.size() + 1)), text.size()), piece);
+    return mixed.size() <= out.size() ? mixed.copy(out.data(), out.size()) : 0;
 }
 
 void Require(bool holds, const char* claim) {

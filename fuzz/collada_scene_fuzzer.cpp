@@ -1,0 +1,69 @@
+// Opens the input as a COLLADA scene, evaluates it and writes it. What is written must load again with as many models,
+// and from then on no round of writing and loading may add or lose an element.
+#include <random>
+
+#include "fuzzer.h"
+#include "lanthorn/collada/document/collada_scene.h"
+#include "lanthorn/fileio/parser/parser.h"
+#include "lanthorn/scene/model/model.h"
+#include "scene_exercise.h"
+
+namespace lanthorn::fuzz {
+namespace {
+
+int CountWrittenElements(CSLScene& scene, const std::string& path) {
+    Require(scene.Write(path) == kOk, "a scene that was written can be written again");
+    CQELParser parser;
+    parser.SetIOMode(EIOMode::kRead);
+    Require(parser.Open(path) == kOk && parser.Read() == kOk, "what was written is well-formed");
+    return parser.Roots().GetTotalCount();
+}
+
+/// The text from a random start tag to its end tag.
+std::string_view RandomElement(std::string_view text, std::minstd_rand& random) {
+    const std::size_t start = text.find('<', random() % (text.size() + 1));
+    int depth = 0;
+    for (std::size_t open = start; open < text.size(); open = text.find('<', open + 1)) {
+        const std::size_t close = text.find('>', open);
+        if (close == std::string_view::npos) break;
+        if (text[close - 1] != '/') depth += text[open + 1] == '/' ? -1 : 1;
+        if (depth < 0) return RandomElement(text.substr(close), random);
+        if (depth == 0) return text.substr(start, close + 1 - start);
+    }
+    return {};
+}
+
+/// The start of a tag of the element's name when the text has one, so that the element gets a parent that reads it.
+std::string_view MarkFor(std::string_view element, std::string_view text, std::minstd_rand& random) {
+    const std::string_view tag = element.substr(0, element.find_first_of(" />"));
+    return random() % 2 == 0 && text.find(tag) != std::string_view::npos ? tag : "</";
+}
+
+}  // namespace
+
+void RunInput(std::string_view bytes) {
+    const std::string rewrite = WriteInput("", ".again.dae");
+    CSLCOLLADAScene scene;
+    CSLCOLLADAScene again;
+    if (!ExerciseScene(scene, WriteInput(bytes, ".dae"), again, rewrite)) return;
+
+    const int count = CountWrittenElements(again, WriteInput("", ".dae"));
+    Require(CountWrittenElements(scene, WriteInput("", ".dae")) == count, "a second round adds and loses nothing");
+
+    scene.Root()->DeleteChildAt(0);
+    scene.Synchronize();
+}
+
+}  // namespace lanthorn::fuzz
+
+/// Puts a whole element of the second input into the first, which changes of single bytes would hardly ever do.
+extern "C" std::size_t LLVMFuzzerCustomCrossOver(const char* first, std::size_t firstSize, const char* second,
+                                                 std::size_t secondSize, char* out, std::size_t maxSize,
+                                                 unsigned seed) {
+    using namespace lanthorn::fuzz;
+    std::minstd_rand random(seed);
+    const std::string_view text(first, firstSize);
+    const std::string_view element = RandomElement({second, secondSize}, random);
+    const std::string_view mark = MarkFor(element, text, random);
+    return Splice(text, mark, random(), element, {out, maxSize});
+}
