@@ -56,6 +56,14 @@ for skin in doc.controllers:
     EXPECT_EQ(Envelopes(TestDocument(document).Model("body")), "hip 50 50 51; left_foot 0 0 49");
 }
 
+TEST(SkinWriting, ABasePoseThatNoSkinUsesLoadsBack) {
+    TestDocument scene;
+    AddBone(*scene.Root(), "spare").AddQELBasePose()->SetTranslation({1, 2, 3});
+    TestDocument loaded(scene.Written());
+    EXPECT_THAT(loaded.Model("spare").AddQELBasePose()->GetTranslation(), VectorNear(1, 2, 3));
+    EXPECT_EQ(Ask(loaded.Written(), "count(//QEL_BasePose)"), "1");
+}
+
 TEST(SkinWriting, TheNodeUndoesItsStillAncestors) {
     struct Case {
         const char* name;

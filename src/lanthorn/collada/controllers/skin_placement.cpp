@@ -7,7 +7,6 @@
 #include "lanthorn/collada/controllers/collada_envelope.h"
 #include "lanthorn/collada/controllers/controller_table.h"
 #include "lanthorn/collada/document/collada_scene.h"
-#include "lanthorn/collada/document/product_elements.h"
 #include "lanthorn/collada/model/collada_model.h"
 #include "lanthorn/scene/transform/qel_base_pose.h"
 #include "lanthorn/scene/transform/qel_polymatricks.h"
@@ -16,7 +15,6 @@
 namespace lanthorn {
 namespace {
 
-constexpr const char* kBasePoseType = "QEL_BasePose";
 constexpr const char* kIdentityStepName = "worldspaceidentity";
 
 /// Beyond what writing a number with six decimals and reading it back can do.
@@ -129,11 +127,8 @@ void UndoAncestors(CSLModel& skinned) {
 
 CSLQELBasePose& FindOrMakeBasePose(CSLModel& model) {
     if (model.GetQELBasePose()) return *model.GetQELBasePose();
-    const CQELParser& parser = *model.Scene()->Parser();
-    CCOLLADATemplate* stored = NodeOf(&model) ? NodeOf(&model)->FindExtraChild(kBasePoseType) : nullptr;
-    if (stored) ReadProductElement(*stored, parser);
-    auto storage = stored ? nullptr : CCOLLADATemplate::CreateFromSchema(kBasePoseType, &parser);
-    auto pose = std::make_unique<CSLQELBasePose>(model.Scene(), &model, stored ? stored : storage.get());
+    auto storage = CCOLLADATemplate::CreateFromSchema("QEL_BasePose", model.Scene()->Parser());
+    auto pose = std::make_unique<CSLQELBasePose>(model.Scene(), &model, storage.get());
     pose->AdoptTemplate(std::move(storage));
     return *model.ConnectQELBasePose(std::move(pose));
 }

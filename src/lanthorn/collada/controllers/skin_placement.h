@@ -11,7 +11,7 @@ class CSLModel;
 /// The matrix of the model's base pose; its global matrix when it has none.
 CDYBCMatrix4x4 BindPoseOf(const CSLModel& model);
 
-/// Gives the model a base pose, and that this matrix. One that the node holds is reused; a new one is not written.
+/// Sets the matrix of the model's base pose. One that has to be made for this is not written.
 void SetBindPose(CSLModel& model, const CDYBCMatrix4x4& matrix);
 
 /// Gives each skinned model whose skin was not loaded the identity as its global matrix. Below still ancestors, its

@@ -1,4 +1,5 @@
 // From the nodes of a document and their transform elements to the model tree.
+#include "lanthorn/collada/document/product_elements.h"
 #include "lanthorn/collada/model/collada_model.h"
 #include "lanthorn/collada/model/node_parts.h"
 #include "lanthorn/collada/model/node_transform.h"
@@ -7,6 +8,7 @@
 #include "lanthorn/collada/reader/node_instance.h"
 #include "lanthorn/fileio/xml/collada_writer.h"
 #include "lanthorn/fileio/xml/value_types.h"
+#include "lanthorn/scene/transform/qel_base_pose.h"
 #include "lanthorn/scene/transform/qel_polymatricks.h"
 
 namespace lanthorn {
@@ -104,6 +106,10 @@ std::unique_ptr<CSLCOLLADAModel> MakeNodeModel(CCOLLADATemplate& node, CSLModel&
 
     NodeTransform::AddForReading(*model);
     if (node.FindExtraChild("DY_Visibility")) FindOrAddVisibility(*model);
+    if (CCOLLADATemplate* pose = node.FindExtraChild("QEL_BasePose")) {
+        ReadProductElement(*pose, *context.scene.Parser());
+        model->ConnectQELBasePose(std::make_unique<CSLQELBasePose>(&context.scene, model.get(), pose));
+    }
     ReadExtras(node, *model);
     return model;
 }
