@@ -113,5 +113,17 @@ TEST(ImportedAnimation, FailsOnKeysThatCannotBeSampledAndOnTwoActionsOfOneName) 
     for (const auto& row : cases) EXPECT_THAT([&] { ImportScene(row.first); }, ThrowsContentError(row.second));
 }
 
+TEST(ImportedAnimation, RefusesActionsThatWouldMultiplyALongNameOrManyModels) {
+    std::string actions, controls;
+    for (int i = 0; i < 2000; ++i) {
+        actions += Action("a" + std::to_string(i), "");
+        controls += Model("m");
+    }
+    for (const std::string& models : {Model(std::string(400'000, 'x')), Model("RigControls", controls)}) {
+        EXPECT_THAT([&] { ImportScene(Model("top", Mixer(actions) + models)); },
+                    ThrowsContentError("more than 10000000 keyframes"));
+    }
+}
+
 }  // namespace
 }  // namespace lanthorn::test

@@ -99,6 +99,8 @@ TEST(ImportedMaterial, NamesTexturesAfterTheSamplersInOrder) {
 
     EXPECT_THAT(KeysOf(import({Sampler("Diffuse")}, {"a"}, "")->Textures), IsEmpty());
     EXPECT_THAT([&] { import({Sampler("Map"), Sampler("Map")}, {"a", "b"}); }, ThrowsContentError("\"Map\""));
+    EXPECT_THAT([&] { import({Sampler("Map")}, {"a"}, Images(std::string(4097, 'x'))); },
+                ThrowsContentError("image \"a\": the path of its file is too long"));
 }
 
 TEST(ImportedMaterial, LeavesAbsolutePathsAsTheyAre) {

@@ -123,8 +123,11 @@ TEST(ImportedMesh, FailsByNameOnWhatPointsOutsideItsList) {
         return Model("m", R"(QEL_Mesh MSH-skin { QEL_Shape { "ORDERED" )" + List("x", list) +
                               R"(} QEL_VertexList { 1 "position" 1 1 } })");
     };
-    std::string manyLists;
-    for (int i = 0; i < 65; ++i) manyLists += List("n", R"("NORMAL" "FLOAT3" 0)");
+    const auto times = [](int count, const char* list) {
+        std::string lists;
+        for (int i = 0; i < count; ++i) lists += List("x", list);
+        return lists;
+    };
 
     const std::pair<std::string, std::string> cases[] = {
         {withList(R"("NORMAL" "FLOAT3" 1  0 0 1)", 1), "index 1 lies outside the NORMAL list \"x\""},
@@ -135,7 +138,9 @@ TEST(ImportedMesh, FailsByNameOnWhatPointsOutsideItsList) {
         {Model("m", Mesh("skin", "", R"(QEL_TriangleList { 0 "" 1  0 1 3 })")), "index 3 lies outside the vertex list"},
         {Skinned(Envelope("skin", "a", "1  3 100")), "index 3 in the envelope of \"a\""},
         {Skinned(Envelope("skin", "a", "1  -1 100")), "index -1 in the envelope of \"a\""},
-        {Model("m", Mesh("skin", manyLists)), "there are more than 64 vertex channels"},
+        {Model("m", Mesh("skin", times(64, R"("NORMAL" "FLOAT3" 0)") + times(1, R"("COLOR" "FLOAT4" 0)"))),
+         "there are more than 64 vertex channels"},
+        {Model("m", Mesh("skin", times(65, R"("TEXCOORD" "FLOAT5" 0)"))), "there are more than 64 TEXCOORD lists"},
     };
     for (const auto& row : cases) {
         EXPECT_THAT([&] { ImportScene(row.first); }, ThrowsContentError("mesh \"skin\": " + row.second));

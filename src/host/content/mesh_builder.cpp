@@ -40,7 +40,7 @@ int MeshBuilder::AddChannel(const VertexChannel& channel, Value zero) {
         Fail("there are more than " + std::to_string(kMaxVertexChannels) + " vertex channels");
     }
     m_channels.Add(channel.Name, channel);
-    m_values.push_back(std::move(zero));
+    m_values.push_back(zero);
     return static_cast<int>(m_values.size() - 1);
 }
 

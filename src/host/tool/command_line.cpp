@@ -21,8 +21,9 @@ int Build(const BuildRequest& request, const ComponentDeclarations& components, 
     } catch (const std::exception& error) {
         failure = error.what();
     }
-    for (const std::string& problem : context.GetProblems())
+    for (const std::string& problem : context.GetProblems()) {
         errors << request.Asset << ": " << Printable(problem) << '\n';
+    }
     if (!failure) return kExitBuilt;
     errors << request.Asset << ": error: " << Printable(*failure) << '\n';
     return kExitNotBuilt;

@@ -8,7 +8,7 @@
 namespace host {
 namespace {
 
-constexpr std::size_t kBufferSize = 64 * 1024;
+constexpr std::size_t kBufferSize = 64 << 10;
 
 /// The length of the well-formed sequence of two to four bytes at the start of the text, or 0.
 std::size_t MultibyteLength(std::string_view text) {

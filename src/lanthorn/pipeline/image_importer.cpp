@@ -37,8 +37,9 @@ void LoadImage(const std::string& filename, CDYBCPixMap& map) {
     // `Load` has one status for both failures.
     const int status = CDYILPICFileDriver().ReadPIC(path, nullptr, 0, map);
     if (status == kCannotReadFile) throw host::ContentError("the file does not exist or cannot be read");
-    if (status != kOk)
+    if (status != kOk) {
         throw host::ContentError("the file is damaged, too large, or not a PIC image of 8 bits a channel");
+    }
 }
 
 }  // namespace

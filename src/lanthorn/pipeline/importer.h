@@ -10,13 +10,11 @@
 #include "host/content/mesh_content.h"
 #include "lanthorn/base/text_view.h"
 #include "lanthorn/fileio/templates/variant.h"
-#include "lanthorn/scene/core/name_map.h"
 
 namespace lanthorn {
 class CdotQELParam;
 class CSLAction;
 class CSLFCurve;
-class CSLImage;
 class CSLMaterialLibrary;
 class CSLModel;
 class CSLQELMaterial;
@@ -30,7 +28,8 @@ namespace LT4XNA {
 /// with the animation of their transforms sampled at every whole frame. One import at a time for each object.
 class Importer final : public host::ContentImporter<host::NodeContent> {
 public:
-    /// Two keys can ask for any number of keyframes, of 72 bytes each. More than these end the import.
+    /// Two keys can ask for any number of keyframes, of 72 bytes each. More than these end the import. The scene's
+    /// limit also counts, as keyframes, what every action spends anew on every model.
     static constexpr std::int64_t kMaxKeyframesOfChannel = 1'000'000;
     static constexpr std::int64_t kMaxKeyframesOfScene = 10'000'000;
 
@@ -39,7 +38,8 @@ public:
 
     /// The tree of the first model that has a transform, which also holds all animations. Null when there is no such
     /// model, as in a COLLADA document or a 3.x file, and when the file cannot be read; the context has the reason
-    /// then. Throws `host::ContentError` for a duplicate name, a damaged mesh, and keys that cannot be sampled.
+    /// then. Throws `host::ContentError` for a duplicate name, a damaged mesh or texture path, and animations that
+    /// cannot be sampled.
     std::unique_ptr<host::NodeContent> Import(const std::string& filename, host::BuildContext& context) override;
 
     /// Resolves a path against the folder of the scene's file; see `ResolveAgainstFile`.
@@ -71,13 +71,14 @@ private:
 
     // importer_materials.cpp
     void ConvertMaterialLibraryFromLanthorn(const lanthorn::CSLMaterialLibrary& library);
-    SharedMaterial ConvertMaterialFromLanthorn(const lanthorn::CSLQELMaterial& material,
-                                               const lanthorn::NameMap<lanthorn::CSLImage>& images) const;
+    SharedMaterial ConvertMaterialFromLanthorn(const lanthorn::CSLQELMaterial& material) const;
     /// The first of exactly that name, or null.
     SharedMaterial FindMaterial(lanthorn::TextView name) const;
 
     // importer_animations.cpp
     void ConvertAnimations();
+    /// Throws when the scene's total gets beyond its limit.
+    void CountKeyframes(std::int64_t count);
     /// The first model with a transform and no primitive, whose mixer alone counts; or null.
     static CSLModel* FindFirstModel(CSLModel& model);
     void ConvertNodeAnimationFromLanthorn(const CSLModel& model, host::NodeContent& root, const std::string& name);

@@ -22,8 +22,11 @@ using namespace lanthorn;
 constexpr const char* kDefaultAnimationName = "default_animation";
 /// In an action's path it stands between a model's name and a parameter of its transform.
 constexpr std::string_view kLocalTransform = ".kine.local.";
-/// A channel itself takes as much memory as a few keyframes, and every action makes one for every node.
-constexpr int kKeyframesOfShortestChannel = 4;
+/// The memory of a channel without its name and its keyframes, in keyframes.
+constexpr int kCostOfChannel = 3;
+/// Reading this many keys costs about as much as one keyframe. A transform has fewer curves, so only keys that are
+/// closer together than the frames ever count.
+constexpr int kKeysPerKeyframe = 64;
 
 /// The times of the first and the last key, in frames.
 struct KeySpan {
@@ -32,6 +35,7 @@ struct KeySpan {
 
     double earliest;
     double latest;
+    std::int64_t keyCount = 0;
 };
 
 /// Without keys it is frame 0 alone. Both ends are NaN when the time of any key is.
@@ -42,7 +46,7 @@ KeySpan SpanOfKeys(const CSLQELTransform& transform) {
         for (int key = 0, count = curve->GetKeyCount(); key < count; ++key) {
             const double time = curve->GetKeyTime(key);
             if (std::isnan(time)) return {time, time};
-            span = {std::min(span.earliest, time), std::max(span.latest, time)};
+            span = {std::min(span.earliest, time), std::max(span.latest, time), span.keyCount + 1};
         }
     }
     return span.earliest <= span.latest ? span : KeySpan{0, 0};
@@ -56,16 +60,22 @@ float TicksPerFrame(const CSLScene& scene) {
 }
 
 /// Why the keys cannot be sampled; empty when they can.
-std::string FindFault(const KeySpan& span, float ticksPerFrame, std::int64_t keyframesSoFar) {
+std::string FindFault(const KeySpan& span, float ticksPerFrame) {
     if (!std::isfinite(span.earliest) || !std::isfinite(span.latest)) return "the time of a key is not a finite number";
     if (span.FrameCount() > Importer::kMaxKeyframesOfChannel) {
         return Join("its keys span more than ", FormatInt(Importer::kMaxKeyframesOfChannel), " frames");
     }
-    if (static_cast<double>(keyframesSoFar) + span.FrameCount() > Importer::kMaxKeyframesOfScene) {
-        return Join("the scene needs more than ", FormatInt(Importer::kMaxKeyframesOfScene), " keyframes");
-    }
     constexpr auto kMaxTicks = static_cast<double>(std::numeric_limits<host::Ticks>::max());
     return (span.latest - span.earliest) * ticksPerFrame >= kMaxTicks ? "it lasts too long at this frame rate" : "";
+}
+
+/// What any one animation costs before its first keyframe, in keyframes: it visits each model and copies its name.
+std::int64_t OverheadOfAnimation(const CSLModel& root) {
+    std::size_t cost = 0;
+    for (const CSLModel* model : root.Descendants()) {
+        cost += kCostOfChannel + model->GetName().size() / sizeof(host::AnimationKeyframe);
+    }
+    return static_cast<std::int64_t>(cost);
 }
 
 struct ActionTarget {
@@ -93,6 +103,7 @@ void Importer::ConvertAnimations() {
         return ConvertNodeAnimationFromLanthorn(root, *m_Root, kDefaultAnimationName);
     }
 
+    CountKeyframes(OverheadOfAnimation(root) * first->Mixer()->GetActionCount());
     const ModelIndex index(*m_pPLXScene);
     for (const CSLAction* action : first->Mixer()->GetActionList()) {
         RemoveNodeAnimation(*first);
@@ -100,6 +111,13 @@ void Importer::ConvertAnimations() {
         ApplyAction(*first, *action);
         ConvertNodeAnimationFromLanthorn(root, *m_Root, CDYBCString2String(action->GetName()));
     }
+}
+
+void Importer::CountKeyframes(std::int64_t count) {
+    m_KeyframeCount += count;
+    if (m_KeyframeCount <= kMaxKeyframesOfScene) return;
+    throw host::ContentError(
+        Join("the animations need the room of more than ", FormatInt(kMaxKeyframesOfScene), " keyframes"));
 }
 
 CSLModel* Importer::FindFirstModel(CSLModel& model) {
@@ -134,12 +152,13 @@ void Importer::ConvertTransformAnimationFromLanthorn(const CSLModel& model, cons
     CSLQELTransform& transform = *model.QELTransform();
     const KeySpan span = SpanOfKeys(transform);
     const float ticksPerFrame = TicksPerFrame(*m_pPLXScene);
-    if (const std::string fault = FindFault(span, ticksPerFrame, m_KeyframeCount); !fault.empty()) {
+    if (const std::string fault = FindFault(span, ticksPerFrame); !fault.empty()) {
         throw host::ContentError(Join("animation \"", animation.Name, "\" of node \"", node.Name, "\": ", fault));
     }
     const auto ticksAt = [&](double frame) { return TruncateToInt64((frame - span.earliest) * ticksPerFrame); };
 
     const auto count = static_cast<int>(span.FrameCount());
+    CountKeyframes(std::max<std::int64_t>(count, span.keyCount / kKeysPerKeyframe));
     host::AnimationChannel& channel = animation.Channels.Add(node.Name, {});
     channel.Reserve(count);
     for (int index = 0; index < count; ++index) {
@@ -148,7 +167,6 @@ void Importer::ConvertTransformAnimationFromLanthorn(const CSLModel& model, cons
         transform.ComputeLocalMatrix();
         channel.Add({ticksAt(frame), ToHostMatrix(transform.GetMatrix())});
     }
-    m_KeyframeCount += std::max(count, kKeyframesOfShortestChannel);
     animation.Duration = std::max(animation.Duration, ticksAt(span.latest));
 }
 

@@ -24,6 +24,9 @@ constexpr std::string_view kEffectParameterSet = "DirectXFX_Parameters";
 constexpr std::string_view kSamplerPrefix = "[sampler";
 constexpr std::array<std::string_view, 4> kComponentSuffixes = {"_X", "_Y", "_Z", "_W"};
 
+/// No file has a longer one, and every sampler that uses an image gets a copy.
+constexpr std::size_t kMaxTexturePathLength = 4096;
+
 constexpr float kSpecularPowerOfQELMaterial = 50;
 constexpr float kSpecularPowerOfOthers = 0;
 
@@ -115,13 +118,18 @@ std::vector<std::string> ConvertParameters(Parameters parameters, host::Material
 }
 
 /// Looks at as many connection points as there are samplers. One that leads to no image uses up no name.
-void ConvertTextures(const CSLQELShader& shader, std::span<const std::string> samplers, const NameMap<CSLImage>& images,
+void ConvertTextures(const CSLQELShader& shader, std::span<const std::string> samplers,
                      host::MaterialContent& material) {
+    const CSLImageLibrary* images = shader.Scene()->GetImageLibrary();
+    if (!images) return;
     const int pointCount = std::min(static_cast<int>(samplers.size()), shader.GetConnectionPointCount());
     for (int point = 0; point < pointCount; ++point) {
         const TextView name = shader.GetConnectionPointList()[point]->GetImage();
-        const CSLImage* image = name.empty() ? nullptr : images.Find(name);
+        const CSLImage* image = name.empty() ? nullptr : images->FindImage(name);
         if (!image) continue;
+        if (image->GetSourceFile().size() > kMaxTexturePathLength) {
+            throw host::ContentError(Join("image \"", name, "\": the path of its file is too long"));
+        }
         const std::string file = ResolvePath(*shader.Scene(), image->GetSourceFile());
         material.Textures.Add(samplers[material.Textures.size()], {file, std::string(FileNameOf(file))});
     }
@@ -130,20 +138,18 @@ void ConvertTextures(const CSLQELShader& shader, std::span<const std::string> sa
 }  // namespace
 
 void Importer::ConvertMaterialLibraryFromLanthorn(const CSLMaterialLibrary& library) {
-    NameMap<CSLImage> images;
-    if (const CSLImageLibrary* imageLibrary = m_pPLXScene->GetImageLibrary()) {
-        for (CSLImage* image : imageLibrary->GetImageList()) images.Add(image->GetName(), image);
-    }
+    CSLImageLibrary* images = m_pPLXScene->GetImageLibrary();
+    const CSLImageLibrary::Index index = images ? images->IndexByName() : nullptr;
     for (const CSLBaseMaterial* material : library.GetMaterialList()) {
+        const TextView name = material->GetName();
         const auto* network = dynamic_cast<const CSLQELMaterial*>(material);
-        m_MaterialLibrary.push_back(network ? ConvertMaterialFromLanthorn(*network, images)
-                                            : CreateBasicMaterial(material->GetName(), kSpecularPowerOfOthers));
+        m_MaterialLibrary.push_back(network ? ConvertMaterialFromLanthorn(*network)
+                                            : CreateBasicMaterial(name, kSpecularPowerOfOthers));
         m_MaterialIndexes.try_emplace(m_MaterialLibrary.back()->Name, m_MaterialLibrary.size() - 1);
     }
 }
 
-Importer::SharedMaterial Importer::ConvertMaterialFromLanthorn(const CSLQELMaterial& material,
-                                                               const NameMap<CSLImage>& images) const {
+Importer::SharedMaterial Importer::ConvertMaterialFromLanthorn(const CSLQELMaterial& material) const {
     const CSLQELShader* shader = FindEffectShader(material);
     const CSLVariantParameter* file = shader ? shader->FindParameterByName(kEffectFileParameter) : nullptr;
     if (!file || !file->GetValue().IsString()) {
@@ -154,7 +160,7 @@ Importer::SharedMaterial Importer::ConvertMaterialFromLanthorn(const CSLQELMater
     effect->Name = CDYBCString2String(material.GetName());
     effect->Effect.Filename = ResolvePath(*m_pPLXScene, file->GetValue().Text());
     if (const CSLCustomPSet* values = shader->FindCustomPSet(kEffectParameterSet)) {
-        ConvertTextures(*shader, ConvertParameters(values->GetParameterList(), *effect), images, *effect);
+        ConvertTextures(*shader, ConvertParameters(values->GetParameterList(), *effect), *effect);
     }
     return effect;
 }

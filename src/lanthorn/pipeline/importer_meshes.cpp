@@ -21,6 +21,7 @@ constexpr int kNoChannel = -1;
 constexpr int kNoComponent = -1;
 /// Stands for the width that each list declares.
 constexpr int kOwnWidth = 0;
+constexpr std::size_t kMaxListsOfSemantic = host::MeshBuilder::kMaxVertexChannels;
 
 /// A kind of attribute that becomes vertex channels.
 struct Semantic {
@@ -100,6 +101,11 @@ public:
             std::vector<Attribute>& attributes = m_attributes.emplace_back();
             for (const AttributeList* list = m_mesh.QELShape()->GetFirstAttributeListBySemantic(semantic.name); list;
                  list = m_mesh.QELShape()->GetNextAttributeListBySemantic(semantic.name)) {
+                // Even a list that gets no channel is looked for in every triangle list.
+                if (attributes.size() == kMaxListsOfSemantic) {
+                    m_builder.Fail(
+                        Join("there are more than ", FormatInt(kMaxListsOfSemantic), " ", semantic.name, " lists"));
+                }
                 const bool isTexCoord = semantic.width == kOwnWidth;
                 const int width = isTexCoord ? static_cast<int>(list->GetAttributeType()) : semantic.width;
                 const int channel = CreateChannel(semantic.channelName(static_cast<int>(attributes.size())), width);

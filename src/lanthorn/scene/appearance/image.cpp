@@ -111,7 +111,8 @@ CSLImageData* CSLImage::AddImageData() {
 }
 
 CSLImageFX* CSLImage::AddImageFX() {
-    return m_fx ? nullptr : ConnectImageFX(CreateExtraChild<CSLImageFX>("QEL_ImageFX"));
+    if (m_fx) return nullptr;
+    return ConnectImageFX(CreateExtraChild<CSLImageFX>("QEL_ImageFX"));
 }
 
 CSLTimeControl* CSLImage::ConnectTimeControl(std::unique_ptr<CSLTimeControl>&& control) {

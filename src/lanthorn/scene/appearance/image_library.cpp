@@ -46,8 +46,9 @@ CSLImage* CSLImageLibrary::AddImage() {
 
 std::unique_ptr<CSLImage> CSLImageLibrary::CreateCOLLADAImage() {
     CCOLLADATemplate* element = CCOLLADATemplate::Create(*Template(), "image");
-    for (const char* attribute : {"id", "format", "height", "width", "depth"})
+    for (const char* attribute : {"id", "format", "height", "width", "depth"}) {
         element->AddAttribute(attribute, nullptr);
+    }
     auto image = std::make_unique<CSLImage>(Scene(), ParentModel(), element);
 
     CCOLLADATemplate* file = element->AddChild("init_from");

@@ -35,7 +35,8 @@ void CSLQELMaterial::ListTemplates(std::vector<CdotQELTemplate*>& templates) con
 
 CSLQELMaterialInfo* CSLQELMaterial::AddMaterialInfo() {
     if (Scene()->IsCOLLADA()) RemoveMaterialInfo();
-    return m_info ? nullptr : m_info.Connect(CreateExtraChild<CSLQELMaterialInfo>("QEL_MaterialInfo"));
+    if (m_info) return nullptr;
+    return m_info.Connect(CreateExtraChild<CSLQELMaterialInfo>("QEL_MaterialInfo"));
 }
 
 CdotQELTemplate* CSLQELMaterial::ConnectionHost() {
