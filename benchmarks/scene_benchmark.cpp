@@ -11,8 +11,8 @@
 namespace lanthorn::bench {
 namespace {
 
-/// Odd pieces of a file's body are repeated, with each "#" replaced by the number of the repeat. References come
-/// before what they name, so that they wait for the end of the load.
+/// Odd pieces of a file's body are repeated, with each "#" replaced by the number of the repeat; in the others it is
+/// the count of repeats. References come before what they name, so that they wait for the end of the load.
 struct Crowd {
     const char* name;
     const char* version;
@@ -39,6 +39,11 @@ const Crowd kCrowds[] = {
                          "} }"}},
     {"custom sets", "0600", {"DY_Model MDL-m {", R"(QEL_CustomPSet s# { "NODE" "" 1 "size" "Integer" # })", "}"}},
     {"split curves", "0360", {"", R"(DY_Model MDL-m# { DY_FCurve { "m#" "SCALING-XYZ" "LINEAR" 3 1 1 1 1 1 1 } })"}},
+    {"split curves of one model", "0360", {"DY_Model MDL-m {",
+                                           R"(DY_FCurve { "m" "SCALING-XYZ" "LINEAR" 3 1 1 1 1 1 1 })", "}"}},
+    {"values of one set", "0600", {R"(DY_Model MDL-m { QEL_CustomPSet s { "NODE" "" #)", R"("p#" "Integer" #)", "",
+                                   R"(QEL_CustomParamInfo p# { 0 9 0 } DY_FCurve { "m" "p#" "LINEAR" 1 1 1 1 0 })",
+                                   "} }"}},
 };
 // clang-format on
 
@@ -51,7 +56,8 @@ std::string CrowdFile(const Crowd& crowd, int count) {
     return GeneratedFile(Join(crowd.name, std::to_string(count), ".qel"), [&](std::ostream& out) {
         out << "qel " << crowd.version << "txt 0032\n\n";
         for (std::size_t i = 0; i < crowd.pieces.size(); ++i) {
-            for (int number = 0; number < (i % 2 == 1 ? count : 1); ++number) WritePiece(out, crowd.pieces[i], number);
+            if (i % 2 == 0) WritePiece(out, crowd.pieces[i], count);
+            for (int number = 0; i % 2 == 1 && number < count; ++number) WritePiece(out, crowd.pieces[i], number);
         }
     });
 }

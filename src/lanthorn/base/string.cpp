@@ -26,8 +26,10 @@ int MapChars(std::optional<std::string>& text, Mapping mapping) {
 int CDYBCString::SetText(TextView text) {
     if (text.IsNull()) {
         Clear();
+    } else if (m_text) {
+        m_text->assign(UpToFirstNul(text));
     } else {
-        m_text = std::string(UpToFirstNul(text));
+        m_text.emplace(UpToFirstNul(text));
     }
     return kOk;
 }

@@ -93,6 +93,20 @@ TEST(FindParameter, FollowsEachKindOfPath) {
     EXPECT_EQ(scene.Model("cube").ParameterFromName("lid.kine.local.posx")->GetFloatValue(), 99);
 }
 
+TEST(FindParameter, GivesUpOnAPathOfEndlessInterests) {
+    TestScene scene(6, 0, "DY_Model MDL-m { }");
+    std::string path = "m.";
+    for (int i = 0; i < 1'000'000; ++i) path += "_Interest.";
+    EXPECT_EQ(scene.FindParameter(path), nullptr);
+}
+
+TEST(ModelNames, StayResolvableWhenAHugeOneQualifiesManyChildren) {
+    std::string body = Join("DY_Model MDL-top { DY_Model MDL-", std::string(4 << 20, 'x'), " {");
+    for (int i = 0; i < 4000; ++i) body += Join(" DY_Model MDL-c", std::to_string(i), " { }");
+    TestScene scene(6, 0, body + R"( } } DY_Model MDL-copy { DY_Instance { "c3999" } })");
+    EXPECT_EQ(scene.PrimitiveOf<CSLInstance>("copy").GetReference(), &scene.Model("c3999"));
+}
+
 TEST(FindParameter, GivesUpOnAPathThatBranchesAtEveryStep) {
     TestScene scene(6, 0);
     CSLModel* model = scene.Root();

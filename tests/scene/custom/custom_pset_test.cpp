@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "lanthorn/scene/animation/fcurve.h"
 #include "scene/test_scene.h"
 #include "support/files.h"
 
@@ -52,6 +53,35 @@ TEST(CustomPSet, RemovesAParameterWithItsDescriptor) {
     EXPECT_THAT(Squeezed(scene.Written()), HasSubstr(R"("kind", 1, "count","Integer",4,)"));
     set.ClearParameters();
     EXPECT_EQ(TestScene(scene.Written()).Model("m").FindCustomPSet("Props")->GetParameterCount(), 0);
+}
+
+TEST(CustomPSet, LinksTheCurvesAndDescriptorsOfALongListAndFollowsARename) {
+    constexpr int kCount = 200;
+    std::string values;
+    std::string children;
+    for (int i = 0; i < kCount; ++i) {
+        const std::string number = FormatInt(i);
+        values += Join(" p", number, " Integer 0");
+        children += Join(" QEL_CustomParamInfo p", number, " { ", number, " 0 0 }");
+        children += Join(" DY_FCurve { m p", number, " LINEAR 1 1 1  0 ", number, " }");
+    }
+    TestScene scene(6, 0,
+                    Join("DY_Model MDL-m { QEL_CustomPSet s { NODE kind 201", values, " p150 Integer -1", children,
+                         " DY_FCurve { m p150 LINEAR 1 1 1  0 -2 } DY_FCurve { m lost LINEAR 1 1 1  0 -3 } } }"));
+    CSLCustomPSet& set = *scene.Model("m").FindCustomPSet("s");
+    const auto parameters = set.GetParameterList();
+    EXPECT_EQ(set.GetFCurveCount(), kCount);
+    set.EvaluateFCurves(0);
+    for (int i = 0; i < kCount; ++i) {
+        EXPECT_EQ(parameters[i]->GetFloatValue(), i);
+        EXPECT_EQ(MinimumOf(*parameters[i]).AsInt(), i);
+    }
+    EXPECT_EQ(parameters[kCount]->GetFloatValue(), -1) << "the first of a name wins";
+
+    parameters[7]->SetName("seven");
+    EXPECT_EQ(set.ParameterFromName("seven"), parameters[7]);
+    EXPECT_EQ(set.ParameterFromName("p7"), nullptr);
+    EXPECT_NE(TestScene(scene.Written()).Model("m").FindCustomPSet("s")->FindParameterFCurve("seven"), nullptr);
 }
 
 TEST(CustomPSet, HasATypeAndDescriptorsWhereTheVersionDoes) {

@@ -52,6 +52,7 @@ int FindKey(std::span<Key> keys, float time, int hint) {
         if (index > before && index < after) (keys[index].time <= time ? before : after) = index;
     };
     for (const int offset : {0, 1, -1, 2}) probe(hint + offset);
+    // NOLINTNEXTLINE(bugprone-infinite-loop): each probe moves one of the bounds.
     while (after - before > 1) probe(before + (after - before) / 2);
     return before;
 }

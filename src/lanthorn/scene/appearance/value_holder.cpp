@@ -22,11 +22,4 @@ CSLAnimatableType* ValueHolder::GetParameterForFCurve(EFCurveType type, TextView
     return type == EFCurveType::kParameter ? FindParameterByName(name) : nullptr;
 }
 
-CSLVariantParameter* ValueHolder::FindParameterByName(TextView name) const {
-    for (CSLVariantParameter* value : GetParameterList()) {
-        if (value->ParameterReference() && value->ParameterReference()->IsNamed(name)) return value;
-    }
-    return nullptr;
-}
-
 }  // namespace lanthorn

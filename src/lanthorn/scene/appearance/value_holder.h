@@ -18,7 +18,9 @@ public:
     PointerRange<CSLVariantParameter> GetParameterList() const { return m_values.Items(); }
     int GetParameterCount() const { return m_values.Count(); }
     /// The first of exactly that name, or null.
-    CSLVariantParameter* FindParameterByName(TextView name) const;
+    CSLVariantParameter* FindParameterByName(TextView name) const {
+        return m_index.Find(GetParameterList(), name, *Scene());
+    }
     CSLVariantParameter* ConnectParameter(std::unique_ptr<CSLVariantParameter>&& parameter) {
         return m_values.Connect(std::move(parameter));
     }
@@ -39,6 +41,7 @@ private:
     int m_countIndex;
     int m_firstValue;
     ParameterRuns<CSLVariantParameter> m_values;
+    ValueIndex m_index;
 };
 
 /// A node of a shader network or of an FX tree. Its connections, two parameters each, follow its values.

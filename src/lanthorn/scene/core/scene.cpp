@@ -62,7 +62,10 @@ int CSLScene::Read() {
     if (!m_parser) return kFailed;
     Clear();
     m_root.Replace(MakeRoot());
-    return TraceFailure(PopulateScene(), "CSLScene::PopulateScene");
+    m_isLoading = true;
+    const int status = PopulateScene();
+    m_isLoading = false;
+    return TraceFailure(status, "CSLScene::PopulateScene");
 }
 
 std::unique_ptr<CSLModel> CSLScene::MakeRoot() {

@@ -43,6 +43,8 @@ public:
     int Open(TextView fileName);
     /// Builds the objects from the templates, in place of any that exist.
     int Read();
+    /// Whether `Read` is running.
+    bool IsLoading() const { return m_isLoading; }
     int Create(int major, int minor, EFileFormat format);
     /// Also writes the file, still empty, and remembers its name for `Write`. Registers no callbacks.
     int Create(TextView fileName, int major, int minor, EFileFormat format);
@@ -214,8 +216,6 @@ private:
     template <typename T>
     T* AddGlobal(OwnedSlot<T>& slot, TextView typeName);
 
-    CSLAnimatableType* FindSceneParameter(TextView path, TextView modelName, TextView rest) const;
-
     CdotQELTemplates* ChildrenOf(CdotQELTemplate* host) const;
     void ApplyMoves(std::span<const TemplateMove> moves);
 
@@ -232,6 +232,7 @@ private:
     /// Present while the loader walks the tree.
     std::optional<std::vector<TemplateMove>> m_waitingMoves;
     std::size_t m_paddingLeft = 0;
+    bool m_isLoading = false;
     const ModelIndex* m_modelIndex = nullptr;
 };
 

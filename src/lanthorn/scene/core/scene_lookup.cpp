@@ -14,6 +14,9 @@
 namespace lanthorn {
 namespace {
 
+/// Each one costs another search of the whole path, and a file can put any number into it.
+constexpr int kMaxInterestsInPath = 8;
+
 struct ModelPath {
     CSLModel* model = nullptr;
     TextView rest;
@@ -28,6 +31,37 @@ ModelPath SplitAtModel(const CSLScene& scene, TextView path) {
         return {model, second->rest};
     }
     return {scene.FindModel(first->head), first->rest};
+}
+
+CSLAnimatableType* TimingParameter(const CSLScene& scene, TextView path) {
+    const std::optional<PathStep> step = SplitPath(path);
+    const bool isTiming = step && step->head == "PlayControl" && scene.SceneInfo();
+    return isTiming ? scene.SceneInfo()->ParameterFromName(step->rest) : nullptr;
+}
+
+CSLAnimatableType* AmbienceParameter(const CSLScene& scene, TextView path) {
+    constexpr std::string_view kAmbience = "AmbientLighting.";
+    const std::size_t at = path.find(kAmbience);
+    if (at == TextView::npos || !scene.Ambience()) return nullptr;
+    return scene.Ambience()->ParameterFromName(path.substr(at + kAmbience.size()));
+}
+
+CSLAnimatableType* ImageParameter(const CSLScene& scene, TextView modelName, TextView rest) {
+    const bool namesImages = scene.GetImageLibrary() && (modelName == "Clips" || modelName == "Sources");
+    return namesImages ? scene.GetImageLibrary()->ParameterFromName(rest) : nullptr;
+}
+
+CSLAnimatableType* ResolvePath(const CSLScene& scene, TextView path, int interestsLeft) {
+    const auto [model, rest] = SplitAtModel(scene, path);
+    if (!model) return TimingParameter(scene, path);
+
+    CSLAnimatableType* found = model->ParameterFromName(rest);
+    // The way of a light or camera to its interest is ".Interest.", which files also spell with an underscore.
+    if (const std::size_t at = path.find("_Interest."); !found && at != TextView::npos && interestsLeft > 0) {
+        found = ResolvePath(scene, Join(path.substr(0, at), ".", path.substr(at + 1)), interestsLeft - 1);
+    }
+    if (!found) found = AmbienceParameter(scene, path);
+    return found ? found : ImageParameter(scene, model->GetName(), rest);
 }
 
 std::vector<const CSLTemplate*> MaterialsOf(const CSLModel& model) {
@@ -62,30 +96,7 @@ CSLModel* CSLScene::FindModelBelow(const CSLModel& ancestor, TextView name) cons
 }
 
 CSLAnimatableType* CSLScene::FindParameter(TextView path) const {
-    // Each round turns one "_Interest." into ".Interest.", the way of a light or camera to its interest.
-    for (std::string candidate(path);;) {
-        const auto [model, rest] = SplitAtModel(*this, candidate);
-        if (!model) {
-            const std::optional<PathStep> step = SplitPath(candidate);
-            const bool isTiming = step && step->head == "PlayControl" && m_sceneInfo;
-            return isTiming ? m_sceneInfo->ParameterFromName(step->rest) : nullptr;
-        }
-        if (CSLAnimatableType* parameter = model->ParameterFromName(rest)) return parameter;
-        if (CSLAnimatableType* parameter = FindSceneParameter(candidate, model->GetName(), rest)) return parameter;
-
-        const std::size_t interest = candidate.find("_Interest.");
-        if (interest == std::string::npos) return nullptr;
-        candidate[interest] = '.';
-    }
-}
-
-CSLAnimatableType* CSLScene::FindSceneParameter(TextView path, TextView modelName, TextView rest) const {
-    constexpr std::string_view kAmbience = "AmbientLighting.";
-    if (const std::size_t at = path.find(kAmbience); at != TextView::npos && m_ambience) {
-        if (CSLAnimatableType* color = m_ambience->ParameterFromName(path.substr(at + kAmbience.size()))) return color;
-    }
-    const bool namesImages = m_imageLibrary && (modelName == "Clips" || modelName == "Sources");
-    return namesImages ? m_imageLibrary->ParameterFromName(rest) : nullptr;
+    return ResolvePath(*this, path, kMaxInterestsInPath);
 }
 
 int CSLScene::GetParameterValue(TextView path, float* value) const {

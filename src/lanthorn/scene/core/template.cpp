@@ -15,8 +15,6 @@
 namespace lanthorn {
 namespace {
 
-constexpr int kFCurveNameParameter = 1;
-
 /// A set named "Model.Props" also answers to "Props".
 TextView PathInsideSet(const CSLCustomPSet& set, TextView path) {
     const TextView name = set.GetName();
@@ -25,8 +23,9 @@ TextView PathInsideSet(const CSLCustomPSet& set, TextView path) {
 }
 
 /// Two proxies can show one parameter, as those of a transform and of the stack that it has converted do.
-bool AreSameValue(const CSLAnimatableType* a, const CSLAnimatableType* b) {
-    return a && b && (a == b || (a->ParameterReference() && a->ParameterReference() == b->ParameterReference()));
+const void* ValueShownBy(const CSLAnimatableType* proxy) {
+    const void* parameter = proxy ? proxy->ParameterReference() : nullptr;
+    return parameter ? parameter : proxy;
 }
 
 }  // namespace
@@ -113,10 +112,9 @@ CSLFCurve* CSLTemplate::FindFCurve(EFCurveType type) const {
 }
 
 CSLFCurve* CSLTemplate::FindFCurve(const CSLAnimatableType* parameter) const {
-    for (CSLFCurve* curve : m_fcurves) {
-        if (AreSameValue(curve->GetParameter(), parameter)) return curve;
-    }
-    return nullptr;
+    if (!parameter) return nullptr;
+    const auto drivenValue = [](const CSLFCurve& curve) { return ValueShownBy(curve.GetParameter()); };
+    return m_fcurvesByValue.Find(FCurves(), ValueShownBy(parameter), drivenValue, m_scene->IsLoading());
 }
 
 CSLFCurve* CSLTemplate::FindParameterFCurve(TextView name) const {
@@ -130,7 +128,8 @@ CSLFCurve* CSLTemplate::FindParameterFCurve(TextView name) const {
 CSLFCurve* CSLTemplate::ConnectFCurve(std::unique_ptr<CSLFCurve>&& curve) {
     if (!curve) return nullptr;
     CSLAnimatableType* parameter = GetParameterForFCurve(curve->GetFCurveType(), nullptr);
-    if (!parameter) parameter = GetParameterForFCurve(EFCurveType::kParameter, curve->StoredText(kFCurveNameParameter));
+    if (!parameter)
+        parameter = GetParameterForFCurve(EFCurveType::kParameter, curve->StoredText(CSLFCurve::kTargetName));
     if (!parameter || FindFCurve(parameter)) return nullptr;
     curve->ConnectParameter(parameter);
     return m_fcurves.Connect(std::move(curve));
@@ -156,7 +155,7 @@ CSLFCurve* CSLTemplate::AddFCurve(CSLAnimatableType* parameter, EFCurveType type
     if (!curve) return nullptr;
     curve->ConnectParameter(parameter);
     // Saved under the name that finds the member again, which need not be that of the template's parameter.
-    curve->StoreText(kFCurveNameParameter, name);
+    curve->StoreText(CSLFCurve::kTargetName, name);
     return curve;
 }
 

@@ -6,6 +6,7 @@
 
 #include "lanthorn/fileio/templates/template.h"
 #include "lanthorn/scene/core/fcurve_type.h"
+#include "lanthorn/scene/core/load_index.h"
 #include "lanthorn/scene/core/owned.h"
 #include "lanthorn/scene/core/parameter_table.h"
 #include "lanthorn/scene/core/template_type.h"
@@ -160,6 +161,7 @@ private:
     OwnedList<CSLCustomPSet> m_customPSets;
     OwnedList<CSLUserDataBlob> m_blobs;
     OwnedList<CSLFCurve> m_fcurves;
+    LoadIndex<const void*, CSLFCurve> m_fcurvesByValue;
 };
 
 }  // namespace lanthorn

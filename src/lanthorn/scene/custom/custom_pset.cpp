@@ -5,7 +5,9 @@
 #include "lanthorn/fileio/bodies/custom_param_info.h"
 #include "lanthorn/fileio/xml/collada_template.h"
 #include "lanthorn/fileio/xml/collada_writer.h"
+#include "lanthorn/scene/animation/fcurve.h"
 #include "lanthorn/scene/core/scene.h"
+#include "lanthorn/scene/proxies/string_proxy.h"
 
 namespace lanthorn {
 namespace {
@@ -88,6 +90,11 @@ void CSLCustomPSet::ReadInfoElement(const CCOLLADATemplate& element) {
 }
 
 int CSLCustomPSet::Synchronize() {
+    // A curve finds its parameter again by name, so it follows one that has been renamed.
+    for (const CSLFCurve* curve : FCurves()) {
+        if (curve->GetParameter())
+            CSLStringProxy(curve->Template(), CSLFCurve::kTargetName) = curve->GetParameterName();
+    }
     int status = CSLTemplate::Synchronize();
     // An element does not take every name through `SetInstanceName`, and a set is written under this one.
     if (Template()) Template()->InstanceName().SetText(GetName());
@@ -106,13 +113,6 @@ CSLAnimatableType* CSLCustomPSet::GetParameterForFCurve(EFCurveType type, TextVi
     return type == EFCurveType::kParameter ? FindParameter(name) : nullptr;
 }
 
-CSLVariantParameter* CSLCustomPSet::FindParameter(TextView name) const {
-    for (CSLVariantParameter* parameter : m_parameters) {
-        if (parameter->ParameterReference() && parameter->ParameterReference()->IsNamed(name)) return parameter;
-    }
-    return nullptr;
-}
-
 bool CSLCustomPSet::SetType(TextView type) {
     CdotQELParam* parameter = IsLegacyFile() ? nullptr : ParameterAt(Template(), kType);
     if (parameter) parameter->SetValue(TinyVariant::String(type));
@@ -126,8 +126,9 @@ CSLVariantParameter* CSLCustomPSet::AddParameter() {
 }
 
 CSLVariantParameter* CSLCustomPSet::BindParameter(int index) {
-    if (Scene()->IsVersionAtLeast(3, 60))
+    if (Scene()->IsVersionAtLeast(3, 60)) {
         return ConnectParameter(std::make_unique<CSLCustomParameter>(Template(), index));
+    }
     return ConnectParameter(std::make_unique<CSLVariantParameter>(Template(), index));
 }
 

@@ -50,7 +50,7 @@ private:
     enum Parameter { kPropagation, kType };
 
     CSLVariantParameter* BindParameter(int index);
-    CSLVariantParameter* FindParameter(TextView name) const;
+    CSLVariantParameter* FindParameter(TextView name) const { return m_index.Find(GetParameterList(), name, *Scene()); }
     CSLQELCustomParamInfo* CreateInfo(CSLVariantParameter* parameter);
 
     void ReadElement(CCOLLADATemplate& element);
@@ -59,6 +59,7 @@ private:
 
     CSLStrEnumProxy<EPropagationType, 2> m_propagation{kPropagationNames, Template(), kPropagation};
     OwnedList<CSLVariantParameter> m_parameters;
+    ValueIndex m_index;
 };
 
 }  // namespace lanthorn

@@ -22,13 +22,9 @@ std::vector<CCOLLADATemplate*> FindCounterparts(const CCOLLADATemplate& element,
 }  // namespace
 
 CSLUserDataBlob::CSLUserDataBlob(CSLScene* scene, CSLModel* parent, CdotQELTemplate* source, CSLTemplate* owner)
-    : CSLTemplate(scene, parent, source), m_owner(owner) {
-    // The type's definition has the size alone.
-    if (source && source->Params().GetCount() == kData) {
-        source->Params().Add("Data", TinyVariant(EVariantType::kUByteArray));
-    }
-    m_data.Connect(source, kData);
-}
+    : CSLTemplate(scene, parent, source),
+      m_data(ParameterOrAppended(source, kData, "Data", EVariantType::kUByteArray)),
+      m_owner(owner) {}
 
 int CSLUserDataBlob::Synchronize() {
     const int status = CSLTemplate::Synchronize();

@@ -14,10 +14,10 @@ using enum CSLBaseFCurve::Parameter;
 
 constexpr int kSplitChannels = 3;
 
-/// The owners that are offered a curve of any fixed type, whether or not they answer to its name.
+/// Besides models, the owners that are offered a curve of any fixed type, whether or not they answer to its name.
 constexpr ETemplateType kChannelOwners[] = {
-    ETemplateType::kModel, ETemplateType::kLightInfo,      ETemplateType::kImageFX,
-    ETemplateType::kImage, ETemplateType::kShapeAnimation, ETemplateType::kQELShapeAnimation,
+    ETemplateType::kLightInfo,      ETemplateType::kImageFX,           ETemplateType::kImage,
+    ETemplateType::kShapeAnimation, ETemplateType::kQELShapeAnimation,
 };
 
 TextView TargetName(const CdotQELTemplate& source) {
@@ -25,11 +25,12 @@ TextView TargetName(const CdotQELTemplate& source) {
 }
 
 bool MayTakeCurve(CSLTemplate& owner, TextView name) {
-    // The curves of a legacy transform lie under its model, also those that name a member.
-    const auto* model = dynamic_cast<const CSLModel*>(&owner);
-    if (model && model->Transform() && model->Transform()->ParameterFromName(name)) return true;
-    return owner.ParameterFromName(name) ||
-           (kFCurveTypeNames.ToEnum(name) && std::ranges::count(kChannelOwners, owner.Type()) > 0);
+    const bool isFixedType = kFCurveTypeNames.ToEnum(name).has_value();
+    if (const auto* model = dynamic_cast<const CSLModel*>(&owner)) {
+        // A model takes curves for its legacy transform only, so its descendants need not be searched.
+        return isFixedType || (model->Transform() && model->Transform()->ParameterFromName(name));
+    }
+    return owner.ParameterFromName(name) || (isFixedType && std::ranges::count(kChannelOwners, owner.Type()) > 0);
 }
 
 /// Whether the keys are each a time followed by the values of three channels.
@@ -65,23 +66,40 @@ void TakeChannel(CdotQELTemplate& target, const CdotQELTemplate& whole, int chan
     target.Params().Item(kTargetName)->SetValue(TinyVariant::String(name));
 }
 
-/// False, with nothing changed, when the template is no curve of three channels.
-bool SplitChannels(CdotQELTemplate& source, const CQELParser* parser) {
-    const std::string name(TargetName(source));
-    const std::string prefix = name.substr(0, name.find('-') + 1);
-    const std::string letters = name.substr(prefix.size());
-    if ((letters != "RGB" && letters != "XYZ") || !kFCurveTypeNames.ToEnum(prefix + letters[0])) return false;
-    if (!source.GetParent() || !HoldsThreeChannels(source.Params())) return false;
+/// The type of one channel of a curve such as "SCALING-XYZ".
+std::string ChannelName(TextView wholeName, int channel) {
+    const std::size_t letters = wholeName.size() - kSplitChannels;
+    return Join(wholeName.substr(0, letters), wholeName.substr(letters + channel, 1));
+}
 
-    CdotQELTemplates& siblings = source.GetParent()->GetChildren();
-    const int place = siblings.IndexOf(&source);
+bool NeedsSplit(const CdotQELTemplate& source, CSLTemplate& owner) {
+    if (!source.IsNamed("DY_FCurve")) return false;
+    const TextView name = TargetName(source);
+    const TextView letters = name.substr(name.find('-') + 1);
+    return (letters == "RGB" || letters == "XYZ") && kFCurveTypeNames.ToEnum(ChannelName(name, 0)) &&
+           HoldsThreeChannels(source.Params()) && !MayTakeCurve(owner, name);
+}
+
+/// The template keeps the first channel, and those of the others are appended to the list.
+void SplitInto(CdotQELTemplates& list, CdotQELTemplate& whole, const CQELParser* parser) {
+    const std::string name(TargetName(whole));
     for (int channel = 1; channel < kSplitChannels; ++channel) {
-        CdotQELTemplate* sibling = siblings.Add(CdotQELTemplate::Create(), place + channel);
-        sibling->InitFromSchema("DY_FCurve", parser);
-        TakeChannel(*sibling, source, channel, prefix + letters[channel]);
+        CdotQELTemplate* part = list.Add(CdotQELTemplate::Create());
+        part->InitFromSchema("DY_FCurve", parser);
+        TakeChannel(*part, whole, channel, ChannelName(name, channel));
     }
-    TakeChannel(source, source, 0, prefix + letters[0]);
-    return true;
+    TakeChannel(whole, whole, 0, ChannelName(name, 0));
+}
+
+/// Splits the later siblings that need it too, so that their list is rebuilt once however many they are.
+void SplitFrom(const CdotQELTemplate& first, CSLTemplate& owner) {
+    CdotQELTemplates& siblings = first.GetParent()->GetChildren();
+    bool isUnread = false;
+    for (std::unique_ptr<CdotQELTemplate>& member : siblings.RemoveAll()) {
+        CdotQELTemplate& sibling = *siblings.Add(std::move(member));
+        isUnread = isUnread || &sibling == &first;
+        if (isUnread && NeedsSplit(sibling, owner)) SplitInto(siblings, sibling, owner.Scene()->Parser());
+    }
 }
 
 CSLTemplate* ReadActionCurve(CdotQELTemplate& source, SLLoadContext& context, CSLAction& action) {
@@ -108,8 +126,8 @@ CSLTemplate* ReadFCurve(CdotQELTemplate& source, SLLoadContext& context) {
     CSLTemplate* owner = context.parent.Get();
     if (!owner) return nullptr;
     if (auto* action = context.ParentAs<CSLAction>()) return ReadActionCurve(source, context, *action);
-    if (MayTakeCurve(*owner, TargetName(source))) return ReadOwnedCurve(source, context, *owner);
-    return SplitChannels(source, context.scene.Parser()) ? ReadFCurve(source, context) : nullptr;
+    if (source.GetParent() && NeedsSplit(source, *owner)) SplitFrom(source, *owner);
+    return MayTakeCurve(*owner, TargetName(source)) ? ReadOwnedCurve(source, context, *owner) : nullptr;
 }
 
 }  // namespace lanthorn

@@ -1,9 +1,24 @@
 #include "lanthorn/scene/loader/load_context.h"
 
+#include <algorithm>
+
 #include "lanthorn/scene/core/scene.h"
 #include "lanthorn/scene/model/model.h"
 
 namespace lanthorn {
+namespace {
+
+/// Each of a model's children repeats its name, however long. Past this much, models go by their bare names alone.
+constexpr std::size_t kMaxQualifierBytes = std::size_t{64} << 20;
+
+void AddQualifiedName(LoadState& state, CSLModel& model) {
+    if (state.qualifierBytes > kMaxQualifierBytes) return;
+    const std::string name = model.GetQualifiedName();
+    state.qualifierBytes += name.size() - std::min(name.size(), model.GetName().size());
+    state.modelsByQualifiedName.Add(name, &model);
+}
+
+}  // namespace
 
 SLLoadContext::SLLoadContext(CSLScene& loading, LoadState& shared)
     : scene(loading), state(shared), model(loading.Root()) {}
@@ -24,15 +39,17 @@ int SLLoadContext::ResolvePending(TextView typeName) {
 }
 
 void SLLoadContext::AddModel(CSLModel& loaded) {
-    // The model of a light or camera has no template, and is known by its own name alone.
-    state.modelsByQualifiedName.Add(loaded.Template() ? loaded.GetQualifiedName() : Join(loaded.GetName()), &loaded);
+    if (loaded.Template()) {
+        AddQualifiedName(state, loaded);
+    } else {
+        // The model of a light or camera is known by its own name alone.
+        state.modelsByQualifiedName.Add(loaded.GetName(), &loaded);
+    }
     state.modelsByBareName.Add(loaded.GetName(), &loaded);
 }
 
 void SLLoadContext::AddFinalModelNames() {
-    for (CSLModel* loaded : scene.Root()->Descendants()) {
-        state.modelsByQualifiedName.Add(loaded->GetQualifiedName(), loaded);
-    }
+    for (CSLModel* loaded : scene.Root()->Descendants()) AddQualifiedName(state, *loaded);
 }
 
 CSLModel* SLLoadContext::FindModel(TextView name) const {

@@ -38,6 +38,8 @@ struct LoadState {
     std::map<std::string, std::vector<SLPendingReference>, std::less<>> pending;
     NameMap<CSLModel> modelsByQualifiedName;
     NameMap<CSLModel> modelsByBareName;
+    /// What the qualified names have added to the bare ones so far.
+    std::size_t qualifierBytes = 0;
     /// The materials that have been connected to the material library.
     NameMap<CSLBaseMaterial> materials;
     /// The children of each object in which a pending reference has looked for a name.
