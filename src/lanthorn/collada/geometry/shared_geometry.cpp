@@ -62,7 +62,8 @@ SharedGeometry::SharedGeometry(const CSLCOLLADAMesh& first, CCOLLADATemplate& ge
 void SharedGeometry::ReadShape(CSLModel* model, CCOLLADATemplate& geometry) {
     std::vector<CCOLLADATemplate*> faces = m_mesh->Children();
     std::erase_if(faces, [](const CCOLLADATemplate* child) { return !FaceElement::IsFaceElement(*child); });
-    std::ranges::stable_partition(faces, [](const CCOLLADATemplate* child) { return child->IsNamed("triangles"); });
+    std::stable_partition(faces.begin(), faces.end(),
+                          [](const CCOLLADATemplate* child) { return child->IsNamed("triangles"); });
 
     std::vector<CCOLLADATemplate*> inputs;
     for (const CCOLLADATemplate* element : faces)
