@@ -127,12 +127,47 @@ TEST(Morph, ASharedSkinOverAMorphComesApartLinkByLink) {
     EXPECT_THAT(document, AllOf(HasSubstr(R"(<geometry id="smile")"), Not(HasSubstr("frown"))));
 }
 
-TEST(Morph, ChannelsOfItsWeightsGoWithIt) {
+TEST(Morph, RemovingAListTakesNoSourceFromThoseThatShareTheTarget) {
+    const std::string document =
+        ControllerDocument(MorphText(), NodeText("a", "morph") + NodeText("b", "morph") +
+                                            R"(<node id="shown"><instance_geometry url="#smile"/></node>)");
+    for (const bool throughKey : {true, false}) {
+        SCOPED_TRACE(throughKey);
+        TestDocument scene(document);
+        CSLQELShape* key = AnimationOf(scene, "a").GetShapeList()[0];
+        CSLQELShape* shown = scene.PrimitiveOf<CSLQELMesh>("shown").QELShape();
+        CSLQELShape& edited = throughKey ? *key : *shown;
+        ASSERT_EQ(edited.RemoveVertexPositionList(), kOk);
+        if (throughKey) {
+            EXPECT_THAT(PositionsOf(shown), ElementsAre(1, 2, 3, 0, 1, 0, 0, 0, 1));
+        }
+        EXPECT_EQ(Keys(TestDocument(ExpectStableDocument(scene)), "b"), kSmileAndFrown);
+
+        SetFloats(*edited.AddVertexPositionList(), {1, 0, 0, 0, 1, 0, 0, 0, 1});
+        const TestDocument again(scene.Written());
+        EXPECT_EQ(PositionsOf(again.PrimitiveOf<CSLQELMesh>("shown").QELShape())[0], throughKey ? 2 : 1);
+    }
+}
+
+TEST(Morph, RelativeTargetsAreOffsetsAlready) {
+    TestDocument scene(Replaced(ControllerDocument(MorphText("smile"), NodeText("face", "morph")), "<morph ",
+                                R"(<morph method="RELATIVE" )"));
+    PositionsOf(scene.PrimitiveOf<CSLQELMesh>("face").QELShape())[0] = 100;
+    AddKey(AnimationOf(scene, "face"), "new", {1, 0, 7, 0});
+    EXPECT_THAT(Keys(TestDocument(ExpectStableDocument(scene)), "face"),
+                ElementsAre(1, 2, 3, 0, 1, 0, 0, 0, 1, /**/ 0, 0, 0, 0, 7, 0, 0, 0, 0));
+}
+
+TEST(Morph, ChannelsOfItsWeightsFollowTheirTargetsAndGoWithIt) {
     const std::string animations = R"x(<library_animations><animation><sampler id="sampler"/>
-        <channel source="#sampler" target="morph-weights(0)"/></animation></library_animations><library_geometries>)x";
+        <channel source="#sampler" target="morph-weights(0)"/><channel source="#sampler" target="morph-weights(1)">
+        <extra id="frowning"/></channel></animation></library_animations><library_geometries>)x";
     TestDocument scene(
         Replaced(ControllerDocument(MorphText(), NodeText("face", "morph")), "<library_geometries>", animations));
-    EXPECT_THAT(scene.Written(), HasSubstr("morph-weights(0)"));
+    EXPECT_THAT(scene.Written(), HasSubstr("morph-weights(1)"));
+    AnimationOf(scene, "face").RemoveShape(0);
+    EXPECT_EQ(Ask(ExpectStableDocument(scene), "concat(count(//channel), //channel/@target, //channel/extra/@id)"),
+              "1morph-weights(0)frowning");
     scene.PrimitiveOf<CSLQELMesh>("face").RemoveShapeAnimation();
     EXPECT_THAT(ExpectStableDocument(scene), AllOf(Not(HasSubstr("animation")), Not(HasSubstr("controller"))));
 }

@@ -159,9 +159,12 @@ TEST(MeshReading, RefusesADocumentThatMultipliesItsIndicesOutOfProportion) {
     const std::string faces =
         Join("<triangles count='20000'>", Repeated("<input semantic='NORMAL' source='#g-n' offset='0'/>", 1000), "<p>",
              Repeated("0 0 0 ", 20000), "</p></triangles>");
-    CSLCOLLADAScene scene;
-    ASSERT_EQ(scene.Open(folder.Write("greedy.dae", MeshDocument(Square() + faces))), kOk);
-    EXPECT_EQ(scene.Read(), kFailed);
+    const std::string longID = Join("<vertices id='", std::string(100'000, 'v'), "'/>", Repeated("<triangles/>", 2000));
+    for (const std::string& mesh : {Square() + faces, longID}) {
+        CSLCOLLADAScene scene;
+        ASSERT_EQ(scene.Open(folder.Write("greedy.dae", MeshDocument(mesh))), kOk);
+        EXPECT_EQ(scene.Read(), kFailed);
+    }
 }
 
 }  // namespace

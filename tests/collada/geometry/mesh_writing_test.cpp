@@ -231,6 +231,73 @@ TEST(MeshEditing, InterleavedValuesAreEditedWithoutTouchingTheirNeighbours) {
     EXPECT_EQ(reloaded(0), (Floats{3, 4, -8, 9}));
 }
 
+TEST(MeshEditing, PolygonsWithHolesKeepTheirIndices) {
+    const std::string inputs =
+        "<input semantic='VERTEX' source='#v'/><input semantic='NORMAL' source='#g-n' offset='1'/>"
+        "<input semantic='TEXCOORD' source='#g-uv' offset='2'/>";
+    TestDocument scene(MeshDocument(Join(Square(), "<polygons count='2'>", inputs, "<p>0 0 0 1 0 1 2 0 2</p>",
+                                         "<ph><p>1 1 2 2 0 2 3 1 2</p><h>3 1 0</h></ph></polygons>")));
+    EXPECT_EQ(TextOf(scene.Written(), "ph"), "1 1 2 2 0 2 3 1 2 3 1 0");
+    scene.PrimitiveOf<CSLCOLLADAMesh>("a").QELShape()->RemoveTexCoordList();
+    EXPECT_EQ(TextOf(ExpectStableDocument(scene), "ph"), "1 1 2 0 3 1 3 1");
+}
+
+TEST(MeshEditing, ASourceThatAnotherGeometryRefersToKeepsItsPlaceAndItsId) {
+    const std::string triangle =
+        Join("<triangles count='1'>", InputsAt(0, 1, 2), "<p>0 0 0 1 0 1 2 0 2</p></triangles>");
+    const std::string other = Join("</mesh></geometry><geometry id='other'><mesh>", triangle);
+    TestDocument scene(MeshDocument(Join(Square(), triangle, other)));
+    CSLQELShape& shape = *scene.PrimitiveOf<CSLCOLLADAMesh>("a").QELShape();
+    shape.GetFirstNormalList()->SetName("up");
+    ASSERT_EQ(shape.RemoveTexCoordList(), kOk);
+
+    const std::string document = ExpectStableDocument(scene);
+    EXPECT_EQ(TextOf(document, "triangles"), "0 0 1 0 2 0");
+    EXPECT_EQ(TestDocument(document).PrimitiveOf<CSLCOLLADAMesh>("a").QELShape()->GetTexCoordListCount(), 0);
+}
+
+TEST(MeshEditing, ARenamedListTakesItsInputsAlongAndFreesItsName) {
+    TestDocument scene(MeshDocument(
+        Join(Square(), "<triangles count='1'>", InputsAt(0, 1, 2), "<p>0 0 0 1 0 1 2 0 2</p></triangles>")));
+    CSLQELShape& shape = *scene.PrimitiveOf<CSLCOLLADAMesh>("a").QELShape();
+    shape.GetFirstTexCoordList()->SetName("lightmap");
+    shape.AddColorList()->SetName("tint");
+    scene.Written();
+    shape.GetFirstColorList()->SetName("old");
+    shape.AddColorList()->SetName("tint");
+
+    const TestDocument again(ExpectStableDocument(scene));
+    const auto& mesh = again.PrimitiveOf<CSLCOLLADAMesh>("a");
+    EXPECT_NE(mesh.QELShape()->FindSourceNamed("lightmap"), nullptr);
+    EXPECT_NE(mesh.QELShape()->FindSource("g-tint"), nullptr);
+    const auto* column = mesh.QELTriangleLists()[0]->GetAttributeByName("lightmap");
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(ValuesOf(*column), (Ints{0, 1, 2}));
+}
+
+TEST(MeshEditing, ListsThatReadOneArrayAreResizedApart) {
+    const std::string document = MeshDocument(
+        Join(SourceOf("one", "ST", 2, "0 1 2 3"), "<source id='two'><technique_common>",
+             "<accessor source='#one-array' count='2' stride='2'/></technique_common></source><vertices id='v'/>"));
+    for (const int edited : {0, 1}) {
+        TestDocument scene(document);
+        Fill(scene.PrimitiveOf<CSLCOLLADAMesh>("a").QELShape()->AttributeLists()[edited]->GetAttributeArray(), {8, 9});
+        const TestDocument again(ExpectStableDocument(scene));
+        const auto lists = again.PrimitiveOf<CSLCOLLADAMesh>("a").QELShape()->AttributeLists();
+        EXPECT_EQ(ValuesOf(lists[edited]->GetAttributeArray()), (Floats{8, 9})) << edited;
+        EXPECT_EQ(ValuesOf(lists[1 - edited]->GetAttributeArray()), (Floats{0, 1, 2, 3})) << edited;
+    }
+}
+
+TEST(MeshEditing, WhatADocumentCannotHoldIsReported) {
+    TestDocument scene(MeshDocument(Square()));
+    scene.Written();
+    EXPECT_EQ(scene.errors.size(), 0);
+    Fill(*scene.PrimitiveOf<CSLCOLLADAMesh>("a").QELVertexList()->GetAttributeByIndex(0), {3, 2, 1, 0});
+    scene.Written();
+    EXPECT_EQ(scene.errors.size(), 1);
+}
+
 class SharedGeometryTest : public testing::Test {
 protected:
     static std::string Triangle() {

@@ -86,6 +86,10 @@ private:
 
 }  // namespace
 
+std::vector<CCOLLADATemplate*> ChannelsOf(const CCOLLADATemplate& document) {
+    return FindInLibraries(document, "library_animations", "channel");
+}
+
 void RemoveChannels(CCOLLADATemplate& document, const ElementSet& channels, const ElementSet& kept) {
     if (channels.empty()) return;
     Pruning pruning(document, channels);

@@ -8,6 +8,8 @@ namespace lanthorn {
 
 using ElementSet = std::unordered_set<const CdotQELTemplate*>;
 
+std::vector<CCOLLADATemplate*> ChannelsOf(const CCOLLADATemplate& document);
+
 /// Deletes the channels, then the samplers and sources around them that nothing refers to any more, then the animations
 /// that this leaves empty, with their instances in clips. The animations in `kept` stay even so.
 void RemoveChannels(CCOLLADATemplate& document, const ElementSet& channels, const ElementSet& kept);

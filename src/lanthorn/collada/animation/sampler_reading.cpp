@@ -29,12 +29,14 @@ EFCurveInterpolationType InterpolationOf(TextView names) {
 }
 
 std::vector<std::string> ComponentsOf(const CCOLLADATemplate& accessor) {
+    // Far beyond that of any member. Every channel of the sampler looks the name up.
+    constexpr std::size_t kLongestName = 256;
     std::vector<std::string> components;
     for (const CCOLLADATemplate* param : accessor.Children("param")) {
         if (param->Attribute("type") == "float4x4") {
             for (int cell = 0; cell < kMatrixCellCount; ++cell) components.push_back(MatrixCellName(cell));
         } else {
-            components.emplace_back(param->Attribute("name"));
+            components.emplace_back(param->Attribute("name").substr(0, kLongestName));
         }
         if (std::ssize(components) > kMatrixCellCount) return {};
     }

@@ -1,5 +1,7 @@
 #include "lanthorn/collada/controllers/collada_shape_animation.h"
 
+#include "lanthorn/base/number_text.h"
+#include "lanthorn/collada/animation/animation_pruning.h"
 #include "lanthorn/collada/controllers/controller_elements.h"
 #include "lanthorn/collada/controllers/controller_table.h"
 #include "lanthorn/collada/controllers/loaded_key_shape.h"
@@ -51,12 +53,33 @@ float WeightOf(const CSLQELShape* key) {
     return loaded ? loaded->Weight() : 0;
 }
 
-/// Empty when the morph has none.
-std::string WeightSourceID(const CCOLLADATemplate& morph) {
-    const CCOLLADATemplate* input =
-        morph.Child("targets") ? FindInput(*morph.Child("targets"), "MORPH_WEIGHT") : nullptr;
-    const CCOLLADATemplate* source = FindChildByID(morph, LocalID(AttributeOf(input, "source")));
-    return std::string(AttributeOf(source, "id"));
+/// Null when the morph has none.
+const CCOLLADATemplate* OwnSource(const CCOLLADATemplate& morph, TextView semantic) {
+    const CCOLLADATemplate* input = morph.Child("targets") ? FindInput(*morph.Child("targets"), semantic) : nullptr;
+    return FindChildByID(morph, LocalID(AttributeOf(input, "source")));
+}
+
+/// A channel addresses a weight by its place, as "weights(2)". It follows its target to the new place, or goes with it.
+void RenumberWeightChannels(CCOLLADATemplate& document, const CCOLLADATemplate& morph, TextView weightID,
+                            const std::vector<std::string>& newIDs) {
+    const CCOLLADATemplate* names = NameArrayOf(OwnSource(morph, "MORPH_TARGET"));
+    if (!names || weightID.empty()) return;
+    const std::vector<TextView> oldIDs = SplitNames(names->Text());
+    const std::string prefix = Join(weightID, "(");
+
+    ElementSet orphans;
+    for (CCOLLADATemplate* channel : ChannelsOf(document)) {
+        const TextView target = channel->Attribute("target");
+        const int place = target.starts_with(prefix) ? ParseInt(target.substr(prefix.size())) : -1;
+        if (place < 0 || place >= std::ssize(oldIDs)) continue;
+        const auto moved = std::ranges::find(newIDs, oldIDs[place].WithoutPrefix("#"));
+        if (moved == newIDs.end()) {
+            orphans.insert(channel);
+        } else {
+            channel->SetAttribute("target", Join(prefix, FormatInt(moved - newIDs.begin()), ")"));
+        }
+    }
+    RemoveChannels(document, orphans, {});
 }
 
 }  // namespace
@@ -92,13 +115,18 @@ int CSLCOLLADAShapeAnimation::Synchronize() {
     if (!ElementOf(mesh)) return kOk;
     CSLTemplate::Synchronize();
     SynchronizeOwnParts(GetShapeCount());
-    for (CSLQELShape* key : Targets()) WriteTarget(*key, BasePositionsOf(ParentModel()));
 
     ControllerTable& table = COLLADASceneOf(*this).Controllers();
     MeshControllers& chain = table.Of(*mesh);
     chain.isMorphInScene = true;
     // A new animation owes nothing to the morph of one that was removed.
     if (!m_storedIDs) chain.morph.controller = nullptr;
+
+    std::span<const float> base = BasePositionsOf(ParentModel());
+    const std::vector<float> zeros(StoresOffsets(chain.morph.Body()) ? base.size() : 0);
+    if (!zeros.empty()) base = zeros;
+    for (CSLQELShape* key : Targets()) WriteTarget(*key, base);
+
     if (std::vector<std::string> ids = TargetIDs(); ids != m_storedIDs || !chain.morph.Body()) {
         m_storedIDs = std::move(ids);
         WriteMorph(table.Edit(chain.morph));
@@ -130,7 +158,8 @@ void CSLCOLLADAShapeAnimation::WriteMorph(CCOLLADATemplate& morph) const {
     for (const CSLQELShape* key : Targets()) weights.push_back(WeightOf(key));
     const int count = static_cast<int>(weights.size());
     const TextView id = morph.ParentElement()->Attribute("id");
-    const std::string weightID = WeightSourceID(morph);
+    const std::string weightID = Join(AttributeOf(OwnSource(morph, "MORPH_WEIGHT"), "id"));
+    RenumberWeightChannels(*COLLADASceneOf(*this).DocumentRoot(), morph, weightID, *m_storedIDs);
 
     KeepOnlyExtras(morph);
     const CCOLLADATemplate* targetSource =

@@ -14,6 +14,7 @@ class CCOLLADATemplate;
 ///
 /// A key shape that was read holds an offset for every vertex. One from `AddShape` holds a vertex index and an offset
 /// for each vertex that moves, until the first `Synchronize` turns it into whole positions, which it then keeps.
+/// In a loaded morph of the method "RELATIVE", those are offsets too.
 class CSLCOLLADAShapeAnimation : public CSLQELShapeAnimation {
 public:
     using CSLQELShapeAnimation::CSLQELShapeAnimation;

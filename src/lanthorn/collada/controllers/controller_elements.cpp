@@ -30,6 +30,10 @@ std::string JoinNames(std::span<const std::string> names) {
     return text;
 }
 
+bool StoresOffsets(const CCOLLADATemplate* morph) {
+    return AttributeOf(morph, "method") == "RELATIVE";
+}
+
 void AddSourceInput(CCOLLADATemplate& parent, TextView semantic, const CCOLLADATemplate& source, int offset) {
     CCOLLADATemplate* input = parent.AddChild("input");
     input->AddAttribute("semantic", semantic);

@@ -21,6 +21,9 @@ std::span<const float> FloatsOf(const CCOLLADATemplate* array);
 /// With one blank between each two.
 std::string JoinNames(std::span<const std::string> names);
 
+/// Whether the targets of the morph hold offsets from its base, rather than whole positions. False for null.
+bool StoresOffsets(const CCOLLADATemplate* morph);
+
 /// A negative offset is left out.
 void AddSourceInput(CCOLLADATemplate& parent, TextView semantic, const CCOLLADATemplate& source, int offset = -1);
 /// Empties an element that is about to be written anew.

@@ -26,15 +26,9 @@ void CountReferences(const CCOLLADATemplate& top, ReferenceCounts& counts, bool 
     }
 }
 
-void ListElements(CCOLLADATemplate& top, std::vector<CCOLLADATemplate*>& elements) {
-    elements.push_back(&top);
-    for (CCOLLADATemplate* child : top.Children()) ListElements(*child, elements);
-}
-
 /// Puts the prefix before every id in a copy, and before the references to them.
 void PrefixIDs(CCOLLADATemplate& copy, TextView prefix) {
-    std::vector<CCOLLADATemplate*> elements;
-    ListElements(copy, elements);
+    const std::vector<CCOLLADATemplate*> elements = WithDescendants(copy);
     NameMap<CCOLLADATemplate> byOldID;
     for (CCOLLADATemplate* element : elements) {
         const TextView id = element->Attribute("id");
@@ -51,15 +45,14 @@ void PrefixIDs(CCOLLADATemplate& copy, TextView prefix) {
 
 /// Such as those of a morph's weights, for which the scene has no curves.
 void RemoveChannelsInto(CCOLLADATemplate& document, std::span<CdotQELTemplate* const> doomed) {
-    std::vector<CCOLLADATemplate*> elements;
-    for (CdotQELTemplate* top : doomed) ListElements(*AsElement(top), elements);
     NameMap<CCOLLADATemplate> byID;
-    for (CCOLLADATemplate* element : elements) byID.Add(element->Attribute("id"), element);
+    for (CdotQELTemplate* top : doomed) {
+        for (CCOLLADATemplate* element : WithDescendants(*AsElement(top))) byID.Add(element->Attribute("id"), element);
+    }
 
     ElementSet channels;
-    for (const CCOLLADATemplate* channel : document.Descendants("channel")) {
-        const TextView target = channel->Attribute("target");
-        if (byID.Find(target.substr(0, target.find_first_of("(/")))) channels.insert(channel);
+    for (const CCOLLADATemplate* channel : ChannelsOf(document)) {
+        if (byID.Find(TargetIDOf(*channel))) channels.insert(channel);
     }
     RemoveChannels(document, channels, {});
 }

@@ -25,8 +25,10 @@ std::span<const float> BasePositionsOf(const CSLModel* model) {
 }
 
 LoadedKeyShape::LoadedKeyShape(CSLScene* scene, CSLModel* parent, CCOLLADATemplate& geometry,
-                               CCOLLADATemplate& vertices, float weight)
-    : CSLCOLLADAShape(scene, parent, &geometry, &vertices, vertices.Children("input")), m_weight(weight) {
+                               CCOLLADATemplate& vertices, float weight, bool storesOffsets)
+    : CSLCOLLADAShape(scene, parent, &geometry, &vertices, vertices.Children("input")),
+      m_weight(weight),
+      m_storesOffsets(storesOffsets) {
     m_offsets.Add("offsets", TinyVariant(EVariantType::kFloatArray));
     AttributeList* list = GetVertexPositionList();
     if (!list) return;
@@ -38,7 +40,7 @@ void LoadedKeyShape::MakeRelative() {
     AttributeList* list = GetVertexPositionList();
     if (std::exchange(m_isRelative, true) || !list) return;
     DetachFromSource(*list);
-    CombineWithBase(list->GetAttributeArray().Records(), BasePositionsOf(ParentModel()), std::minus());
+    CombineWithBase(list->GetAttributeArray().Records(), Base(), std::minus());
     m_storedPositions = BasePlusOffsets();
 }
 
@@ -62,6 +64,10 @@ int LoadedKeyShape::Synchronize() {
     return status;
 }
 
+std::span<const float> LoadedKeyShape::Base() const {
+    return m_storesOffsets ? std::span<const float>() : BasePositionsOf(ParentModel());
+}
+
 bool LoadedKeyShape::ShowsOffsets(const AttributeList& list) const {
     return list.GetAttributeArray().ParameterReference() == m_offsets.Item(0);
 }
@@ -75,7 +81,7 @@ void LoadedKeyShape::DetachFromSource(AttributeList& list) {
 std::vector<float> LoadedKeyShape::BasePlusOffsets() const {
     const std::span<const float> offsets = m_offsets.Value(0).Elements<float>();
     std::vector<float> positions(offsets.begin(), offsets.end());
-    CombineWithBase(positions, BasePositionsOf(ParentModel()), std::plus());
+    CombineWithBase(positions, Base(), std::plus());
     return positions;
 }
 

@@ -11,9 +11,10 @@ namespace lanthorn {
 /// positions. Like any geometry, the target is one for all nodes that use it: an edit through one reaches them all.
 class LoadedKeyShape : public CSLCOLLADAShape {
 public:
-    /// The position list is named after the geometry, if that has a name.
+    /// The position list is named after the geometry, if that has a name. With `storesOffsets`, the source holds what
+    /// the list shows.
     LoadedKeyShape(CSLScene* scene, CSLModel* parent, CCOLLADATemplate& geometry, CCOLLADATemplate& vertices,
-                   float weight);
+                   float weight, bool storesOffsets);
 
     /// Writes base plus offset into the source, if that has changed since it was last read or written.
     int Synchronize() override;
@@ -24,6 +25,7 @@ public:
     void MakeRelative();
 
 private:
+    std::span<const float> Base() const;
     bool ShowsOffsets(const AttributeList& list) const;
     /// Has the list show a copy of its values, and remembers where they were.
     void DetachFromSource(AttributeList& list);
@@ -31,6 +33,7 @@ private:
     void WritePositions();
 
     float m_weight;
+    bool m_storesOffsets;
     bool m_isRelative = false;
     CdotQELParams m_offsets;
     AttributeList::ValueArray m_source;

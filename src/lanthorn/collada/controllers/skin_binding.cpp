@@ -25,15 +25,16 @@ int VertexCountOf(const CSLModel& skinned, std::span<CSLEnvelope* const> envelop
 
 /// Of two weights for one vertex, the later counts; one for a vertex that does not exist is left out.
 SkinInfluences InfluencesOf(const CSLEnvelope& envelope, int vertexCount) {
-    std::vector<float> percents(vertexCount);
+    SkinInfluences listed;
     for (const SLVertexWeight& entry : envelope.GetVertexWeightList().Records()) {
         const double vertex = entry.vertexIndex;
-        if (vertex >= 0 && vertex < vertexCount) percents[static_cast<int>(vertex)] = entry.weight;
+        if (vertex >= 0 && vertex < vertexCount) listed.push_back({static_cast<int>(vertex), entry.weight});
+    }
+    if (!std::ranges::is_sorted(listed, {}, &SkinInfluence::vertex)) {
+        std::ranges::stable_sort(listed, {}, &SkinInfluence::vertex);
     }
     SkinInfluences influences;
-    for (int vertex = 0; vertex < vertexCount; ++vertex) {
-        if (IsInfluence(percents[vertex])) influences.push_back({vertex, percents[vertex]});
-    }
+    for (const SkinInfluence& influence : listed) SetInfluence(influences, influence);
     return influences;
 }
 

@@ -53,13 +53,6 @@ SkinInfluences* InfluencesOf(SkinData& data, int joint) {
     return joint >= 0 && joint < std::ssize(data.joints) ? &data.joints[joint].influences : nullptr;
 }
 
-/// Of two weights for one vertex, the later counts.
-void SetInfluence(SkinInfluences& influences, int vertex, float weight) {
-    if (!influences.empty() && influences.back().vertex == vertex) influences.pop_back();
-    const auto percent = static_cast<float>(weight * 100.0);
-    if (IsInfluence(percent)) influences.push_back({vertex, percent});
-}
-
 bool ReadInfluences(SkinData& data, const InfluenceLayout& layout, std::span<const std::int32_t> counts,
                     std::span<const std::int32_t> indexes, std::span<const float> weights) {
     if (layout.joint < 0 || layout.weight < 0) return false;
@@ -70,7 +63,7 @@ bool ReadInfluences(SkinData& data, const InfluenceLayout& layout, std::span<con
             if (!influences) continue;
             const std::int32_t weight = indexes[layout.weight];
             if (weight < 0 || weight >= std::ssize(weights)) return false;
-            SetInfluence(*influences, data.vertexCount, weights[weight]);
+            SetInfluence(*influences, {data.vertexCount, static_cast<float>(weights[weight] * 100.0)});
         }
         ++data.vertexCount;
     }
@@ -154,8 +147,9 @@ void WriteBindShape(CCOLLADATemplate& skin, const SkinData& data) {
 
 }  // namespace
 
-bool IsInfluence(float percent) {
-    return percent != 0 && std::isfinite(percent);
+void SetInfluence(SkinInfluences& influences, SkinInfluence influence) {
+    if (!influences.empty() && influences.back().vertex == influence.vertex) influences.pop_back();
+    if (influence.percent != 0 && std::isfinite(influence.percent)) influences.push_back(influence);
 }
 
 CDYBCMatrix4x4 ReadBindShape(const CCOLLADATemplate& skin) {

@@ -41,8 +41,8 @@ struct SkinData {
     SkinInfluences bindShapeInfluences;
 };
 
-/// Whether a weight has any effect. One that is not finite counts as 0.
-bool IsInfluence(float percent);
+/// For the last vertex so far, whose weight it replaces, or a later one. A weight that is not finite counts as 0.
+void SetInfluence(SkinInfluences& influences, SkinInfluence influence);
 
 /// The identity when the skin has none.
 CDYBCMatrix4x4 ReadBindShape(const CCOLLADATemplate& skin);

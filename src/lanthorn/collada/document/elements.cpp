@@ -15,6 +15,22 @@ TextView LocalID(TextView url) {
     return url.starts_with('#') ? FragmentOf(url) : "";
 }
 
+TextView TargetIDOf(const CCOLLADATemplate& channel) {
+    const TextView target = channel.Attribute("target");
+    return target.substr(0, target.find_first_of("(/"));
+}
+
+std::vector<CCOLLADATemplate*> WithDescendants(CCOLLADATemplate& top) {
+    std::vector<CCOLLADATemplate*> elements;
+    std::vector<CCOLLADATemplate*> waiting = {&top};
+    while (!waiting.empty()) {
+        const std::vector<CCOLLADATemplate*> children = elements.emplace_back(waiting.back())->Children();
+        waiting.pop_back();
+        waiting.insert(waiting.end(), children.rbegin(), children.rend());
+    }
+    return elements;
+}
+
 std::vector<TextView> SplitNames(TextView text) {
     std::vector<TextView> names;
     for (text = text.Trimmed(); !text.empty(); text = TextView(text.substr(names.back().size())).Trimmed()) {

@@ -14,6 +14,12 @@ TextView FragmentOf(TextView url);
 /// The id that a URL names within its own document; empty when it leads anywhere else.
 TextView LocalID(TextView url);
 
+/// The id with which a channel's target starts: "box" of "box/move.X", "weights" of "weights(2)".
+TextView TargetIDOf(const CCOLLADATemplate& channel);
+
+/// The element and all below it, in document order.
+std::vector<CCOLLADATemplate*> WithDescendants(CCOLLADATemplate& top);
+
 /// The words of an "IDREF_array" or a "Name_array".
 std::vector<TextView> SplitNames(TextView text);
 

@@ -76,6 +76,10 @@ int LeadingGap(const CCOLLADATemplate* accessor) {
     return named == params.end() ? 0 : static_cast<int>(named - params.begin());
 }
 
+std::string UnusedArrayID(const CCOLLADATemplate& source) {
+    return UnusedID(source.ParentElement(), Join(source.Attribute("id"), "-array"));
+}
+
 }  // namespace
 
 TextView AttributeNameOf(TextView sourceID, TextView geometryID) {
@@ -94,7 +98,6 @@ CSLCOLLADASubComponentAttributeList::CSLCOLLADASubComponentAttributeList(CSLScen
 }
 
 void CSLCOLLADASubComponentAttributeList::LayOut(CCOLLADATemplate& source) {
-    m_needsID = true;
     source.AddAttribute("id", "name");
     m_array = source.AddChild("float_array");
     m_array->AddAttribute("id", "semantic");
@@ -108,6 +111,7 @@ void CSLCOLLADASubComponentAttributeList::LayOut(CCOLLADATemplate& source) {
 
 void CSLCOLLADASubComponentAttributeList::Read(const CCOLLADATemplate& source,
                                                const NameMap<CCOLLADATemplate>& arrays) {
+    m_storedName = GetName();
     m_accessor = FindAccessor(source);
     m_array = arrays.Find(LocalID(AttributeOf(Accessor(), "source")));
     if (!m_array) m_array = source.Child("float_array");
@@ -148,61 +152,84 @@ void CSLCOLLADASubComponentAttributeList::ResolveSemantic(const CCOLLADATemplate
     if (input.Attribute("semantic").IsNull()) return;
     m_semantic = input.Attribute("semantic");
     SetName(m_semantic);
+    m_storedName = GetName();
 }
 
 void CSLCOLLADASubComponentAttributeList::ResolveSemanticAndName(const CCOLLADATemplate& input) {
     if (input.Attribute("semantic").IsNull()) return;
     m_semantic = input.Attribute("semantic");
     SetName(AttributeNameOf(GetSourceID(), GeometryIDOf(Template())));
+    m_storedName = GetName();
 }
 
 bool CSLCOLLADASubComponentAttributeList::BelongsToVertices() const {
     return RowOf(m_semantic).belongsToVertices;
 }
 
+bool CSLCOLLADASubComponentAttributeList::IsNeededByOthers() const {
+    return COLLADASceneOf(*this).Geometries().Sources().IsNeededByOthers(*this);
+}
+
+void CSLCOLLADASubComponentAttributeList::ListTemplates(std::vector<CdotQELTemplate*>& templates) const {
+    if (!IsNeededByOthers()) CSLQELSubComponentAttributeList::ListTemplates(templates);
+}
+
 int CSLCOLLADASubComponentAttributeList::Synchronize() {
     CCOLLADATemplate* source = ElementOf(this);
     if (!source) return kOk;
-    if (m_needsID) AssignID(*source);
+    const bool isRenamed = m_storedName != GetName() && RowOf(m_semantic).idSuffix.empty();
+    if (!m_storedName || (isRenamed && !IsNeededByOthers())) AssignID(*source);
 
-    const std::span<const float> values = GetAttributeArray().Records();
-    if (!m_array && !values.empty()) TakeOwnArray(*source);
+    if (HasLostItsPlace()) TakeOwnArray(*source);
     if (!m_array) return kOk;
 
-    const bool isResized = std::ssize(values) != m_storedFloats || Width() != m_storedWidth;
-    if (!IsInPlace() && (isResized || !std::ranges::equal(values, m_gathered))) {
-        if (isResized) {
+    if (!IsInPlace() && (IsResized() || !std::ranges::equal(GetAttributeArray().Records(), m_gathered))) {
+        if (IsResized()) {
             // What follows in the array is another accessor's, so the values move to its end.
             m_offset = m_array->Value().Count();
             m_stride = Width();
         }
         if (const int status = Scatter()) return status;
     }
-    if (isResized) WriteLayout(*source);
+    if (IsResized()) WriteLayout(*source);
     return kOk;
 }
 
-void CSLCOLLADASubComponentAttributeList::AssignID(CCOLLADATemplate& source) {
-    TextView suffix = RowOf(m_semantic).idSuffix;
-    if (suffix.empty()) suffix = GetName().empty() ? GetSemantic() : GetName();
-    const std::string id = UnusedChildID(source.GetParent(), Join(GeometryIDOf(Template()), "-", suffix));
-    source.SetAttribute("id", id);
-    if (m_array) m_array->SetAttribute("id", Join(id, "-array"));
-    m_needsID = false;
+bool CSLCOLLADASubComponentAttributeList::IsResized() const {
+    return GetAttributeArray().GetUsed() != m_storedFloats || Width() != m_storedWidth;
 }
 
-/// For a source that had no floats, or whose floats went with another source.
+/// The array of another source may be that one's values in place, which can shrink or go, and must not grow.
+bool CSLCOLLADASubComponentAttributeList::HasLostItsPlace() const {
+    if (!m_array) return GetAttributeArray().GetUsed() > 0;
+    return m_array->GetParent() != Template() && (IsResized() || End() > m_array->Value().Count());
+}
+
+std::int64_t CSLCOLLADASubComponentAttributeList::End() const {
+    return m_offset + (GetCount() == 0 ? 0 : std::int64_t{GetCount() - 1} * m_stride + Width());
+}
+
+/// The array of a renamed source keeps its id, since other accessors may name it.
+void CSLCOLLADASubComponentAttributeList::AssignID(CCOLLADATemplate& source) {
+    source.SetAttribute("id", "");
+    TextView suffix = RowOf(m_semantic).idSuffix;
+    if (suffix.empty()) suffix = GetName().empty() ? GetSemantic() : GetName();
+    source.SetAttribute("id", UnusedID(source.ParentElement(), Join(GeometryIDOf(Template()), "-", suffix)));
+    if (m_array && !m_storedName) m_array->SetAttribute("id", UnusedArrayID(source));
+    m_storedName = GetName();
+}
+
 void CSLCOLLADASubComponentAttributeList::TakeOwnArray(CCOLLADATemplate& source) {
     source.GetChildren().DeleteIf([](const CdotQELTemplate& child) { return child.TypeName().ends_with("_array"); });
     m_array = source.GetChildren().Add(CCOLLADATemplate::Create("float_array"), source.Child("asset") ? 1 : 0);
-    m_array->AddAttribute("id", Join(GetSourceID(), "-array"));
+    m_array->AddAttribute("id", UnusedArrayID(source));
     m_array->AddParameter("array", EVariantType::kFloatArray);
     m_storedWidth = 0;
 }
 
 int CSLCOLLADASubComponentAttributeList::Scatter() {
     TinyVariant& array = FloatsOf(*m_array.Get());
-    const std::int64_t end = m_offset + (GetCount() == 0 ? 0 : std::int64_t{GetCount() - 1} * m_stride + Width());
+    const std::int64_t end = End();
     if (end > array.Count() && !(std::in_range<int>(end) && array.Resize(static_cast<int>(end)))) return kFailed;
 
     const std::span<const float> values = GetAttributeArray().Records();
@@ -218,7 +245,7 @@ int CSLCOLLADASubComponentAttributeList::Scatter() {
 void CSLCOLLADASubComponentAttributeList::WriteLayout(CCOLLADATemplate& source) {
     TinyVariant& array = FloatsOf(*m_array.Get());
     array.SetSecondType(Width());
-    if (m_array->Attribute("id").empty()) m_array->SetAttribute("id", Join(GetSourceID(), "-array"));
+    if (m_array->Attribute("id").empty()) m_array->SetAttribute("id", UnusedArrayID(source));
     m_array->SetAttribute("count", FormatInt(array.Count()));
 
     if (!m_accessor) m_accessor = source.FindOrAddChild("technique_common")->AddChild("accessor");

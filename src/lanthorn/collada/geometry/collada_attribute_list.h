@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,10 @@ public:
     CSLCOLLADASubComponentAttributeList(CSLScene* scene, CSLModel* parent, CCOLLADATemplate* source,
                                         const NameMap<CCOLLADATemplate>& arrays = {});
 
-    /// A new source gets its id from the geometry's and the list's name, and keeps it from then on.
+    /// A new or renamed source gets its id from the geometry's and the list's name, unless others need the old one.
     int Synchronize() override;
+    /// Leaves out a source that others need.
+    void ListTemplates(std::vector<CdotQELTemplate*>& templates) const override;
 
     TextView GetSemantic() const override { return m_semantic; }
     void SetSemantic(TextView semantic) override { m_semantic = semantic; }
@@ -44,11 +47,16 @@ public:
 private:
     int Width() const { return static_cast<int>(GetAttributeType()); }
     bool IsInPlace() const { return GetAttributeArray().ParameterReference() != m_copy.Params().Item(0); }
+    /// The index behind the last value in the array.
+    std::int64_t End() const;
 
     void LayOut(CCOLLADATemplate& source);
     void Read(const CCOLLADATemplate& source, const NameMap<CCOLLADATemplate>& arrays);
     void Gather(int count);
 
+    bool IsNeededByOthers() const;
+    bool IsResized() const;
+    bool HasLostItsPlace() const;
     void AssignID(CCOLLADATemplate& source);
     void TakeOwnArray(CCOLLADATemplate& source);
     int Scatter();
@@ -58,7 +66,8 @@ private:
     std::string m_semantic;
     Link<CCOLLADATemplate> m_array;
     Link<CCOLLADATemplate> m_accessor;
-    bool m_needsID = false;
+    /// The name that the id stands for; nothing while the source is new.
+    std::optional<std::string> m_storedName;
 
     // The layout that the document has.
     int m_offset = 0;

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <numeric>
 
+#include "lanthorn/collada/document/collada_scene.h"
 #include "lanthorn/collada/document/elements.h"
 #include "lanthorn/collada/geometry/collada_mesh.h"
+#include "lanthorn/collada/geometry/geometry_table.h"
 #include "lanthorn/collada/geometry/inputs.h"
 
 namespace lanthorn {
@@ -55,9 +57,10 @@ void CSLCOLLADAShape::ReadSources(const CCOLLADATemplate& mesh) {
     }
     for (CCOLLADATemplate* source : sources) {
         auto list = std::make_unique<SourceList>(Scene(), ParentModel(), source, arrays);
-        if (!list->GetSourceID().empty()) m_sourcesByID.Add(list->GetSourceID(), list.get());
+        COLLADASceneOf(*this).Geometries().Sources().Add(*list);
         ConnectAttributeList(std::move(list));
     }
+    IndexSources();
 }
 
 CSLQELShape::AttributeList* CSLCOLLADAShape::AddAttributeList(EAttributeType type) {
@@ -75,10 +78,8 @@ void CSLCOLLADAShape::SetMesh(std::unique_ptr<CSLCOLLADAMesh> mesh) {
 int CSLCOLLADAShape::Synchronize() {
     if (!m_mesh) return kOk;
     int status = kOk;
-    for (SourceList* list : Sources()) {
-        status |= list->Synchronize();
-        if (!list->GetSourceID().empty()) m_sourcesByID.Add(list->GetSourceID(), list);
-    }
+    for (SourceList* list : Sources()) status |= list->Synchronize();
+    IndexSources();
     for (CCOLLADATemplate* child : m_mesh->Children()) UpdateInputs(*child);
     AddVertexInputs();
     RememberSources();
@@ -93,27 +94,37 @@ std::vector<CSLCOLLADAShape::SourceList*> CSLCOLLADAShape::Sources() const {
     return sources;
 }
 
+void CSLCOLLADAShape::IndexSources() {
+    m_sourcesByID.Clear();
+    for (SourceList* list : Sources()) {
+        if (!list->GetSourceID().empty()) m_sourcesByID.Add(list->GetSourceID(), list);
+    }
+}
+
 void CSLCOLLADAShape::RememberSources() {
-    m_storedSemantics.clear();
+    m_stored.clear();
     m_sourcesByName.Clear();
     for (SourceList* list : Sources()) {
         if (FindSource(list->GetSourceID()) != list) continue;
         if (!list->GetSemantic().empty()) m_sourcesByName.Add(list->GetName(), list);
-        m_storedSemantics[std::string(list->GetSourceID())] = list->GetSemantic();
+        m_stored[Join(list->GetSourceID())] = {Link(list->Template()), Link(list), Join(list->GetSemantic())};
     }
 }
 
 void CSLCOLLADAShape::UpdateInputs(CCOLLADATemplate& parent) const {
+    const SourceUsers& users = COLLADASceneOf(*this).Geometries().Sources();
     for (CCOLLADATemplate* input : parent.Children("input")) {
-        const auto stored = m_storedSemantics.find(std::string(SourceIDOf(*input)));
-        if (stored == m_storedSemantics.end()) continue;
+        const auto entry = m_stored.find(Join(SourceIDOf(*input)));
+        if (entry == m_stored.end()) continue;
+        const auto& [id, stored] = *entry;
         // A new list may have taken the id of one that was removed.
-        const SourceList* list = FindSource(stored->first);
+        const SourceList* list = stored.list ? stored.list.Get() : FindSource(id);
         if (!list) {
-            RemoveInput(parent, input);
-        } else if (list->GetSemantic() != stored->second) {
-            input->SetAttribute("semantic", list->GetSemantic());
+            if (!users.IsShown(stored.element.Get())) RemoveInput(parent, input);
+            continue;
         }
+        if (list->GetSourceID() != id) input->SetAttribute("source", Join("#", list->GetSourceID()));
+        if (list->GetSemantic() != stored.semantic) input->SetAttribute("semantic", list->GetSemantic());
     }
 }
 
@@ -121,15 +132,22 @@ void CSLCOLLADAShape::UpdateInputs(CCOLLADATemplate& parent) const {
 void CSLCOLLADAShape::AddVertexInputs() const {
     if (!m_vertices) return;
     for (const SourceList* list : Sources()) {
-        const TextView id = list->GetSourceID();
-        if (!list->BelongsToVertices() || FindSource(id) != list) continue;
-        const auto stored = m_storedSemantics.find(std::string(id));
-        if (stored != m_storedSemantics.end() && stored->second == list->GetSemantic()) continue;
+        if (!list->BelongsToVertices() || FindSource(list->GetSourceID()) != list) continue;
+        const auto entry = m_stored.find(Join(list->GetSourceID()));
+        if (entry == m_stored.end() || entry->second.semantic != list->GetSemantic()) AddVertexInput(*list);
+    }
+}
 
-        const auto refersToList = [&](const CCOLLADATemplate* input) { return SourceIDOf(*input) == id; };
-        if (std::ranges::none_of(m_vertices->Children("input"), refersToList)) {
-            AddInput(*m_vertices.Get(), list->GetSemantic(), Join("#", id));
-        }
+void CSLCOLLADAShape::AddVertexInput(const SourceList& list) const {
+    const auto refersToList = [&](const CCOLLADATemplate* input) { return SourceIDOf(*input) == list.GetSourceID(); };
+    if (std::ranges::any_of(m_vertices->Children("input"), refersToList)) return;
+
+    // Vertices have one position. New ones replace those whose source has stayed for another shape.
+    CCOLLADATemplate* position = list.GetSemantic() == kPosition ? FindInput(*m_vertices.Get(), kPosition) : nullptr;
+    if (position && !FindSource(SourceIDOf(*position))) {
+        position->SetAttribute("source", Join("#", list.GetSourceID()));
+    } else {
+        AddInput(*m_vertices.Get(), list.GetSemantic(), Join("#", list.GetSourceID()));
     }
 }
 

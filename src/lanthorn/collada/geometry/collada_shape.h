@@ -14,6 +14,7 @@ class CSLCOLLADAMesh;
 
 /// The "source" elements of a geometry's "mesh", one attribute list for each. Its template is the "geometry".
 /// Removing a list removes its source at once, and the inputs that refer to it at the next `Synchronize`.
+/// A source that others need stays (see `SourceUsers`): with its inputs if another shape shows it, else without.
 class CSLCOLLADAShape : public CSLQELShape {
 public:
     using SourceList = CSLCOLLADASubComponentAttributeList;
@@ -42,19 +43,28 @@ public:
     SourceList* FindSourceNamed(TextView name) const { return m_sourcesByName.Find(name); }
 
 private:
+    /// A source as it was last read or written.
+    struct StoredSource {
+        Link<CdotQELTemplate> element;
+        Link<SourceList> list;
+        std::string semantic;
+    };
+
     void ReadSources(const CCOLLADATemplate& mesh);
     std::vector<SourceList*> Sources() const;
+    void IndexSources();
     void RememberSources();
     void UpdateInputs(CCOLLADATemplate& parent) const;
     void AddVertexInputs() const;
+    void AddVertexInput(const SourceList& list) const;
 
     Link<CCOLLADATemplate> m_mesh;
     Link<CCOLLADATemplate> m_vertices;
     std::unique_ptr<CSLCOLLADAMesh> m_ownerMesh;
     NameMap<SourceList> m_sourcesByID;
     NameMap<SourceList> m_sourcesByName;
-    /// The semantic of each source as it was last read or written, by id.
-    std::unordered_map<std::string, std::string> m_storedSemantics;
+    /// By the ids that they had then.
+    std::unordered_map<std::string, StoredSource> m_stored;
 };
 
 }  // namespace lanthorn

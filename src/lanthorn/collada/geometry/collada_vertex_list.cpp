@@ -50,4 +50,13 @@ CSLCOLLADAVertexList::CSLCOLLADAVertexList(CSLScene* scene, CSLModel* parent, Cd
     }
 }
 
+bool CSLCOLLADAVertexList::IsReordered() const {
+    return std::ranges::any_of(IndexLists(), [](const IndexArray* column) {
+        const std::span<const std::int32_t> indices = column->Records();
+        std::int32_t next = 0;
+        return std::ranges::count(indices, 0) != std::ssize(indices) &&
+               !std::ranges::all_of(indices, [&](std::int32_t index) { return index == next++; });
+    });
+}
+
 }  // namespace lanthorn

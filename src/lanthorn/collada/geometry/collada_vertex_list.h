@@ -15,6 +15,9 @@ public:
     /// too short.
     CSLCOLLADAVertexList(CSLScene* scene, CSLModel* parent, CdotQELTemplate* storage, const CCOLLADATemplate* vertices,
                          const CSLCOLLADAShape& shape);
+
+    /// Whether a column says anything but 0, 1, 2..., which a document cannot. One of zeros alone was never filled.
+    bool IsReordered() const;
 };
 
 }  // namespace lanthorn

@@ -69,10 +69,10 @@ bool FaceElement::Read(const CSLCOLLADAShape& shape, int vertexCount) {
         Report("an offset is negative; the faces are left out");
         return false;
     }
-    m_stride = StrideOf(*Element());
-    const std::vector<Values> runs = ReadFaces(m_stride);
+    const std::int64_t stride = StrideOf(*Element());
+    const std::vector<Values> runs = ReadFaces(stride);
     std::int64_t nodeCount = 0;
-    for (const Values run : runs) nodeCount += std::ssize(run) / m_stride;
+    for (const Values run : runs) nodeCount += std::ssize(run) / stride;
 
     ReadInputs();
     GeometryTable& geometries = COLLADASceneOf(shape).Geometries();
@@ -83,10 +83,10 @@ bool FaceElement::Read(const CSLCOLLADAShape& shape, int vertexCount) {
     }
     if (nodeCount == 0) return true;
 
-    FillColumn(m_columns->GetVertexIndices().Records(), runs, m_stride,
+    FillColumn(m_columns->GetVertexIndices().Records(), runs, stride,
                m_vertexInput ? OffsetOf(*m_vertexInput.Get()) : 0);
     for (const StoredInput& stored : m_inputs) {
-        FillColumn(stored.column->GetValue().Elements<std::int32_t>(), runs, m_stride, OffsetOf(*stored.input.Get()));
+        FillColumn(stored.column->GetValue().Elements<std::int32_t>(), runs, stride, OffsetOf(*stored.input.Get()));
     }
     return CheckIndices(shape, vertexCount);
 }

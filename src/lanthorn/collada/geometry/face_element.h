@@ -73,8 +73,6 @@ private:
     Link<CCOLLADATemplate> m_vertexInput;
     /// By attribute.
     std::vector<StoredInput> m_inputs;
-    /// The length of a tuple in the document.
-    std::int64_t m_stride = 1;
     bool m_symbolHasMaterial = false;
 };
 

@@ -20,6 +20,13 @@ int ChildRank(const CdotQELTemplate& child) {
     return child.IsNamed("extra") ? 3 : 2;
 }
 
+/// Its offset is negative until it has a place in the tuples.
+CCOLLADATemplate* AddUnplacedInput(CCOLLADATemplate& faces, TextView semantic) {
+    CCOLLADATemplate* input = AddInput(faces, semantic, "");
+    input->AddAttribute("offset", "-1");
+    return input;
+}
+
 void SetIndices(CCOLLADATemplate& element, TinyVariant indices) {
     element.Params().Clear();
     element.RemoveAttribute("count");
@@ -45,6 +52,7 @@ int FaceElement::Write(const CSLCOLLADAShape& shape, TextView verticesID) {
     if (isShort(&m_columns->GetVertexIndices()) || std::ranges::any_of(m_columns->IndexLists(), isShort))
         return kFailed;
 
+    const std::int64_t oldStride = StrideOf(*Element());
     const std::vector<Slot> slots = WriteInputs(shape, verticesID, nodeCount);
     const int status = WriteIndices(slots);
 
@@ -52,10 +60,9 @@ int FaceElement::Write(const CSLCOLLADAShape& shape, TextView verticesID) {
     std::vector<int> oldOffsets;
     for (const Slot& slot : slots) oldOffsets.push_back(slot.oldOffset);
     for (CCOLLADATemplate* holed : m_element->Children("ph")) {
-        RearrangeTuples(*holed, m_stride, oldOffsets);
+        RearrangeTuples(*holed, oldStride, oldOffsets);
         ++faceCount;
     }
-    m_stride = std::ssize(slots);
 
     m_element->SetAttribute("count", FormatInt(faceCount));
     SortChildren(*Element(), ChildRank);
@@ -75,7 +82,7 @@ CCOLLADATemplate* FaceElement::WriteInput(int attribute, const CSLCOLLADAShape& 
     }
 
     const auto refer = [&](TextView semantic, TextView url) {
-        if (!stored.input) stored.input = AddInput(*Element(), "", "");
+        if (!stored.input) stored.input = AddUnplacedInput(*Element(), "");
         stored.input->SetAttribute("semantic", semantic);
         stored.input->SetAttribute("source", url);
     };
@@ -97,12 +104,11 @@ std::vector<FaceElement::Slot> FaceElement::WriteInputs(const CSLCOLLADAShape& s
     std::unordered_set<const CdotQELTemplate*> inUse;
     const auto want = [&](CCOLLADATemplate* input, const CSLQELSubComponentList::IndexArray& column) {
         if (!input) return;
-        const int oldOffset = input->Attribute("offset").IsNull() ? -1 : OffsetOf(*input);
-        wanted.push_back({column.Records().first(nodeCount), oldOffset, input});
+        wanted.push_back({column.Records().first(nodeCount), OffsetOf(*input), input});
         inUse.insert(input);
     };
 
-    if (!m_vertexInput) m_vertexInput = AddInput(*Element(), "VERTEX", "");
+    if (!m_vertexInput) m_vertexInput = AddUnplacedInput(*Element(), "VERTEX");
     if (!verticesID.empty()) m_vertexInput->SetAttribute("source", Join("#", verticesID));
     want(m_vertexInput.Get(), m_columns->GetVertexIndices());
     m_inputs.resize(m_columns->GetAttributeCount());

@@ -23,7 +23,7 @@ std::int64_t AllowanceOf(const CdotQELTemplate& top) {
 
 }  // namespace
 
-GeometryTable::GeometryTable(CSLCOLLADAScene& scene) : m_scene(scene) {}
+GeometryTable::GeometryTable(CSLCOLLADAScene& scene) : m_scene(scene), m_sources(scene) {}
 
 GeometryTable::~GeometryTable() = default;
 

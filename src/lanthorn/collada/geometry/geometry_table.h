@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "lanthorn/collada/geometry/source_users.h"
 #include "lanthorn/scene/core/name_map.h"
 
 namespace lanthorn {
@@ -25,6 +26,8 @@ public:
 
     /// The content of the mesh's element, which is read when this mesh is the first to ask.
     SharedGeometry& Open(const CSLCOLLADAMesh& mesh, CCOLLADATemplate& geometry);
+
+    SourceUsers& Sources() { return m_sources; }
 
     /// Between `BeginWrite` and `EndWrite`, each geometry is written only for the first mesh that asks.
     int Write(SharedGeometry& geometry);
@@ -53,6 +56,7 @@ private:
     void IndexMaterials();
 
     CSLCOLLADAScene& m_scene;
+    SourceUsers m_sources;
     std::vector<std::unique_ptr<SharedGeometry>> m_geometries;
     std::unordered_map<const CCOLLADATemplate*, Link<SharedGeometry>> m_byElement;
     /// Present from `BeginWrite` to `EndWrite`.

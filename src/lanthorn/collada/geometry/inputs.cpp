@@ -1,6 +1,7 @@
 #include "lanthorn/collada/geometry/inputs.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 #include "lanthorn/base/number_text.h"
@@ -47,9 +48,13 @@ void RearrangeTuples(CCOLLADATemplate& top, std::int64_t oldStride, std::span<co
     top.AddParameter("indices", TinyVariant::IntArray(tuples, static_cast<int>(oldOffsets.size())));
 }
 
-std::string UnusedChildID(const CdotQELTemplate* parent, TextView id) {
+std::string UnusedID(CCOLLADATemplate* mesh, TextView id) {
+    std::unordered_set<std::string_view> taken;
+    if (mesh) {
+        for (const CCOLLADATemplate* element : WithDescendants(*mesh)) taken.insert(element->Attribute("id"));
+    }
     std::string unused(id);
-    for (int number = 1; parent && FindChildByID(*parent, unused); ++number) unused = Join(id, FormatInt(number));
+    for (int number = 1; taken.contains(unused); ++number) unused = Join(id, FormatInt(number));
     return unused;
 }
 

@@ -25,7 +25,7 @@ std::int64_t StrideOf(const CCOLLADATemplate& faces);
 /// that is negative.
 void RearrangeTuples(CCOLLADATemplate& top, std::int64_t oldStride, std::span<const int> oldOffsets);
 
-/// The id itself or, when a child of the parent has it, the first with a number appended that none has.
-std::string UnusedChildID(const CdotQELTemplate* parent, TextView id);
+/// The id itself or, when something in the mesh has it, the first with a number appended that nothing has.
+std::string UnusedID(CCOLLADATemplate* mesh, TextView id);
 
 }  // namespace lanthorn

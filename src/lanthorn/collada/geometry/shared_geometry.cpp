@@ -4,11 +4,12 @@
 #include <map>
 
 #include "lanthorn/base/number_text.h"
+#include "lanthorn/collada/document/collada_scene.h"
 #include "lanthorn/collada/document/elements.h"
 #include "lanthorn/collada/geometry/collada_mesh.h"
+#include "lanthorn/collada/geometry/geometry_table.h"
 #include "lanthorn/collada/geometry/inputs.h"
 #include "lanthorn/scene/appearance/base_material.h"
-#include "lanthorn/scene/core/scene.h"
 
 namespace lanthorn {
 namespace {
@@ -47,7 +48,10 @@ std::string WantedSymbol(const FaceElement& faces, const CSLBaseMaterial* materi
 SharedGeometry::SharedGeometry(const CSLCOLLADAMesh& first, CCOLLADATemplate& geometry)
     : m_scene(*first.Scene()), m_geometry(&geometry), m_mesh(geometry.Child("mesh")) {
     if (!m_mesh) {
-        if (HasOtherShape(geometry)) m_standIn = CCOLLADATemplate::Create("geometry");
+        if (HasOtherShape(geometry)) {
+            m_standIn = CCOLLADATemplate::Create("geometry");
+            m_standIn->AddAttribute("id", geometry.Attribute("id"));
+        }
         m_isNew = !m_standIn;
         m_verticesNeedID = true;
         m_mesh = (m_standIn ? *m_standIn : geometry).AddChild("mesh");
@@ -91,11 +95,18 @@ void SharedGeometry::ReadFaces() {
     int vertexCount = m_vertexList->GetCount();
     if (positions && (vertexCount == 0 || vertexCount > positions->GetCount())) vertexCount = positions->GetCount();
 
+    // Each element is written with the id of the vertices, whether it had it or not.
+    const TextView verticesID = AttributeOf(m_vertices.Get(), "id");
+    const std::int64_t cost = std::ssize(verticesID.empty() ? m_geometry->Attribute("id") : verticesID);
     for (CCOLLADATemplate* child : m_mesh->Children()) {
-        if (!FaceElement::IsFaceElement(*child)) continue;
+        if (!FaceElement::IsFaceElement(*child) || !Table().Afford(cost)) continue;
         auto faces = std::make_unique<FaceElement>(m_scene, *child);
         if (faces->Read(Shape(), vertexCount)) m_faces.push_back(std::move(faces));
     }
+}
+
+GeometryTable& SharedGeometry::Table() const {
+    return COLLADASceneOf(*m_vertexList).Geometries();
 }
 
 void SharedGeometry::AddMesh(CSLCOLLADAMesh& mesh) {
@@ -130,6 +141,7 @@ int SharedGeometry::Write() {
     if (!m_mesh || !m_shape) return kOk;
     DropRemovedFaces();
     m_isNew = false;
+    ReportLostEdits();
 
     WriteVertices();
     int status = TraceFailure(m_shape->Synchronize(), "CSLQELShape::Synchronize");
@@ -145,11 +157,19 @@ int SharedGeometry::Write() {
     return status;
 }
 
+void SharedGeometry::ReportLostEdits() const {
+    if (m_vertices && m_vertexList->IsReordered()) {
+        Table().Report(*m_vertices.Get(), "the indices of the vertex list cannot be written");
+    }
+    if (m_standIn && (!m_faces.empty() || m_shape->GetAttributeListCount() > 0)) {
+        Table().Report(*m_vertices.Get(), "the geometry is no mesh, so what was added to it cannot be written");
+    }
+}
+
 void SharedGeometry::WriteVertices() {
     if (m_vertices && (m_verticesNeedID || m_vertices->Attribute("id").empty())) {
         m_vertices->RemoveAttribute("id");
-        m_vertices->AddAttribute("id",
-                                 UnusedChildID(m_mesh.Get(), Join(AttributeOf(Element(), "id"), kVerticesSuffix)));
+        m_vertices->AddAttribute("id", UnusedID(m_mesh.Get(), Join(AttributeOf(Element(), "id"), kVerticesSuffix)));
         m_verticesNeedID = false;
     }
     // The record of an earlier write is never read, but must not contradict the sources.

@@ -9,6 +9,8 @@
 
 namespace lanthorn {
 
+class GeometryTable;
+
 /// The content of one "geometry" element. It is read once and written once, however many meshes show it.
 class SharedGeometry : public Linkable {
 public:
@@ -36,10 +38,12 @@ public:
     int Write();
 
 private:
+    GeometryTable& Table() const;
     std::vector<CSLCOLLADAMesh*> Meshes() const;
     void ReadShape(CSLModel* model, CCOLLADATemplate& geometry);
     void ReadVertices(CSLModel* model);
     void ReadFaces();
+    void ReportLostEdits() const;
     void WriteVertices();
     void WriteSymbols();
 

@@ -22,11 +22,8 @@ constexpr const char* kRecordData = "SIDELEM";
 /// amount of memory. A load makes this many keys, and some more for each number that the animations really hold.
 constexpr std::size_t kFreeKeys = 4'000'000;
 constexpr std::size_t kKeysPerNumber = 4;
-
-void IndexByID(CCOLLADATemplate& top, NameMap<CCOLLADATemplate>& elements) {
-    elements.Add(top.Attribute("id"), &top);
-    for (CCOLLADATemplate* child : top.Children()) IndexByID(*child, elements);
-}
+/// The curve of an action also gets a copy of its animation's id.
+constexpr std::size_t kLettersPerKey = 16;
 
 class ChannelReader {
 public:
@@ -35,7 +32,8 @@ public:
           m_records(load.scene.SIDs()),
           m_samplers([&load](const CCOLLADATemplate* referrer) { return load.index.ResolveSource(referrer); }) {
         for (CCOLLADATemplate* child : load.scene.DocumentRoot()->Children()) {
-            if (!child->TypeName().starts_with("library_animation")) IndexByID(*child, m_scopes);
+            if (child->TypeName().starts_with("library_animation")) continue;
+            for (CCOLLADATemplate* element : WithDescendants(*child)) m_scopes.Add(element->Attribute("id"), element);
         }
         for (const Link<CSLAction>& action : load.clips) {
             for (const CCOLLADATemplate* instance : ElementOf(action.Get())->Children("instance_animation")) {
@@ -70,12 +68,13 @@ private:
         const Sampler& sampler = m_samplers.SamplerOf(element);
         const std::size_t componentCount =
             sampler.values && slash != TextView::npos ? sampler.values->components.size() : 0;
+        const std::size_t nameLength = action ? element.ParentElement()->Attribute("id").size() : 0;
         for (std::size_t index = 0; index < componentCount; ++index) {
             const TextView component = componentCount > 1 ? TextView(sampler.values->components[index]) : "";
             const SidRecord* record = FindRecord(
                 target.substr(0, slash), Join(target.substr(slash + 1), component.empty() ? "" : ".", component));
             if (!record) continue;
-            if (!TakeKeys(sampler.KeyCount().value_or(0))) return false;
+            if (!TakeKeys(sampler.KeyCount().value_or(0) + nameLength / kLettersPerKey)) return false;
 
             const Reading reading{*element.ParentElement(), sampler, static_cast<int>(index), *record};
             CSLBaseFCurve* curve = action ? AddToAction(*action, reading) : AddToOwner(reading);

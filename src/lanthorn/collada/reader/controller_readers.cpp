@@ -65,7 +65,7 @@ std::int64_t CostOfTarget(const CCOLLADATemplate& top) {
 }
 
 /// False when the document cannot afford it.
-bool ReadTarget(CSLQELMesh& mesh, CCOLLADATemplate& geometry, float weight) {
+bool ReadTarget(CSLQELMesh& mesh, CCOLLADATemplate& geometry, float weight, bool storesOffsets) {
     CSLCOLLADAScene& scene = COLLADASceneOf(mesh);
     if (!scene.Geometries().Afford(CostOfTarget(geometry))) return false;
     CCOLLADATemplate* vertices = geometry.FindPath({"mesh", "vertices"});
@@ -74,7 +74,7 @@ bool ReadTarget(CSLQELMesh& mesh, CCOLLADATemplate& geometry, float weight) {
     if (!mesh.ShapeAnimation()) mesh.AddShapeAnimation(EFCurveInterpolationType::kLinear);
     scene.Controllers().Track(geometry);
     mesh.ShapeAnimation()->ConnectShape(
-        std::make_unique<LoadedKeyShape>(&scene, mesh.ParentModel(), geometry, *vertices, weight),
+        std::make_unique<LoadedKeyShape>(&scene, mesh.ParentModel(), geometry, *vertices, weight, storesOffsets),
         CSLQELShapeAnimation::kAppend);
     return true;
 }
@@ -89,7 +89,8 @@ bool ReadKeyShapes(CSLQELMesh& mesh, const CCOLLADATemplate& morph, DocumentLoad
     std::size_t index = 0;
     for (const TextView name : SplitNames(names->Text())) {
         CCOLLADATemplate* geometry = load.index.ResolveURL("library_geometries", Join("#", name.WithoutPrefix("#")));
-        if (geometry && !ReadTarget(mesh, *geometry, index < weights.size() ? weights[index] : 0)) break;
+        const float weight = index < weights.size() ? weights[index] : 0;
+        if (geometry && !ReadTarget(mesh, *geometry, weight, StoresOffsets(&morph))) break;
         ++index;
     }
     auto* animation = dynamic_cast<CSLCOLLADAShapeAnimation*>(mesh.ShapeAnimation());
