@@ -1,6 +1,7 @@
 #include "host/tool/command_line.h"
 
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <sstream>
 
@@ -205,6 +206,15 @@ TEST_F(CommandLine, FailsWhenTheJsonCannotBeWritten) {
         EXPECT_THAT(m_errors, HasSubstr(path));
     }
     EXPECT_EQ(ReadFile(asset), "precious");
+}
+
+TEST_F(CommandLine, FailsWhenTheSummaryCannotBeWritten) {
+    const std::string asset = m_folder.Write("a.fake", "");
+    const char* const arguments[] = {"lanthorn-host", asset.c_str()};
+    std::ofstream full("/dev/full");
+    std::ostringstream errors;
+    EXPECT_EQ(RunCommandLine(arguments, m_components, full, errors), kExitNotBuilt);
+    EXPECT_THAT(errors.str(), HasSubstr("the summary cannot be written"));
 }
 
 TEST_F(CommandLine, ListsHelpsAndRefusesBadUsage) {

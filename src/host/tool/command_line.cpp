@@ -15,7 +15,7 @@ int Build(const BuildRequest& request, const ComponentDeclarations& components, 
     BuildContext context;
     std::optional<std::string> failure;
     try {
-        out << BuildAsset(request, components, context);
+        if (!(out << BuildAsset(request, components, context)).flush()) failure = "the summary cannot be written";
     } catch (const std::bad_alloc&) {
         failure = "out of memory";
     } catch (const std::exception& error) {
