@@ -111,4 +111,12 @@ std::string AskPyCollada(std::string_view document, std::string_view script) {
     return Join(ReadFile(folder.Path("answer")), status == 0 ? "" : "python failed");
 }
 
+std::string ConvertedByAssimp(TextView text, TextView from, TextView to) {
+    const ScratchFolder folder;
+    const std::string command =
+        Join("assimp export '", folder.Write(from, text), "' '", folder.Path(to), "' >'", folder.Path("log"), "' 2>&1");
+    EXPECT_EQ(std::system(command.c_str()), 0) << ReadFile(folder.Path("log"));
+    return ReadFile(folder.Path(to));
+}
+
 }  // namespace lanthorn::test

@@ -47,4 +47,7 @@ std::string ExpectStableDocument(TestDocument& scene);
 /// What a Python script prints, errors included, with `doc` as python3-collada loaded the document.
 std::string AskPyCollada(std::string_view document, std::string_view script);
 
+/// The extensions of the two file names tell the formats.
+std::string ConvertedByAssimp(TextView text, TextView from, TextView to);
+
 }  // namespace lanthorn::test

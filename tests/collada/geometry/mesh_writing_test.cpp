@@ -1,12 +1,9 @@
-#include <cstdlib>
-
 #include <gtest/gtest.h>
 
 #include "collada/geometry/test_geometry.h"
 #include "lanthorn/scene/appearance/material_library.h"
 #include "lanthorn/scene/appearance/qel_material.h"
 #include "lanthorn/scene/transform/qel_transform.h"
-#include "support/files.h"
 #include "support/xmllint.h"
 
 namespace lanthorn::test {
@@ -49,15 +46,6 @@ CSLCOLLADAMesh& AddSquare(TestDocument& scene) {
     normals.SetName("up");
     Fill(normals.GetAttributeArray(), {0, 0, 1});
     return mesh;
-}
-
-/// Has assimp convert a file, by the extensions of the two names.
-std::string Converted(TextView text, TextView from, TextView to) {
-    const ScratchFolder folder;
-    const std::string command =
-        Join("assimp export '", folder.Write(from, text), "' '", folder.Path(to), "' >'", folder.Path("log"), "' 2>&1");
-    EXPECT_EQ(std::system(command.c_str()), 0) << ReadFile(folder.Path("log"));
-    return ReadFile(folder.Path(to));
 }
 
 /// The coordinates of every corner of every face.
@@ -144,15 +132,15 @@ faces = doc.geometries[0].primitives[0]
 print(*[int(x) for x in faces.vertex[faces.vertex_index].flat], faces.normal[faces.normal_index][1][2].tolist()))"),
               "0 0 0 2 0 0 2 3 0 0 0 0 2 3 0 0 3 0 [0.0, 0.0, 1.0]\n");
 
-    const TestDocument back(Converted(document, "in.dae", "out.dae"));
+    const TestDocument back(ConvertedByAssimp(document, "in.dae", "out.dae"));
     EXPECT_EQ(CornersOf(back.PrimitiveOf<CSLCOLLADAMesh>("square")), kSquareCorners);
 }
 
 TEST(MeshWriting, DocumentsOfIndependentWritersLoadWithTheSameGeometry) {
     TestDocument fromAssimp(
-        Converted("o square\nv 0 0 0\nv 2 0 0\nv 2 3 0\nv 0 3 0\nvn 0 0 1\nvt 0 1\n"
-                  "f 1/1/1 2/1/1 3/1/1\nf 1/1/1 3/1/1 4/1/1\n",
-                  "in.obj", "out.dae"));
+        ConvertedByAssimp("o square\nv 0 0 0\nv 2 0 0\nv 2 3 0\nv 0 3 0\nvn 0 0 1\nvt 0 1\n"
+                          "f 1/1/1 2/1/1 3/1/1\nf 1/1/1 3/1/1 4/1/1\n",
+                          "in.obj", "out.dae"));
     TestDocument fromPython(AskPyCollada(TestDocument().Written(), R"(
 import numpy
 doc = collada.Collada()

@@ -22,8 +22,10 @@ std::string InstanceElementName(TextView kind) {
     return Join("instance_", kind == "geometries" ? "geometry" : kind.substr(0, kind.size() - 1));
 }
 
-/// The materials and scenes of a physical simulation are none of the scene's.
+/// The materials and scenes of a physical simulation are none of the scene's, and only a library of that very name
+/// can hold a visual scene.
 bool IsOfKind(TextView libraryName, TextView kind) {
+    if (kind == "visual_scenes") return libraryName == "library_visual_scenes";
     return libraryName.Contains(kind) && libraryName.Contains("physics") == kind.Contains("physics");
 }
 

@@ -14,10 +14,10 @@ namespace {
 constexpr std::string_view kProxySuffix = "_ModelProxy";
 
 /// The instances that name a node of this document, with that node's model as their reference for now.
-std::vector<CSLInstance*> FindTargets(const std::vector<CSLModel*>& models, const SLLoadContext& context) {
-    std::vector<CSLInstance*> instances;
+std::vector<CSLCOLLADAInstance*> FindTargets(const std::vector<CSLModel*>& models, const SLLoadContext& context) {
+    std::vector<CSLCOLLADAInstance*> instances;
     for (CSLModel* model : models) {
-        CSLInstance* instance = PrimitiveAs<CSLCOLLADAInstance>(model);
+        auto* instance = PrimitiveAs<CSLCOLLADAInstance>(model);
         const TextView url = AttributeOf(ElementOf(instance), "url");
         if (url.empty()) continue;
         if (!url.starts_with('#')) {
@@ -32,7 +32,7 @@ std::vector<CSLInstance*> FindTargets(const std::vector<CSLModel*>& models, cons
 }
 
 /// A model has an end when its children and the model that it instances have one.
-void DropEndlessInstances(const std::vector<CSLModel*>& models, std::vector<CSLInstance*>& instances) {
+void DropEndlessInstances(const std::vector<CSLModel*>& models, std::vector<CSLCOLLADAInstance*>& instances) {
     std::unordered_map<const CSLModel*, int> openParts;
     std::unordered_map<const CSLModel*, std::vector<const CSLModel*>> wholes;
     const auto addPart = [&](const CSLModel* whole, const CSLModel* part) {
@@ -145,12 +145,12 @@ private:
 
 int ResolveNodeInstances(SLLoadContext& context) {
     const std::vector<CSLModel*> models = context.scene.Root()->Descendants();
-    std::vector<CSLInstance*> instances = FindTargets(models, context);
+    std::vector<CSLCOLLADAInstance*> instances = FindTargets(models, context);
     if (instances.empty()) return kOk;
     DropEndlessInstances(models, instances);
 
     ModelProxies proxies(context);
-    for (CSLInstance* instance : instances) instance->SetReference(proxies.StandInFor(*instance->GetReference()));
+    for (CSLCOLLADAInstance* instance : instances) instance->ResolveTo(*proxies.StandInFor(*instance->GetReference()));
     proxies.Insert();
     return kOk;
 }

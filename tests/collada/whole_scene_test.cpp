@@ -1,0 +1,232 @@
+// Scenes in which nodes, meshes, materials, controllers and animation meet.
+#include <set>
+
+#include <gmock/gmock.h>
+
+#include "collada/controllers/controller_fixtures.h"
+#include "collada/effects/test_materials.h"
+#include "lanthorn/scene/animation/mixer.h"
+#include "lanthorn/scene/appearance/global_material.h"
+#include "lanthorn/scene/custom/custom_pset.h"
+#include "lanthorn/scene/custom/user_data.h"
+#include "lanthorn/scene/transform/qel_transform.h"
+#include "support/files.h"
+
+namespace lanthorn::test {
+namespace {
+
+CSLQELMesh& MeshOf(const CSLModel& model) {
+    return dynamic_cast<CSLQELMesh&>(RequiredPrimitive(model));
+}
+
+/// The distinct positions that assimp finds in the world, in order.
+std::string WorldPositions(std::string_view document) {
+    std::istringstream lines(ConvertedByAssimp(document, "in.dae", "out.obj"));
+    std::set<std::string> positions;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("v ")) positions.insert(Squeezed(line.substr(2)));
+    }
+    std::string all;
+    for (const std::string& position : positions) all += Join("(", position, ")");
+    return all;
+}
+
+/// "body" is painted, and skinned to "hip" and "foot", of which the first is animated.
+void AddCharacter(TestDocument& scene) {
+    CSLModel& hip = AddBone(*scene.Root(), "hip");
+    CSLModel& foot = AddBone(hip, "foot");
+    foot.QELTransform()->SetTranslation({2, 0, 0});
+    Animate(hip, "posy", 0, 3);
+
+    CSLModel& body = AddTriangle(*scene.Root(), "body");
+    AddPaint(scene, "Quillmere.material-phong.1");
+    MeshOf(body).QELTriangleLists()[0]->SetMaterial(&MaterialOf(scene));
+    Bind(body, hip, {{0, 100}, {1, 25}});
+    Bind(body, foot, {{1, 75}, {2, 100}});
+}
+
+/// Its one key shape lifts vertex 1 by 2.
+void AddMorph(const CSLModel& model) {
+    CSLQELShape& key = *MeshOf(model).AddShapeAnimation(EFCurveInterpolationType::kLinear)->AppendShape();
+    SetFloats(*key.AddVertexPositionList(), {1, 0, 2, 0});
+}
+
+std::string CharacterDocument() {
+    TestDocument scene;
+    AddCharacter(scene);
+    AddMorph(scene.Model("body"));
+    return scene.Written();
+}
+
+TEST(WholeScene, EveryAddOperationGivesASoundDocument) {
+    TestDocument scene;
+    AddCharacter(scene);
+    AddImage(scene, "wood").SetSourceFile("wood.png");
+    scene.AddFog();
+
+    CSLModel& group = AddBone(*scene.Root(), "group");
+    for (const auto add : {&CSLModel::AddModel, &CSLModel::AddNull, &CSLModel::AddMesh, &CSLModel::AddCurveList,
+                           &CSLModel::AddSurfaceMesh, &CSLModel::AddCamera, &CSLModel::AddQELCamera,
+                           &CSLModel::AddPointLight, &CSLModel::AddInfiniteLight, &CSLModel::AddDirectionalLight,
+                           &CSLModel::AddSpotLight, &CSLModel::AddIKRoot, &CSLModel::AddIKEffector}) {
+        if (CSLModel* child = (group.*add)()) child->SetName("twin");
+    }
+    group.AddIKChain(2);
+    CSLModel& prop = AddTriangle(*scene.Root(), "prop");
+    prop.QELTransform()->SetTranslation({0, 0, 5});
+    CSLModel& copy = *group.AddInstance();
+    copy.QELTransform()->SetIdentity();
+    PrimitiveAs<CSLInstance>(&copy)->SetReference(&prop);
+
+    prop.AddGlobalMaterial();
+    prop.GlobalMaterial()->SetMaterial(&MaterialOf(scene));
+    MeshOf(prop).QELTriangleLists()[0]->SetMaterial(&MaterialOf(scene));
+    prop.AddQELBasePose();
+    prop.AddConstraint(CSLConstraint::EConstraintType::kPosition);
+    prop.AddCluster();
+    prop.AddFXTree();
+    prop.AddCustomPSet()->SetName("settings");
+    prop.AddUserDataBlob()->SetName("notes");
+    group.AddMixer()->AddAction()->SetName("idle");
+    group.Mixer()->AddTrack();
+
+    const std::string document = scene.Written();
+    EXPECT_EQ(DocumentProblems(document), "");
+    EXPECT_EQ(document.find('{'), std::string::npos) << "dotQEL text in\n" << document;
+    EXPECT_EQ(scene.Written(), document);
+    // A warning about the look-at elements, which are all zeros, comes first.
+    EXPECT_THAT(AskPyCollada(document, R"(
+print(*[type(x.original).__name__ for x in doc.scene.objects('light')], len(list(doc.scene.objects('camera'))))
+for geometry in doc.scene.objects('geometry'):
+    for faces in geometry.primitives():
+        print(faces.material.id, *[int(x) for x in faces[0].vertices.flat]))"),
+                testing::EndsWith("PointLight DirectionalLight DirectionalLight SpotLight 2\n"
+                                  "paint 1 0 5 0 1 5 0 0 6\npaint 1 0 5 0 1 5 0 0 6\n"));
+
+    TestDocument loaded(document);
+    EXPECT_THAT(loaded.errors, testing::IsEmpty());
+    EXPECT_NE(loaded.Model("prop").FindCustomPSet("settings"), nullptr);
+    ExpectStableDocument(loaded);
+}
+
+TEST(WholeScene, IndependentReadersSeeTheJointsWeightsTargetsAndKeysOfACharacter) {
+    TestDocument scene;
+    AddCharacter(scene);
+    // assimp reads neither a morph nor a skin's lists that start with white space; python3-collada follows no skin to
+    // a morph.
+    const std::string dump = ConvertedByAssimp(Replaced(Squeezed(scene.Written()), "> ", ">"), "in.dae", "out.assxml");
+    AddMorph(AddTriangle(*scene.Root(), "face"));
+    const std::string document = ExpectStableDocument(scene);
+    EXPECT_EQ(AskPyCollada(document, R"(
+skin, = [c for c in doc.controllers if isinstance(c, collada.controller.Skin)]
+morph, = [c for c in doc.controllers if isinstance(c, collada.controller.Morph)]
+print(*[(str(name), float(matrix[0, 3]) + 0) for name, matrix in skin.joint_matrices.items()])
+print([[float(skin.weights[w][0]) for w in vertex] for vertex in skin.weight_index])
+target = morph.target_list[0][0]
+print(target.sourceById[target.id + '-Pos'].data[1].tolist()))"),
+              "('hip', 0.0) ('foot', -2.0)\n[[1.0, 0.0], [0.25, 0.75], [0.0, 1.0]]\n[0.0, 3.0, 0.0]\n");
+
+    const std::pair<const char*, const char*> kSeenByAssimp[] = {
+        {R"(//Bone[@name="hip"]//Weight[@index="1"])", "0.250000"},
+        {R"(//Bone[@name="foot"]//Weight[@index="1"])", "0.750000"},
+        {R"(//NodeAnim[@node="hip"]//PositionKey[2])", "0.000000 3.000000 0.000000"},
+    };
+    for (const auto& [path, text] : kSeenByAssimp) EXPECT_EQ(Squeezed(XPathText(dump, path)), text) << path;
+}
+
+TEST(WholeScene, EditsAndANewMeshSurviveInADocumentOfAnotherWriter) {
+    TestDocument scene(ConvertedByAssimp("o old\nv 1 0 0\nv 0 1 0\nv 0 0 1\nf 1 2 3\n", "in.obj", "out.dae"));
+    CSLModel& old = scene.Model("old");
+    old.SetName("renamed");
+    MeshOf(old).QELShape()->GetVertexPositionList()->GetAttributeArray()[0] = 4;
+    old.QELTransform()->SetTranslation({10, 0, 0});
+    CSLModel& added = AddTriangle(old, "added");
+    added.QELTransform()->SetTranslation({0, 20, 0});
+    AddPaint(scene, "Quillmere.material-phong.1");
+    MeshOf(added).QELTriangleLists()[0]->SetMaterial(&MaterialOf(scene));
+
+    const std::string document = ExpectStableDocument(scene);
+    EXPECT_EQ(WorldPositions(document), "(10 0 1)(10 1 0)(10 20 1)(10 21 0)(11 20 0)(14 0 0)");
+    const TestDocument loaded(document);
+    EXPECT_EQ(loaded.Model("added").Parent(), &loaded.Model("renamed"));
+    EXPECT_EQ(MeshOf(loaded.Model("added")).QELTriangleLists()[0]->GetMaterial(), &MaterialOf(loaded));
+}
+
+TEST(WholeScene, EveryReferenceFollowsRenamingAndRemoval) {
+    const std::string document = CharacterDocument();
+    for (const char* name : {"hip", "foot", "body"}) {
+        SCOPED_TRACE(name);
+        TestDocument scene(document);
+        AddTriangle(*scene.Root(), "bystander");
+        CSLModel& model = scene.Model(name);
+        PrimitiveAs<CSLInstance>(scene.Root()->AddInstance())->SetReference(&model);
+        model.SetName("other");
+        MaterialOf(scene).SetName("varnish");
+        const std::string renamed = scene.Written();
+        EXPECT_EQ(DocumentProblems(renamed), "");
+        TestDocument loaded(renamed);
+        EXPECT_EQ(loaded.EnvelopeList()->GetEnvelopeCount(), 2);
+
+        for (TestDocument* each : {&scene, &loaded}) {
+            ASSERT_EQ(each->Model("other").Parent()->DeleteChild(&each->Model("other")), kOk);
+            ExpectStableDocument(*each);
+        }
+    }
+}
+
+TEST(WholeScene, OneSceneTakesHostileDocumentsInTurnAndStaysTrue) {
+    const std::string sound = CharacterDocument();
+    const std::pair<const char*, const char*> kDamage[] = {
+        {"count=\"", "count=\"-"},
+        {"count=\"", "count=\"214748364"},
+        {"stride=\"", "stride=\"-"},
+        {"stride=\"", "stride=\"21474836"},
+        {"offset=\"", "offset=\"214748364"},
+        {"<p>", "<p>-7 2147483647 "},
+        {"<v>", "<v>-7 2147483647 "},
+        {"<vcount>", "<vcount>2147483647 -1 "},
+        {"1.000000", "NaN"},
+        {" id=", " di="},
+        {" id=\"", " id=\"same\" was=\""},
+        {" sid=", " dis="},
+        {" url=", " lru="},
+        {" source=", " ecruos="},
+        {" target=", " tegrat="},
+        {" semantic=", " citnames="},
+        {"source=\"#geometries_0\"", "source=\"#controllers_0\""},
+        {"</node>", "<instance_node url=\"#hip\"/></node>"},
+        {"<scene>", "<scene><node/><rotate/><image/><phong/><channel/><instance_controller url=\"#controllers_0\"/>"},
+        {"float_array", "Name_array"},
+        {"technique_common", "extra"},
+        {"library_geometries", "library_effects"},
+        {"library_effects", "library_materials"},
+        {"library_controllers", "library_nodes"},
+        {"library_visual_scenes", "library_visual_scenes2"},
+        {"COLLADA", "other"},
+        {"</COLLADA>", ""},
+    };
+    const ScratchFolder folder;
+    TestDocument scene(sound);
+    const std::string expected = scene.Written();
+    for (const auto& [from, to] : kDamage) {
+        SCOPED_TRACE(Join(from, " as ", to));
+        scene.Close();
+        scene.errors.clear();
+        if (scene.Open(folder.Write("bad.dae", Replaced(sound, from, to))) != kOk) {
+            EXPECT_FALSE(scene.errors.empty());
+        } else if (scene.Read() == kOk) {
+            AddTriangle(*scene.Root(), "added");
+            const std::string written = scene.Written();
+            EXPECT_EQ(XMLProblems(written), "");
+            EXPECT_EQ(scene.Written(), written);
+        }
+
+        scene.Close();
+        ASSERT_EQ(scene.Open(folder.Write("sound.dae", sound)), kOk);
+        ASSERT_EQ(scene.Read(), kOk);
+        EXPECT_EQ(scene.Written(), expected);
+    }
+}
+
+}  // namespace
+}  // namespace lanthorn::test
