@@ -124,6 +124,17 @@ TEST(ChannelReading, AChannelWithShortOrMissingArraysIsRefused) {
     EXPECT_EQ(NumbersOf(curve), (Numbers{0, 1, 10, 3, 0, 1, 10, 3}));
 }
 
+TEST(ChannelReading, ALongIdCannotMultiplyASmallDocument) {
+    const std::string id(200'000, 'a');
+    std::string animation = Join("<animation id='", id, "'>", Keys().Elements("a"));
+    for (int channel = 0; channel < 1000; ++channel) animation += ChannelTo("box/move.X", "a");
+    const std::string clip = Join("<animation_clip><instance_animation url='#", id, "'/></animation_clip>");
+    const ScratchFolder folder;
+    CSLCOLLADAScene scene;
+    ASSERT_EQ(scene.Open(folder.Write("long.dae", AnimatedDocument(animation + "</animation>", nullptr, clip))), kOk);
+    EXPECT_EQ(scene.Read(), kFailed);
+}
+
 TEST(ChannelReading, ASharedSamplerCannotMultiplyASmallDocument) {
     std::string numbers;
     for (int key = 0; key < 20'000; ++key) numbers += "1 ";

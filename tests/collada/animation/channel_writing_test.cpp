@@ -215,5 +215,14 @@ TEST_F(LoadedChannels, GoWithTheirCurvesAndModels) {
     EXPECT_EQ(document.find("pair"), std::string::npos);
 }
 
+TEST(ChannelWriting, AnEditThatLosesValuesWithoutACurveIsReported) {
+    TestDocument scene(AnimatedDocument(AnimationOf("a", "box/move", {.values = "1 2 3 4", .components = "XW"})));
+    scene.Written();
+    EXPECT_EQ(scene.errors.size(), 0);
+    SetNumbers(CurveOf(scene, "box", "posx"), {0, 5});
+    EXPECT_EQ(TargetsOf(scene.Written()), "box/move.X");
+    EXPECT_EQ(scene.errors.size(), 1);
+}
+
 }  // namespace
 }  // namespace lanthorn::test

@@ -9,6 +9,7 @@
 #include "lanthorn/collada/animation/sampler.h"
 #include "lanthorn/collada/document/elements.h"
 #include "lanthorn/collada/document/unique_ids.h"
+#include "lanthorn/fileio/parser/parser.h"
 
 namespace lanthorn {
 namespace {
@@ -66,6 +67,7 @@ void JoinIfPossible(std::vector<PlannedChannel>& channels) {
     if (channels.size() < 2 || !std::ranges::all_of(channels, joinsFirst)) return;
 
     std::vector<SamplerComponent> components;
+    components.reserve(channels.size());
     for (const PlannedChannel& channel : channels) {
         components.push_back({channel.components.front().curve, channel.target.member.substr(1)});
     }
@@ -102,6 +104,7 @@ public:
         }
         if (successors.size() == channel.curves.size()) JoinIfPossible(successors);
         if (!successors.empty()) m_reused.insert(animation);
+        if (!successors.empty() && channel.isPartial) ReportLostValues(*channel.element.Get());
         std::ranges::move(successors, std::back_inserter(m_planned));
     }
 
@@ -128,6 +131,12 @@ private:
     static bool IsIntact(const ChannelRecord& channel) {
         return (channel.scope || !channel.hasScope) && (channel.clip || !channel.hasClip) &&
                std::ranges::all_of(channel.curves, &ChannelCurve::IsUnchanged);
+    }
+
+    void ReportLostValues(const CCOLLADATemplate& channel) const {
+        m_scene.Parser()->ReportMessage(
+            Join("The edited channel \"", channel.Attribute("target"), "\" loses the values that have no curve"),
+            EParserMessageLevel::kError);
     }
 
     /// Brings the id and the sid in the target up to date. False when what the curves drive has left the document.

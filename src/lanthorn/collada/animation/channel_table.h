@@ -39,6 +39,8 @@ struct ChannelRecord {
     /// These tell a link that is broken from one that never was.
     bool hasScope = false;
     bool hasClip = false;
+    /// Some of its values have no curve, so writing it anew loses them.
+    bool isPartial = false;
 };
 
 /// Keeps the channels of a document in step with the curves of its scene.

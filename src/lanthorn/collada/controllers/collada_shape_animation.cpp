@@ -22,10 +22,10 @@ void MakeAbsolute(CSLCOLLADAShape& key, std::span<const float> base) {
     if (!list) return;
 
     std::vector<float> positions(base.begin(), base.end());
-    const auto vertexCount = static_cast<double>(positions.size() / kPositionWidth);
+    const std::size_t vertexCount = positions.size() / kPositionWidth;
     CSLArrayProxy<float>& values = list->GetAttributeArray();
     for (std::span<float> rest = values.Records(); rest.size() >= kIndexedWidth; rest = rest.subspan(kIndexedWidth)) {
-        if (!(rest[0] >= 0 && rest[0] < vertexCount)) continue;
+        if (!(rest[0] >= 0 && rest[0] < static_cast<double>(vertexCount))) continue;
         const std::size_t first = kPositionWidth * static_cast<std::size_t>(rest[0]);
         for (std::size_t axis = 0; axis < kPositionWidth; ++axis) positions[first + axis] += rest[1 + axis];
     }
@@ -113,6 +113,7 @@ void CSLCOLLADAShapeAnimation::MakeKeysRelative() {
 int CSLCOLLADAShapeAnimation::Synchronize() {
     CSLQELMesh* mesh = PrimitiveAs<CSLQELMesh>(ParentModel());
     if (!ElementOf(mesh)) return kOk;
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call): the base would rename the targets.
     CSLTemplate::Synchronize();
     SynchronizeOwnParts(GetShapeCount());
 

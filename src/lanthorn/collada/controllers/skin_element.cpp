@@ -113,7 +113,7 @@ private:
 };
 
 /// The content of "v": a row for each vertex, with a pair of indexes for each column.
-void FillColumn(std::span<std::int32_t> table, int columnCount, int column, int joint, const SkinInfluences& influences,
+void FillColumn(std::span<std::int32_t> table, std::int64_t columnCount, std::int64_t column, int joint, const SkinInfluences& influences,
                 DistinctWeights& weights) {
     auto next = influences.begin();
     int vertex = 0;

@@ -5,6 +5,7 @@
 #include "lanthorn/collada/document/collada_scene.h"
 #include "lanthorn/collada/document/elements.h"
 #include "lanthorn/collada/effects/collada_material.h"
+#include "lanthorn/collada/geometry/collada_attribute_list.h"
 #include "lanthorn/collada/model/collada_model.h"
 #include "lanthorn/scene/geometry/qel_mesh.h"
 
@@ -39,16 +40,10 @@ TextView GeometryID(const CSLModel& model) {
     return AttributeOf(ElementOf(model.Primitive()), "id");
 }
 
-/// What follows the owner's name and a "-" in the name of one of its parts; all of that when the owner is not in it.
-TextView NameWithin(TextView owner, TextView name) {
-    const std::size_t at = name.find(owner);
-    return at == TextView::npos ? name : TextView(name.substr(at + owner.size())).WithoutPrefix("-");
-}
-
 /// The name of the coordinates that a "bind" names; null when it names none.
 TextView BoundTarget(const CCOLLADATemplate& bind, const CSLModel& model) {
     const TextView target = bind.Attribute("target");
-    return target.IsNull() ? target : NameWithin(GeometryID(model), target);
+    return target.IsNull() ? target : AttributeNameOf(target, GeometryID(model));
 }
 
 /// The same for a "bind_vertex_input".
@@ -61,7 +56,7 @@ TextView BoundInput(const CCOLLADATemplate& bind, const CSLModel& model) {
     for (const CSLQELSubComponentAttributeList* list : mesh->QELShape()->AttributeLists()) {
         const TextView ownSet = AttributeOf(list->Template(), "set");
         if (list->GetSemantic() == semantic && (set.IsNull() || (!ownSet.IsNull() && ownSet == set))) {
-            return NameWithin(model.GetName(), list->GetName());
+            return AttributeNameOf(list->GetName(), model.GetName());
         }
     }
     return nullptr;

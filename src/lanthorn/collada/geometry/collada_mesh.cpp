@@ -183,6 +183,7 @@ int CSLCOLLADAMesh::SynchronizeOwnParts() {
     }
     // The base would make the name the id.
     if (!geometry->Attribute("id").empty()) geometry->SetWriteStyle(EWriteStyle::kNoID);
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call): the shared geometry writes the shape and the lists.
     const int status = CSLQELGeometry::Synchronize();
     geometry->SetWriteStyle(EWriteStyle::kOrdinary);
     return status;

@@ -57,8 +57,8 @@ int FaceElement::Write(const CSLCOLLADAShape& shape, TextView verticesID) {
     const int status = WriteIndices(slots);
 
     // Polygons with holes are not shown, but share the inputs.
-    std::vector<int> oldOffsets;
-    for (const Slot& slot : slots) oldOffsets.push_back(slot.oldOffset);
+    std::vector<int> oldOffsets(slots.size());
+    std::ranges::transform(slots, oldOffsets.begin(), &Slot::oldOffset);
     for (CCOLLADATemplate* holed : m_element->Children("ph")) {
         RearrangeTuples(*holed, oldStride, oldOffsets);
         ++faceCount;

@@ -83,6 +83,7 @@ private:
         }
         channel.hasScope = static_cast<bool>(channel.scope);
         channel.hasClip = action != nullptr;
+        channel.isPartial = channel.curves.size() < componentCount;
         m_table.AddLoaded(std::move(channel));
         return true;
     }
