@@ -1,9 +1,9 @@
 #include "lanthorn/scene/animation/fcurve.h"
 
-#include <gmock/gmock.h>
-
 #include <array>
 #include <cmath>
+
+#include <gmock/gmock.h>
 
 #include "lanthorn/scene/custom/custom_pset.h"
 #include "lanthorn/scene/legacy/transform.h"

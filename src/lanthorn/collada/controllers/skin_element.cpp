@@ -113,8 +113,8 @@ private:
 };
 
 /// The content of "v": a row for each vertex, with a pair of indexes for each column.
-void FillColumn(std::span<std::int32_t> table, std::int64_t columnCount, std::int64_t column, int joint, const SkinInfluences& influences,
-                DistinctWeights& weights) {
+void FillColumn(std::span<std::int32_t> table, std::int64_t columnCount, std::int64_t column, int joint,
+                const SkinInfluences& influences, DistinctWeights& weights) {
     auto next = influences.begin();
     int vertex = 0;
     for (std::int64_t at = 2 * column; at < std::ssize(table); at += 2 * columnCount, ++vertex) {

@@ -63,7 +63,9 @@ public:
     CDYBCVector3D GetNeutralPoseScale() const { return Get(EMember::kNeutralPoseScale); }
     void SetNeutralPoseScale(const CDYBCVector3D& value) { Set(EMember::kNeutralPoseScale, value); }
     CDYBCVector3D GetNeutralPoseScalingOrientation() const { return Get(EMember::kNeutralPoseScalingOrientation); }
-    void SetNeutralPoseScalingOrientation(const CDYBCVector3D& value) { Set(EMember::kNeutralPoseScalingOrientation, value); }
+    void SetNeutralPoseScalingOrientation(const CDYBCVector3D& value) {
+        Set(EMember::kNeutralPoseScalingOrientation, value);
+    }
 
     /// Stored only: no matrix depends on it.
     bool GetDYScaling() const { return m_dyScaling; }
