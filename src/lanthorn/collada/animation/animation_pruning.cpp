@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "lanthorn/base/link.h"
 #include "lanthorn/collada/document/elements.h"
 
 namespace lanthorn {
@@ -61,7 +62,16 @@ public:
 private:
     template <typename Predicate>
     void DeleteIf(const Predicate& doomed) {
-        for (CdotQELTemplate* parent : m_affected) parent->GetChildren().DeleteIf(doomed);
+        // In a damaged document a channel can lie inside an element that goes.
+        std::vector<Link<CdotQELTemplate>> parents;
+        for (CdotQELTemplate* parent : m_affected) parents.emplace_back(parent);
+        for (const Link<CdotQELTemplate>& parent : parents) {
+            if (parent) parent->GetChildren().DeleteIf(doomed);
+        }
+        m_affected.clear();
+        for (const Link<CdotQELTemplate>& parent : parents) {
+            if (parent) m_affected.insert(parent.Get());
+        }
     }
 
     /// False when the element is not affected.

@@ -162,7 +162,8 @@ int ReadAnimations(SLLoadContext& context) {
 
 /// The action waits, unconnected, until its model is known.
 CSLTemplate* ReadClip(CCOLLADATemplate& element, SLLoadContext& context) {
-    if (!element.GetParent() || !element.GetParent()->IsNamed("library_animation_clips")) return nullptr;
+    const CdotQELTemplate* library = element.GetParent();
+    if (!IsDocumentLibrary(library, context) || !library->IsNamed("library_animation_clips")) return nullptr;
     CSLAction* action = context.AddUnconnected(context.Make<CSLCOLLADAAction>(element));
     DocumentLoad::Of(context).clips.emplace_back(action);
     return action;

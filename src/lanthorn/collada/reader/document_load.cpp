@@ -38,14 +38,10 @@ bool IsReadFirst(const CdotQELTemplate& child) {
 }  // namespace
 
 DocumentIndex::DocumentIndex(const CCOLLADATemplate& document) {
-    AddLibraries(document);
-}
-
-void DocumentIndex::AddLibraries(const CCOLLADATemplate& top) {
-    if (top.TypeName().starts_with("library_")) {
-        AddChildren(top, m_libraries[std::string(top.TypeName().WithoutPrefix("library"))]);
+    for (const CCOLLADATemplate* child : document.Children()) {
+        if (!child->TypeName().starts_with("library_")) continue;
+        AddChildren(*child, m_libraries[std::string(child->TypeName().WithoutPrefix("library"))]);
     }
-    for (const CCOLLADATemplate* child : top.Children()) AddLibraries(*child);
 }
 
 CCOLLADATemplate* DocumentIndex::ResolveURL(TextView kind, TextView url) const {
@@ -70,6 +66,10 @@ CCOLLADATemplate* DocumentIndex::ResolveSource(const CCOLLADATemplate* element) 
         if (CCOLLADATemplate* found = children->second.Find(id)) return found;
     }
     return nullptr;
+}
+
+bool IsDocumentLibrary(const CdotQELTemplate* candidate, const SLLoadContext& context) {
+    return candidate && candidate->GetParent() == DocumentLoad::Of(context).scene.DocumentRoot();
 }
 
 int CSLCOLLADAScene::RegisterAllCallbacks() {

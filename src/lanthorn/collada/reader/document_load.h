@@ -29,8 +29,6 @@ public:
     CCOLLADATemplate* ResolveSource(const CCOLLADATemplate* element);
 
 private:
-    void AddLibraries(const CCOLLADATemplate& top);
-
     /// The members of all libraries of one name, by what follows "library" in that name.
     std::map<std::string, NameMap<CCOLLADATemplate>, std::less<>> m_libraries;
     /// Filled for each parent when it is first searched.
@@ -62,6 +60,9 @@ struct DocumentLoad : LoadState {
     /// Keeps the image library indexed by name while the load lasts.
     std::shared_ptr<const void> imageIndex;
 };
+
+/// Only the children of the root are read as libraries: any other could lie in an element that the load replaces.
+bool IsDocumentLibrary(const CdotQELTemplate* candidate, const SLLoadContext& context);
 
 /// The callbacks for one element name. Each of the two last runs once in a load, however many such elements there are.
 struct ElementReaderRow {

@@ -20,10 +20,6 @@ constexpr const char* kAfterLibraries = "library_materials";
 /// that a document can have copied by sharing effects.
 constexpr std::size_t kMaxRepeatedEffectSize = 128 << 20;
 
-bool IsDocumentLibrary(const CdotQELTemplate* candidate, const SLLoadContext& context) {
-    return candidate && candidate->GetParent() == DocumentLoad::Of(context).scene.DocumentRoot();
-}
-
 /// The parent object, when it is a `T` and stands on that very element.
 template <typename T>
 T* ParentOn(const CdotQELTemplate* element, const SLLoadContext& context) {

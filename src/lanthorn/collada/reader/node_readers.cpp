@@ -20,8 +20,8 @@ bool IsInCurrentNode(const CCOLLADATemplate& element, const SLLoadContext& conte
 
 bool IsTopLevel(const CCOLLADATemplate& node, const SLLoadContext& context) {
     const CdotQELTemplate* parent = node.GetParent();
-    return context.model.Get() == context.scene.Root() && parent &&
-           (parent->IsNamed("visual_scene") || parent->IsNamed("library_nodes"));
+    if (!parent || !(parent->IsNamed("visual_scene") || parent->IsNamed("library_nodes"))) return false;
+    return IsDocumentLibrary(parent->IsNamed("visual_scene") ? parent->GetParent() : parent, context);
 }
 
 CSLTemplate* ReadNode(CCOLLADATemplate& node, SLLoadContext& context) {
