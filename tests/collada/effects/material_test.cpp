@@ -1,5 +1,6 @@
 #include "collada/effects/test_materials.h"
 #include "lanthorn/collada/document/kept_references.h"
+#include "lanthorn/scene/custom/user_data.h"
 #include "support/files.h"
 
 namespace lanthorn::test {
@@ -77,6 +78,37 @@ TEST(COLLADAMaterial, ForeignExtrasStayWhereTheyAre) {
     }
 }
 
+TEST(COLLADAMaterial, AnEditedForeignTechniqueTakesThePlaceOfItsOwn) {
+    const char* extra = R"(<extra><technique profile="OTHER"><note>x</note></technique></extra>)";
+    TestDocument scene(DocumentOf(PaintOf(Join("<profile_COMMON>", extra, "</profile_COMMON>", extra))));
+    CSLCOLLADAFX& effect = *MaterialOf(scene).GetEffect();
+    const CSLUserDataBlob& ofProfile = *effect.GetUserDataBlobList()[1];
+    std::replace(ofProfile.GetData(), ofProfile.GetData() + ofProfile.GetDataSize(), 'x', 'y');
+
+    constexpr const char* kNotes = "concat(count(//note), //profile_COMMON/extra//note, //effect/extra//note)";
+    EXPECT_EQ(At(ExpectStableDocument(scene), kNotes), "2yx");
+    effect.RemoveUserDataBlob(1);
+    EXPECT_EQ(At(ExpectStableDocument(scene), kNotes), "1x");
+}
+
+TEST(COLLADAMaterial, NodesGiveWayToTheIdsOfNewMaterialsAndImages) {
+    TestDocument scene(DocumentOf(VisualSceneOf(R"(<node id="paint"/><node><instance_node url="#paint"/></node>)")));
+    AddPaint(scene, "lambert");
+    AddImage(scene, "wood");
+    scene.Root()->AddModel()->SetName("wood_img");
+    EXPECT_EQ(At(ExpectStableDocument(scene), "concat(//instance_node/@url, //node[3]/@id)"), "#paint_1wood_img_1");
+}
+
+TEST(COLLADAMaterial, TheBindingsOfInstancesThatAreNotShownFollowIt) {
+    const char* instance = R"(<instance_geometry url="far.dae#a"><bind_material><technique_common>
+        <instance_material symbol="s" target="#paint"/></technique_common></bind_material></instance_geometry>)";
+    TestDocument scene(DocumentOf(PaintOf("") + VisualSceneOf(Join("<node>", instance, instance, "</node>"))));
+    MaterialOf(scene).SetName("rust");
+    EXPECT_EQ(At(ExpectStableDocument(scene), R"(count(//instance_material[@target="#rust"]))"), "2");
+    scene.GetMaterialLibrary()->RemoveMaterial(&MaterialOf(scene, "rust"));
+    EXPECT_EQ(At(ExpectStableDocument(scene), "concat(count(//instance_geometry), count(//bind_material))"), "20");
+}
+
 TEST(COLLADAMaterial, ElementsUnderTheWrongParentAreIgnored) {
     const std::string strays = R"(<phong/><setparam ref="a"/><profile_COMMON/><material id="m"/><effect id="e"/>
         <image id="i"/><library_materials><material id="n"/></library_materials>
@@ -91,18 +123,6 @@ TEST(COLLADAMaterial, ElementsUnderTheWrongParentAreIgnored) {
     EXPECT_EQ(scene.GetImageLibrary()->GetImageCount(), 0);
     EXPECT_EQ(MaterialOf(scene).GetSetParamCount(), 0);
     EXPECT_EQ(ShaderOf(scene).GetProgID(), "Quillmere.material-blinn.1");
-}
-
-TEST(COLLADAMaterial, ASmallDocumentCannotHaveItsCodeCopiedWithoutEnd) {
-    std::string materials;
-    for (int i = 0; i < 2000; ++i) materials += R"(<material><instance_effect url="#look"/></material>)";
-    const std::string code = Join("<profile_CG><code>", std::string(100'000, 'x'), "</code></profile_CG>");
-    const ScratchFolder folder;
-    CSLCOLLADAScene scene;
-    RequireOk(scene.Open(folder.Write("scene.dae", DocumentOf(Join("<library_materials>", materials,
-                                                                   "</library_materials>", PaintOf(code))))),
-              "Open");
-    EXPECT_EQ(scene.Read(), kFailed);
 }
 
 /// Two face lists of one material, on a mesh with two sets of texture coordinates.
@@ -122,6 +142,37 @@ std::string BoundMesh(std::string_view binds) {
         VisualSceneOf(Join(R"(<node id="box"><instance_geometry url="#geo"><bind_material><technique_common>)",
                            R"(<instance_material symbol="symbol" target="#paint">)", binds,
                            "</instance_material></technique_common></bind_material></instance_geometry></node>")));
+}
+
+std::string Repeated(std::string_view text, int count) {
+    std::string all;
+    while (count-- > 0) all += text;
+    return all;
+}
+
+TEST(COLLADAMaterial, ASmallDocumentCannotHaveATextCopiedWithoutEnd) {
+    const std::string text(500'000, 'x');
+    const auto often = [](const char* element) { return Repeated(element, 500); };
+    std::string mesh = BoundMesh(often(R"(<bind_vertex_input semantic="TEXCOORD0" input_semantic="TEXCOORD"/>)"));
+    for (std::size_t at = 0; (at = mesh.find("first\"", at)) != std::string::npos; at += text.size()) {
+        mesh.insert(at += 5, text);
+    }
+    const std::string kCases[] = {
+        Join("<library_materials>", often(R"(<material><instance_effect url="#look"/></material>)"),
+             "</library_materials>", PaintOf(Join("<profile_CG><code>", text, "</code></profile_CG>"))),
+        PaintOf("<profile_CG/>",
+                Join(R"(<setparam ref="s"><surface><init_from>)", text, "</init_from></surface></setparam>",
+                     often(R"(<setparam ref="t"><sampler2D><source>s</source></sampler2D></setparam>)"))),
+        PaintOf("<profile_CG/>") + mesh,
+        Join(R"(<library_lights><light id="l"><color sid=")", text, R"(">1 1 1</color></light></library_lights>)",
+             VisualSceneOf(often(R"(<node><instance_light url="#l"/></node>)"))),
+    };
+    for (const std::string& children : kCases) {
+        const ScratchFolder folder;
+        CSLCOLLADAScene scene;
+        RequireOk(scene.Open(folder.Write("scene.dae", DocumentOf(children))), "Open");
+        EXPECT_EQ(scene.Read(), kFailed) << "case " << &children - kCases;
+    }
 }
 
 TEST(COLLADAMaterial, AnUndefinedSymbolGetsOneMaterialWithAFreeId) {
@@ -155,6 +206,8 @@ TEST(TextureBindings, EveryTextureOnASetOfCoordinatesGetsItsBinding) {
         {R"(<bind semantic="UV" target="elsewhere"/><bind semantic="UV"/><bind target="a"/>)", "elsewhere"},
         {R"(<bind_vertex_input semantic="UV" input_semantic="TEXCOORD"/>)", "first"},
         {R"(<bind_vertex_input semantic="UV" input_semantic="TEXCOORD" set="0"/>)", nullptr},
+        {R"(<bind_vertex_input semantic="UV" input_semantic="TEXCOORD" input_set="1"/>)", "second"},
+        {R"(<bind_vertex_input semantic="UV" input_semantic="TEXCOORD" input_set="7"/>)", "first"},
         {R"(<bind_vertex_input semantic="ST" input_semantic="TEXCOORD"/><bind_vertex_input semantic="UV"/>)", nullptr},
     };
     for (const auto& [binds, coordinates] : kCases) {

@@ -140,6 +140,21 @@ TEST(COLLADAModel, AnInstancedNodeWithAPrimitiveGetsOneProxyWhichTakesItsTransfo
     EXPECT_THAT(written, HasSubstr(R"(target="eye_ModelProxy/t.X")"));
 }
 
+TEST(COLLADAModel, AnInstanceOfADeletedModelIsLeftOutUntilItHasAnother) {
+    TestDocument scene(DocumentOf(VisualSceneOf(R"(<node id="old"/><node id="new"/>
+        <node id="copy"><translate>1 2 3</translate><instance_node url="#old" name="kept"/></node>)")));
+    scene.Root()->DeleteChild(&scene.Model("old"));
+    EXPECT_THAT(ExpectStableDocument(scene), Not(HasSubstr("instance_node")));
+
+    scene.PrimitiveOf<CSLInstance>("copy").SetReference(&scene.Model("new"));
+    EXPECT_EQ(XPathText(ExpectStableDocument(scene), R"(//*[@id="copy"]/*[2][@name="kept"]/@url)"), "#new");
+
+    scene.Root()->DeleteChild(&scene.Model("new"));
+    scene.Written();
+    scene.Model("copy").ConnectPrimitive(nullptr);
+    EXPECT_EQ(XPathText(ExpectStableDocument(scene), R"(count(//*[@id="copy"]/*))"), "1");
+}
+
 TEST(COLLADAModel, InstancesThatWouldNeverEndGetNoReference) {
     TestDocument scene(DocumentOf(VisualSceneOf(R"(<node id="self"><instance_node url="#self"/></node>
         <node id="a"><node id="toB"><instance_node url="#b"/></node><node id="leaf"/></node>

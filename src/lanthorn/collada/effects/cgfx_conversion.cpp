@@ -9,6 +9,7 @@
 #include "lanthorn/collada/document/elements.h"
 #include "lanthorn/collada/effects/collada_material.h"
 #include "lanthorn/collada/effects/loaded_image.h"
+#include "lanthorn/collada/geometry/geometry_table.h"
 #include "lanthorn/fileio/xml/xml_text.h"
 #include "lanthorn/scene/appearance/image_library.h"
 #include "lanthorn/scene/custom/custom_pset.h"
@@ -184,6 +185,8 @@ private:
     }
 
     void AddSampler(TextView name, TextView type, TextView image) {
+        // Any number of samplers can lead to one long name.
+        if (!COLLADASceneOf(m_shader).Geometries().Afford(std::ssize(image))) return;
         AddNamedValue(m_set, name, TinyVariant::String(Join("[", type, "]")));
         CSLShaderConnectionPoint* point = m_shader.AddConnectionPoint();
         point->SetName(TexturePointName(m_samplerCount++));

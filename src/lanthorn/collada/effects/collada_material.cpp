@@ -16,6 +16,7 @@ void CSLCOLLADASetParam::SetRef(TextView name) {
 }
 
 int CSLCOLLADAMaterial::Synchronize() {
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call): the shaders are not part of the document.
     CSLBaseMaterial::Synchronize();
     CCOLLADATemplate* instance = InstanceEffect();
     if (!instance) return kOk;

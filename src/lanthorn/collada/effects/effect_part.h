@@ -11,7 +11,8 @@ namespace lanthorn {
 /// A `T` of the owner's scene and model on that element; null without an element.
 template <typename T, typename... Arguments>
 std::unique_ptr<T> MakePart(const CSLTemplate& owner, CdotQELTemplate* element, Arguments... arguments) {
-    return element ? std::make_unique<T>(owner.Scene(), owner.ParentModel(), element, arguments...) : nullptr;
+    if (!element) return nullptr;
+    return std::make_unique<T>(owner.Scene(), owner.ParentModel(), element, arguments...);
 }
 
 /// The same on a new last child of the owner's element; null when the owner has none.

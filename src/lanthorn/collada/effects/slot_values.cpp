@@ -84,11 +84,6 @@ void CSLCOLLADAFXCommonParam::SetReference(CSLTemplate* object) {
     CSLCOLLADAFXCommonParam::Synchronize();
 }
 
-CSLCOLLADAFXCommonTexture::CSLCOLLADAFXCommonTexture(CSLScene* scene, CSLModel* parent, CdotQELTemplate* source)
-    : CSLTemplate(scene, parent, source) {
-    ResolveImage();
-}
-
 int CSLCOLLADAFXCommonTexture::Fix() {
     AddMissingAttribute(ElementOf(this), "texture", "");
     AddMissingAttribute(ElementOf(this), "texcoord", "");

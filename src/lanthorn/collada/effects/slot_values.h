@@ -61,13 +61,13 @@ private:
 /// and the surface an image. Some documents name the image in place of the sampler.
 class CSLCOLLADAFXCommonTexture : public CSLTemplate {
 public:
-    CSLCOLLADAFXCommonTexture(CSLScene* scene, CSLModel* parent, CdotQELTemplate* source);
+    using CSLTemplate::CSLTemplate;
 
     ETemplateType Type() const override { return ETemplateType::kCOLLADAFXCommonTexture; }
     /// Also puts a surface and a sampler at the front of the profile, which `SetImage` names.
     int Fix() override;
 
-    /// Looks for the image again while there is none, since the images of a document may follow its effects.
+    /// Looks for the image while there is none, since the images of a document may follow its effects.
     CSLImage* GetImage();
     /// Textures of one image share their surface and sampler. Does nothing for null, nor before `Fix`, which a texture
     /// that was read has not had.

@@ -5,9 +5,10 @@
 #include "lanthorn/collada/document/collada_scene.h"
 #include "lanthorn/collada/document/elements.h"
 #include "lanthorn/collada/effects/collada_material.h"
-#include "lanthorn/collada/geometry/collada_attribute_list.h"
+#include "lanthorn/collada/geometry/collada_mesh.h"
+#include "lanthorn/collada/geometry/collada_shape.h"
+#include "lanthorn/collada/geometry/geometry_table.h"
 #include "lanthorn/collada/model/collada_model.h"
-#include "lanthorn/scene/geometry/qel_mesh.h"
 
 namespace lanthorn {
 namespace {
@@ -48,18 +49,11 @@ TextView BoundTarget(const CCOLLADATemplate& bind, const CSLModel& model) {
 
 /// The same for a "bind_vertex_input".
 TextView BoundInput(const CCOLLADATemplate& bind, const CSLModel& model) {
-    const auto* mesh = dynamic_cast<const CSLQELMesh*>(model.Primitive());
-    const TextView semantic = bind.Attribute("input_semantic");
-    if (!mesh || !mesh->QELShape() || semantic.IsNull()) return nullptr;
-
-    const TextView set = bind.Attribute("set");
-    for (const CSLQELSubComponentAttributeList* list : mesh->QELShape()->AttributeLists()) {
-        const TextView ownSet = AttributeOf(list->Template(), "set");
-        if (list->GetSemantic() == semantic && (set.IsNull() || (!ownSet.IsNull() && ownSet == set))) {
-            return AttributeNameOf(list->GetName(), model.GetName());
-        }
-    }
-    return nullptr;
+    const auto* mesh = dynamic_cast<const CSLCOLLADAMesh*>(model.Primitive());
+    const CSLTemplate* list = mesh && mesh->QELShape() ? mesh->QELShape()->FindBoundSource(bind) : nullptr;
+    // One long name can be bound any number of times.
+    if (!list || !COLLADASceneOf(model).Geometries().Afford(std::ssize(list->GetName()))) return nullptr;
+    return AttributeNameOf(list->GetName(), model.GetName());
 }
 
 struct BindKind {
@@ -75,7 +69,9 @@ bool Binds(const CdotQELTemplate& bind, TextView semantic) {
 }
 
 void AddCoordinates(CSLQELShader* shader, CSLModel* model, TextView parameterName, TextView coordinates) {
-    CSLShaderInstanceData* data = shader && !coordinates.IsNull() ? shader->AddInstanceData() : nullptr;
+    if (!shader || coordinates.IsNull() || !COLLADASceneOf(*model).Geometries().Afford(std::ssize(model->GetName())))
+        return;
+    CSLShaderInstanceData* data = shader->AddInstanceData();
     if (!data) return;
     data->SetReference(model);
     AddNamedValue(*data, parameterName, TinyVariant::String(coordinates));

@@ -25,6 +25,11 @@ void RemoveInput(CCOLLADATemplate& parent, const CCOLLADATemplate* input) {
     RearrangeTuples(parent, oldStride, kept);
 }
 
+/// A semantic, narrowed by an attribute of a "bind_vertex_input". The parts are set apart by what no XML holds.
+std::string BindingKey(TextView semantic, TextView attribute = "", TextView set = "") {
+    return Join(semantic, "\1", attribute, "\1", set);
+}
+
 }  // namespace
 
 CSLCOLLADAShape::CSLCOLLADAShape(CSLScene* scene, CSLModel* parent, CCOLLADATemplate* geometry,
@@ -44,6 +49,7 @@ CSLCOLLADAShape::CSLCOLLADAShape(CSLScene* scene, CSLModel* parent, CCOLLADATemp
         if (SourceList* list = FindSource(SourceIDOf(**input))) list->ResolveSemanticAndName(**input);
     }
     RememberSources();
+    IndexBindings(inputs);
 }
 
 CSLCOLLADAShape::~CSLCOLLADAShape() = default;
@@ -109,6 +115,31 @@ void CSLCOLLADAShape::RememberSources() {
         if (!list->GetSemantic().empty()) m_sourcesByName.Add(list->GetName(), list);
         m_stored[Join(list->GetSourceID())] = {Link(list->Template()), Link(list), Join(list->GetSemantic())};
     }
+}
+
+void CSLCOLLADAShape::IndexBindings(std::span<CCOLLADATemplate* const> inputs) {
+    for (SourceList* list : Sources()) {
+        m_sourcesByBinding.Add(BindingKey(list->GetSemantic()), list);
+        const TextView set = AttributeOf(list->Template(), "set");
+        if (!set.IsNull()) m_sourcesByBinding.Add(BindingKey(list->GetSemantic(), "set", set), list);
+    }
+    for (const CCOLLADATemplate* input : inputs) {
+        const TextView set = input->Attribute("set");
+        if (set.empty()) continue;
+        m_sourcesByBinding.Add(BindingKey(input->Attribute("semantic"), "input_set", set),
+                               FindSource(SourceIDOf(*input)));
+    }
+}
+
+CSLCOLLADAShape::SourceList* CSLCOLLADAShape::FindBoundSource(const CCOLLADATemplate& bind) const {
+    const TextView semantic = bind.Attribute("input_semantic");
+    if (semantic.IsNull()) return nullptr;
+    const auto findBy = [&](TextView attribute) {
+        return m_sourcesByBinding.Find(BindingKey(semantic, attribute, bind.Attribute(attribute)));
+    };
+    if (!bind.Attribute("set").IsNull()) return findBy("set");
+    SourceList* list = findBy("input_set");
+    return list ? list : m_sourcesByBinding.Find(BindingKey(semantic));
 }
 
 void CSLCOLLADAShape::UpdateInputs(CCOLLADATemplate& parent) const {

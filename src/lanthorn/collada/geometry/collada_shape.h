@@ -41,6 +41,9 @@ public:
     /// The first list with that source id or name, as of the last read or write; null when there is none.
     SourceList* FindSource(TextView id) const { return m_sourcesByID.Find(id); }
     SourceList* FindSourceNamed(TextView name) const { return m_sourcesByName.Find(name); }
+    /// The first list, as they were read, that has the "input_semantic" of a "bind_vertex_input"; null when there is
+    /// none. A "set" must be that of the source itself. Without one, an input with the "input_set" goes first.
+    SourceList* FindBoundSource(const CCOLLADATemplate& bind) const;
 
 private:
     /// A source as it was last read or written.
@@ -54,6 +57,7 @@ private:
     std::vector<SourceList*> Sources() const;
     void IndexSources();
     void RememberSources();
+    void IndexBindings(std::span<CCOLLADATemplate* const> inputs);
     void UpdateInputs(CCOLLADATemplate& parent) const;
     void AddVertexInputs() const;
     void AddVertexInput(const SourceList& list) const;
@@ -63,6 +67,7 @@ private:
     std::unique_ptr<CSLCOLLADAMesh> m_ownerMesh;
     NameMap<SourceList> m_sourcesByID;
     NameMap<SourceList> m_sourcesByName;
+    NameMap<SourceList> m_sourcesByBinding;
     /// By the ids that they had then.
     std::unordered_map<std::string, StoredSource> m_stored;
 };

@@ -68,7 +68,7 @@ bool GeometryTable::Afford(std::int64_t bytes) {
 
     if (!m_documentAllowance) m_documentAllowance = m_scene.DocumentRoot() ? AllowanceOf(*m_scene.DocumentRoot()) : 0;
     m_isExhausted = m_spent > kMinimumAllowance + *m_documentAllowance;
-    if (m_isExhausted) ReportError("The meshes need far more memory than a document of this size can account for");
+    if (m_isExhausted) ReportError("The scene needs far more memory than a document of this size can account for");
     return !m_isExhausted;
 }
 

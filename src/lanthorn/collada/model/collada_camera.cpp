@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "lanthorn/base/trace.h"
 #include "lanthorn/collada/document/collada_scene.h"
 #include "lanthorn/collada/document/elements.h"
 #include "lanthorn/collada/document/product_elements.h"
@@ -60,14 +61,17 @@ LibraryCamera::LibraryCamera(CSLScene* scene, CSLModel* parent, const CameraElem
 }
 
 int LibraryCamera::Synchronize() {
+    // The optics are searched only after a change, and not for each of the nodes that share them.
+    const bool isVertical = m_fovElement && m_fovElement->IsNamed("yfov");
+    const bool hasTurned = m_fovElement && GetFovType() == (isVertical ? kHorizontalFov : kVerticalFov);
     // Of a camera that gives both angles, the vertical one was read; it now stands for the other.
-    if (m_fovElement && m_fovElement->IsNamed("yfov") && GetFovType() == kHorizontalFov) {
-        RemoveChildren(*m_fovElement->GetParent(), "xfov");
-    }
+    if (hasTurned && isVertical) RemoveChildren(*m_fovElement->GetParent(), "xfov");
+
     const std::string id(AttributeOf(Template(), "id"));
-    const int status = CSLQELCamera::Synchronize();
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call): the search is all that the plain camera adds.
+    const int status = hasTurned ? CSLQELCamera::Synchronize() : CSLTemplate::Synchronize();
     SetTemplateName(id);
-    return status;
+    return hasTurned ? status : TraceFailure(status, "CSLTemplate::Synchronize");
 }
 
 }  // namespace lanthorn

@@ -10,7 +10,6 @@
 #include "lanthorn/scene/appearance/global_material.h"
 #include "lanthorn/scene/core/sync_steps.h"
 #include "lanthorn/scene/geometry/cluster.h"
-#include "lanthorn/scene/geometry/qel_mesh.h"
 #include "lanthorn/scene/model/visibility.h"
 
 namespace lanthorn {
@@ -92,6 +91,7 @@ int CSLCOLLADAModel::Fix() {
 
 int CSLCOLLADAModel::Synchronize() {
     if (IsRoot()) AssignNodeIDs();
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call): these steps replace those of the plain model.
     SyncSteps steps(CSLTemplate::Synchronize(), "CSLTemplate::Synchronize");
     steps.Then(Visibility(), "CSLVisibility::Synchronize");
     RemoveUnusedInstance();
@@ -102,7 +102,7 @@ int CSLCOLLADAModel::Synchronize() {
     SynchronizeTransforms(steps);
     for (CSLModel* child : GetChildrenList()) steps.Then(child, "CSLModel::Synchronize");
     steps.Then(GlobalMaterial(), "CSLGlobalMaterial::Synchronize");
-    if (const auto* mesh = PrimitiveAs<CSLQELMesh>(this)) WriteMaterialBindings(*mesh);
+    SynchronizeMaterialBindings();
     steps.Then(Mixer(), "CSLMixer::Synchronize");
     SynchronizeOptionalParts();
     if (Node()) SortChildren(*Node(), NodeRank);

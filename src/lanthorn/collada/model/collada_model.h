@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "lanthorn/scene/core/name_map.h"
 #include "lanthorn/scene/model/model.h"
 
 namespace lanthorn {
@@ -50,7 +51,7 @@ public:
     TextView FindMaterialSymbol(TextView target) const;
     /// Appends an "instance_material" whose symbol is the material's name.
     static CCOLLADATemplate* AddInstanceMaterial(CCOLLADATemplate& parent, const CSLBaseMaterial& material);
-    /// The node's "instance_material" for the material of that id, as it was read or last synchronized.
+    /// The node's "instance_material" for the material of that id, by its target as read or last synchronized.
     CCOLLADATemplate* FindInstanceMaterial(TextView materialName) const;
 
     // The factories put their elements into the document at once.
@@ -96,7 +97,10 @@ private:
 
     CCOLLADATemplate* BindingTechnique() const;
     void ReadMaterialBindings();
-    void WriteMaterialBindings(const CSLQELMesh& mesh);
+    /// Of every instance in the node, shown or not.
+    void SynchronizeMaterialBindings();
+    void BindMaterialsOf(const CSLQELMesh& mesh);
+    void IndexMaterialBindings();
 
     /// An unnamed node gets one only when something refers to it.
     mutable std::string m_id;
@@ -109,6 +113,9 @@ private:
     mutable Link<CCOLLADATemplate> m_instance;
     TextMap m_targetsBySymbol;
     TextMap m_symbolsByTarget;
+    NameMap<CCOLLADATemplate> m_bindingsByTarget;
+    /// How many children of the "technique_common" that index covers.
+    int m_indexedBindingCount = 0;
     /// The "instance_material" elements that were not in the document when it was read.
     std::vector<Link<CCOLLADATemplate>> m_addedBindings;
 };
@@ -117,7 +124,8 @@ private:
 CCOLLADATemplate* NodeOf(const CSLModel* model);
 
 /// The id under which the model's node is written, and which every reference to it must use. It holds from the start
-/// of the root's `Synchronize` on. An id that was read stays until the model is renamed; any other is the qualified
+/// of the root's `Synchronize` on. An id that was read stays until the model is renamed, or a material
+/// or an image takes it; any other is the qualified
 /// name, made unique. A node without a name gets an id by this call.
 std::string NodeID(const CSLModel& model);
 

@@ -3,19 +3,23 @@
 #include "lanthorn/base/number_text.h"
 #include "lanthorn/collada/document/collada_scene.h"
 #include "lanthorn/scene/appearance/base_material.h"
+#include "lanthorn/scene/appearance/image_library.h"
 #include "lanthorn/scene/appearance/material_library.h"
 
 namespace lanthorn {
 
 DocumentNames::DocumentNames(const CSLCOLLADAScene& scene) {
     if (scene.DocumentRoot()) ReserveIDsBelow(*scene.DocumentRoot());
+    if (const CSLImageLibrary* images = scene.GetImageLibrary()) {
+        for (const CSLImage* image : images->GetImageList()) ReserveFor(*image, image->ElementID());
+    }
     if (!scene.GetMaterialLibrary()) return;
 
     const auto materials = scene.GetMaterialLibrary()->GetMaterialList();
     for (CSLBaseMaterial* material : materials) m_materials.Add(AttributeOf(material->Template(), "id"), material);
     for (CSLBaseMaterial* material : materials) {
         m_materials.Add(material->GetName(), material);
-        Reserve(material->GetName());
+        ReserveFor(*material, Join(material->GetName()));
         Reserve(Join(material->GetName(), "_fx"));
     }
 }
@@ -27,6 +31,11 @@ void DocumentNames::ReserveIDsBelow(const CdotQELTemplate& top) {
         if (const TextView id = AttributeOf(child, "id"); !id.empty() && !child->IsNamed("node")) Reserve(id);
         ReserveIDsBelow(*child);
     }
+}
+
+void DocumentNames::ReserveFor(const CSLTemplate& member, const std::string& id) {
+    Reserve(id);
+    if (AttributeOf(member.Template(), "id") != id) m_awaitedIDs.insert(id);
 }
 
 std::string DocumentNames::Claim(const std::string& wanted) {

@@ -19,6 +19,10 @@ TextView TargetOf(const CCOLLADATemplate& binding) {
     return url.empty() ? url : TextView(url.substr(1));
 }
 
+CCOLLADATemplate* TechniqueOf(const CCOLLADATemplate& instance) {
+    return instance.FindPath({"bind_material", "technique_common"});
+}
+
 TextView Lookup(const std::map<std::string, std::string, std::less<>>& map, TextView key) {
     const auto entry = map.find(std::string_view(key));
     return entry == map.end() ? nullptr : TextView(entry->second);
@@ -87,21 +91,32 @@ CCOLLADATemplate* CSLCOLLADAModel::AddInstanceMaterial(CCOLLADATemplate& parent,
 }
 
 CCOLLADATemplate* CSLCOLLADAModel::FindInstanceMaterial(TextView materialName) const {
+    if (CCOLLADATemplate* binding = m_bindingsByTarget.Find(materialName)) return binding;
+    // What the caller has added since stands at the end.
     const CCOLLADATemplate* technique = BindingTechnique();
-    if (!technique) return nullptr;
-    for (CdotQELTemplate* child : technique->GetChildren()) {
-        CCOLLADATemplate* binding = child->IsNamed(kBinding) ? AsElement(child) : nullptr;
-        if (binding && !TargetOf(*binding).IsNull() && TargetOf(*binding) == materialName) return binding;
+    for (int index = m_indexedBindingCount; technique && index < technique->GetChildren().GetCount(); ++index) {
+        CCOLLADATemplate* binding = AsElement(technique->GetChildren().Item(index));
+        if (!binding || !binding->IsNamed(kBinding) || TargetOf(*binding).IsNull()) continue;
+        if (TargetOf(*binding) == materialName) return binding;
     }
     return nullptr;
 }
 
+void CSLCOLLADAModel::IndexMaterialBindings() {
+    const CCOLLADATemplate* technique = BindingTechnique();
+    m_bindingsByTarget.Clear();
+    m_indexedBindingCount = technique ? technique->GetChildren().GetCount() : 0;
+    if (!technique) return;
+    for (CCOLLADATemplate* binding : technique->Children(kBinding)) m_bindingsByTarget.Add(TargetOf(*binding), binding);
+}
+
 CCOLLADATemplate* CSLCOLLADAModel::BindingTechnique() const {
-    return InstanceElement() ? InstanceElement()->FindPath({"bind_material", "technique_common"}) : nullptr;
+    return InstanceElement() ? TechniqueOf(*InstanceElement()) : nullptr;
 }
 
 void CSLCOLLADAModel::ReadMaterialBindings() {
     if (!BindingTechnique()) return;
+    IndexMaterialBindings();
     for (const CCOLLADATemplate* binding : BindingTechnique()->Children(kBinding)) {
         const TextView symbol = binding->Attribute("symbol");
         const TextView target = TargetOf(*binding);
@@ -109,12 +124,27 @@ void CSLCOLLADAModel::ReadMaterialBindings() {
     }
 }
 
-void CSLCOLLADAModel::WriteMaterialBindings(const CSLQELMesh& mesh) {
+void CSLCOLLADAModel::SynchronizeMaterialBindings() {
+    if (!Node() || !InstanceElement()) return;
+    const std::vector<CCOLLADATemplate*> children = Node()->Children();
+    for (const CCOLLADATemplate* child : children) {
+        if (CCOLLADATemplate* technique = TechniqueOf(*child)) RetargetBindings(*technique, Names());
+    }
+    if (const auto* mesh = PrimitiveAs<CSLQELMesh>(this)) BindMaterialsOf(*mesh);
+
+    // COLLADA allows no empty one.
+    for (const CCOLLADATemplate* child : children) {
+        const CCOLLADATemplate* technique = TechniqueOf(*child);
+        if (technique && technique->GetChildren().GetCount() == 0) Scene()->RemoveTemplate(technique->GetParent());
+    }
+    IndexMaterialBindings();
+}
+
+void CSLCOLLADAModel::BindMaterialsOf(const CSLQELMesh& mesh) {
     const std::vector<MaterialUse> uses = MaterialUses(mesh, GlobalMaterial());
-    if (!InstanceElement() || (uses.empty() && !BindingTechnique())) return;
+    if (uses.empty() && !BindingTechnique()) return;
     CCOLLADATemplate& technique =
         *InstanceElement()->FindOrAddChild("bind_material")->FindOrAddChild("technique_common");
-    RetargetBindings(technique, Names());
 
     NameMap<CCOLLADATemplate> bySymbol;
     for (CCOLLADATemplate* binding : technique.Children(kBinding)) bySymbol.Add(binding->Attribute("symbol"), binding);
@@ -136,9 +166,6 @@ void CSLCOLLADAModel::WriteMaterialBindings(const CSLQELMesh& mesh) {
     }
     technique.GetChildren().DeleteIf([&](const CdotQELTemplate& child) { return unused.contains(&child); });
     std::erase_if(m_addedBindings, [](const Link<CCOLLADATemplate>& binding) { return !binding; });
-
-    // COLLADA allows no empty one.
-    if (technique.GetChildren().GetCount() == 0) Scene()->RemoveTemplate(technique.GetParent());
 }
 
 }  // namespace lanthorn

@@ -73,13 +73,13 @@ void CSLCOLLADAModel::AssignNodeIDs() {
 }
 
 bool CSLCOLLADAModel::KeepsID(DocumentNames& names) const {
-    const std::string wanted = WantedID();
     const bool wasRead = m_wantedID.empty() && !m_id.empty();
-    if (wanted.empty() || (wasRead && (IsNamed(m_id) || IsNamed(TextView(m_id).WithoutPrefix(kNamePrefix))))) {
+    const bool staysAsRead = wasRead && (IsNamed(m_id) || IsNamed(TextView(m_id).WithoutPrefix(kNamePrefix)));
+    if ((staysAsRead && !names.IsAwaited(m_id)) || WantedID().empty()) {
         names.Reserve(m_id);
         return true;
     }
-    return wanted == m_wantedID && names.Reserve(m_id);
+    return WantedID() == m_wantedID && names.Reserve(m_id);
 }
 
 std::string CSLCOLLADAModel::WantedID() const {

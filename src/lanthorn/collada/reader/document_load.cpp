@@ -13,7 +13,10 @@ void AddChildren(const CCOLLADATemplate& parent, NameMap<CCOLLADATemplate>& byID
 }
 
 CSLTemplate* ReadValueIntoParent(CCOLLADATemplate& element, SLLoadContext& /*context*/) {
-    if (element.GetParent()) ReadProductValue(*element.GetParent(), element);
+    // No product has this many, and each "qel_param" searches them all.
+    constexpr int kTooManyParameters = 256;
+    CdotQELTemplate* product = element.GetParent();
+    if (product && product->Params().GetCount() < kTooManyParameters) ReadProductValue(*product, element);
     return nullptr;
 }
 

@@ -149,9 +149,10 @@ std::vector<CSLCOLLADAMaterial*> MaterialsOf(const CSLScene& scene) {
     return materials;
 }
 
-/// Roughly the length of the element as text.
+/// Roughly the length of the element as text, with something added for the time that each element takes.
 std::size_t SizeOf(const CCOLLADATemplate& element) {
-    std::size_t size = 2 * element.TypeName().size();
+    constexpr std::size_t kCostOfElement = 16;
+    std::size_t size = kCostOfElement + 2 * element.TypeName().size();
     for (const CdotQELParams* list : {&element.Attributes(), &element.Params()}) {
         for (const CdotQELParam* param : *list) {
             size += param->Name().View().size() + param->GetValue().Text().size() + param->GetValue().Count();
@@ -172,11 +173,24 @@ bool RepeatsEffectsTooOften(std::span<CSLCOLLADAMaterial* const> materials) {
     return false;
 }
 
+/// While the images still have the names that they were read with.
+void ResolveImages(const CSLCOLLADAFX& effect) {
+    using Shader = CSLCOLLADAFXCommonShader;
+    const Shader* shader = effect.GetProfile() ? effect.GetProfile()->GetShader() : nullptr;
+    for (int index = 0; shader && index < Shader::kSlotCount; ++index) {
+        const Shader::ColorSlot* slot = shader->GetColorSlot(static_cast<Shader::Slot>(index));
+        if (slot && slot->HasTexture()) slot->GetTexture()->ResolveImage();
+    }
+}
+
 int ImportEffects(SLLoadContext& context) {
     if (auto* library = dynamic_cast<CSLCOLLADAMaterialLibrary*>(context.materialLibrary.Get())) {
         library->RemoveReplacedMaterials();
     }
     context.ResolvePending(kAfterLibraries);
+    if (const CSLCOLLADAEffectLibrary* effects = DocumentLoad::Of(context).scene.GetEffectLibrary()) {
+        for (const CSLCOLLADAFX* effect : effects->GetEffectList()) ResolveImages(*effect);
+    }
 
     const std::vector<CSLCOLLADAMaterial*> materials = MaterialsOf(context.scene);
     if (RepeatsEffectsTooOften(materials)) {

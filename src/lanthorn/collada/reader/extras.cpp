@@ -29,8 +29,14 @@ public:
     }
 
     int Synchronize() override {
+        if (!m_technique) return CSLUserDataBlob::Synchronize();
         const std::string_view bytes(reinterpret_cast<const char*>(GetData()), GetDataSize());
-        return m_technique && bytes == TechniqueBytes() ? kOk : CSLUserDataBlob::Synchronize();
+        if (bytes == TechniqueBytes()) return kOk;
+
+        std::unique_ptr<CCOLLADATemplate> edited = ParseTechnique();
+        if (!edited) return kFailed;
+        m_technique = ReplaceTechnique(*m_technique.Get(), std::move(edited));
+        return kOk;
     }
 
     void ListTemplates(std::vector<CdotQELTemplate*>& templates) const override {

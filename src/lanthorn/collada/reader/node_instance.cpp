@@ -2,6 +2,7 @@
 
 #include "lanthorn/collada/document/elements.h"
 #include "lanthorn/collada/document/kept_references.h"
+#include "lanthorn/collada/geometry/geometry_table.h"
 #include "lanthorn/collada/model/collada_camera.h"
 #include "lanthorn/collada/model/collada_instance.h"
 #include "lanthorn/collada/model/collada_light.h"
@@ -15,6 +16,12 @@ template <typename Elements>
 const Elements& ElementsOf(CCOLLADATemplate& member, std::unordered_map<const CCOLLADATemplate*, Elements>& known,
                            const SLLoadContext& context) {
     return known.try_emplace(&member, member, *context.scene.Parser()).first->second;
+}
+
+/// Each instance of a light or camera has animation targets of its own, with copies of the "sid"s that they share.
+void PayForTargets(std::size_t firstRecord, CSLCOLLADAScene& scene) {
+    const std::deque<SidRecord>& records = scene.SIDs().Records();
+    for (std::size_t i = firstRecord; i < records.size(); ++i) scene.Geometries().Afford(std::ssize(records[i].target));
 }
 
 std::unique_ptr<CSLLight> MakeLight(CSLLight::EKind kind, CCOLLADATemplate& node, const SLLoadContext& context) {
@@ -35,10 +42,42 @@ void SetDefaults(CSLLightInfo& info) {
     info.SetFactor(0.75f);
 }
 
-/// The model of a light or camera has the whole id as its name, "MDL-" included.
-CSLPrimitive* ConnectUnderID(CSLModel& model, std::unique_ptr<CSLPrimitive> primitive) {
-    model.SetName(Join(NodeOf(&model)->Attribute("id")));
-    return model.ConnectPrimitive(std::move(primitive));
+std::unique_ptr<CSLPrimitive> ReadLight(CCOLLADATemplate& element, CSLModel& model, const SLLoadContext& context) {
+    if (NodeTransform* transform = NodeTransform::Of(model)) transform->DropStack();
+    const LightElements& elements = ElementsOf(element, DocumentLoad::Of(context).lights, context);
+    std::unique_ptr<CSLLight> light = MakeLight(elements.kind, *NodeOf(&model), context);
+    elements.Bind(*light);
+    if (elements.hasNewInfo) SetDefaults(*light->GetLightInfo());
+    return light;
+}
+
+std::unique_ptr<CSLPrimitive> ReadCamera(CCOLLADATemplate& element, CSLModel& model, const SLLoadContext& context) {
+    const CameraElements& elements = ElementsOf(element, DocumentLoad::Of(context).cameras, context);
+    auto camera = std::make_unique<LibraryCamera>(&context.scene, &model, elements);
+    if (elements.hasNewSettings) {
+        camera->SetStd(9);
+        camera->SetProjection(1);
+        camera->SetInterestDistance(20);
+    }
+    if (elements.fov) {
+        camera->SetFovType(elements.fov->IsNamed("yfov") ? CSLQELCamera::kVerticalFov : CSLQELCamera::kHorizontalFov);
+    }
+    return camera;
+}
+
+CSLPrimitive* ReadSharedPrimitive(const CCOLLADATemplate& instance, const SLLoadContext& context, TextView keptAs,
+                                  decltype(&ReadLight) read) {
+    CSLCOLLADAScene& scene = DocumentLoad::Of(context).scene;
+    CSLModel* model = AcceptInstance(instance, context);
+    CCOLLADATemplate* element = model ? ResolveInstance(instance, context, keptAs) : nullptr;
+    if (!element || scene.Geometries().IsExhausted()) return nullptr;
+
+    const std::size_t firstTarget = scene.SIDs().Records().size();
+    std::unique_ptr<CSLPrimitive> primitive = read(*element, *model, context);
+    PayForTargets(firstTarget, scene);
+    // The model of a light or camera has the whole id as its name, "MDL-" included.
+    model->SetName(Join(NodeOf(model)->Attribute("id")));
+    return model->ConnectPrimitive(std::move(primitive));
 }
 
 }  // namespace
@@ -59,33 +98,11 @@ CCOLLADATemplate* ResolveInstance(const CCOLLADATemplate& instance, const SLLoad
 }
 
 CSLTemplate* ReadLightInstance(CCOLLADATemplate& instance, SLLoadContext& context) {
-    CSLModel* model = AcceptInstance(instance, context);
-    CCOLLADATemplate* element = model ? ResolveInstance(instance, context, kLightReference) : nullptr;
-    if (!element) return nullptr;
-
-    if (NodeTransform* transform = NodeTransform::Of(*model)) transform->DropStack();
-    const LightElements& elements = ElementsOf(*element, DocumentLoad::Of(context).lights, context);
-    std::unique_ptr<CSLLight> light = MakeLight(elements.kind, *NodeOf(model), context);
-    elements.Bind(*light);
-    if (elements.hasNewInfo) SetDefaults(*light->GetLightInfo());
-    return ConnectUnderID(*model, std::move(light));
+    return ReadSharedPrimitive(instance, context, kLightReference, ReadLight);
 }
 
 CSLTemplate* ReadCameraInstance(CCOLLADATemplate& instance, SLLoadContext& context) {
-    CSLModel* model = AcceptInstance(instance, context);
-    CCOLLADATemplate* element = model ? ResolveInstance(instance, context, kCameraReference) : nullptr;
-    if (!element) return nullptr;
-
-    const CameraElements& elements = ElementsOf(*element, DocumentLoad::Of(context).cameras, context);
-    auto camera = std::make_unique<LibraryCamera>(&context.scene, model, elements);
-    if (elements.hasNewSettings) {
-        camera->SetStd(9);
-        camera->SetProjection(1);
-        camera->SetInterestDistance(20);
-    }
-    if (elements.fov)
-        camera->SetFovType(elements.fov->IsNamed("yfov") ? CSLQELCamera::kVerticalFov : CSLQELCamera::kHorizontalFov);
-    return ConnectUnderID(*model, std::move(camera));
+    return ReadSharedPrimitive(instance, context, kCameraReference, ReadCamera);
 }
 
 CSLTemplate* ReadNodeInstance(CCOLLADATemplate& instance, SLLoadContext& context) {

@@ -40,7 +40,7 @@ void DropEndlessInstances(const std::vector<CSLModel*>& models, std::vector<CSLC
         wholes[part].push_back(whole);
     };
     for (const CSLModel* model : models) addPart(model->Parent(), model);
-    for (const CSLInstance* instance : instances) addPart(instance->ParentModel(), instance->GetReference());
+    for (const CSLCOLLADAInstance* instance : instances) addPart(instance->ParentModel(), instance->GetReference());
 
     std::vector<const CSLModel*> ended;
     std::ranges::copy_if(models, std::back_inserter(ended),
@@ -51,10 +51,10 @@ void DropEndlessInstances(const std::vector<CSLModel*>& models, std::vector<CSLC
         }
     }
 
-    for (CSLInstance* instance : instances) {
+    for (CSLCOLLADAInstance* instance : instances) {
         if (openParts[instance->GetReference()] > 0) instance->SetReference(nullptr);
     }
-    std::erase_if(instances, [](const CSLInstance* instance) { return !instance->GetReference(); });
+    std::erase_if(instances, [](const CSLCOLLADAInstance* instance) { return !instance->GetReference(); });
 }
 
 /// Makes the proxies first and inserts them together, in one pass over each list of children.
@@ -87,15 +87,15 @@ public:
     void Insert() {
         for (CdotQELTemplate* host : m_hosts) InsertNodes(host->GetChildren());
         for (CSLModel* parent : m_parents) InsertModels(*parent);
-        if (!m_movedElements.empty()) RetargetChannels();
+        if (!m_movedSIDs.empty()) RetargetChannels();
     }
 
 private:
-    void NoteMovedElements(const CCOLLADATemplate& from, const CCOLLADATemplate& to) {
+    void NoteMovedElements(const CCOLLADATemplate& from, CCOLLADATemplate& to) {
         for (const CCOLLADATemplate* element : to.Children()) {
-            if (!IsTransformElement(*element)) continue;
-            m_movedElements.emplace(Join(from.Attribute("id"), "/", element->Attribute("sid")), to.Attribute("id"));
+            if (IsTransformElement(*element)) m_movedSIDs[&to].emplace(element->Attribute("sid"));
         }
+        m_proxyNodes.Add(from.Attribute("id"), &to);
     }
 
     /// The node of a proxy takes the place of its target's, which may be in a library of nodes.
@@ -125,9 +125,12 @@ private:
         for (CCOLLADATemplate* channel : DocumentLoad::Of(m_context).scene.DocumentRoot()->Descendants("channel")) {
             const TextView target = channel->Attribute("target");
             const std::size_t slash = target.find('/');
-            const auto moved = m_movedElements.find(std::string(target.substr(0, target.find_first_of(".(", slash))));
-            if (moved != m_movedElements.end())
-                channel->SetAttribute("target", Join(moved->second, target.substr(slash)));
+            const CCOLLADATemplate* proxy = m_proxyNodes.Find(target.substr(0, slash));
+            if (!proxy || slash == TextView::npos) continue;
+            const TextView path = target.substr(slash + 1);
+            if (m_movedSIDs[proxy].contains(std::string(path.substr(0, path.find_first_of(".("))))) {
+                channel->SetAttribute("target", Join(proxy->Attribute("id"), "/", path));
+            }
         }
     }
 
@@ -137,8 +140,10 @@ private:
     std::unordered_map<const CSLModel*, std::unique_ptr<CSLCOLLADAModel>> m_proxies;
     std::unordered_set<CdotQELTemplate*> m_hosts;
     std::unordered_set<CSLModel*> m_parents;
-    /// The id of the proxy, by the "id/sid" under which channels knew an element.
-    std::unordered_map<std::string, std::string> m_movedElements;
+    /// By the id of their target, which is what channels know.
+    NameMap<CCOLLADATemplate> m_proxyNodes;
+    /// Of the transform elements that the node of each proxy has taken over.
+    std::unordered_map<const CCOLLADATemplate*, std::unordered_set<std::string>> m_movedSIDs;
 };
 
 }  // namespace

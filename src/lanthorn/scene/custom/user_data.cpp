@@ -34,24 +34,35 @@ int CSLUserDataBlob::Synchronize() {
     return status != kOk ? status : restored;
 }
 
-int CSLUserDataBlob::RestoreTechnique(CCOLLADATemplate& element) const {
+std::unique_ptr<CCOLLADATemplate> CSLUserDataBlob::ParseTechnique() const {
     const std::string_view bytes(reinterpret_cast<const char*>(GetData()), GetDataSize());
     TextView text = bytes.substr(0, bytes.find('\0'));
     std::unique_ptr<CCOLLADATemplate> technique = CCOLLADATemplate::Create();
     // The toolkit's own technique holds the templates of live objects.
-    if (technique->FromString(text) != kOk || technique->Attribute("profile") == "QEL") return kFailed;
+    if (technique->FromString(text) != kOk || technique->Attribute("profile") == "QEL") return nullptr;
+    return technique;
+}
+
+CCOLLADATemplate* CSLUserDataBlob::ReplaceTechnique(const CCOLLADATemplate& old,
+                                                    std::unique_ptr<CCOLLADATemplate> technique) {
+    CdotQELTemplates& siblings = old.GetParent()->GetChildren();
+    const int place = siblings.IndexOf(&old);
+    siblings.Remove(place);
+    return siblings.Add(std::move(technique), place);
+}
+
+int CSLUserDataBlob::RestoreTechnique(CCOLLADATemplate& element) const {
+    std::unique_ptr<CCOLLADATemplate> technique = ParseTechnique();
+    if (!technique) return kFailed;
 
     // An element may have several techniques of one profile, and then has a blob for each.
     const std::vector<CCOLLADATemplate*> counterparts = FindCounterparts(element, *technique);
     const int rank = CountEarlierNamesakes();
     if (rank >= std::ssize(counterparts)) {
         element.AddToExtra(std::move(technique));
-        return kOk;
+    } else {
+        ReplaceTechnique(*counterparts[rank], std::move(technique));
     }
-    CdotQELTemplates& siblings = counterparts[rank]->GetParent()->GetChildren();
-    const int place = siblings.IndexOf(counterparts[rank]);
-    siblings.Remove(place);
-    siblings.Add(std::move(technique), place);
     return kOk;
 }
 

@@ -31,6 +31,12 @@ public:
     std::uint8_t* GetData() const { return m_data.ArrayPtr(); }
     int GetDataSize() const { return m_data.GetUsed(); }
 
+protected:
+    /// Null when the bytes are no foreign technique.
+    std::unique_ptr<CCOLLADATemplate> ParseTechnique() const;
+    /// Puts the technique in the place of one that has a parent, and returns it.
+    static CCOLLADATemplate* ReplaceTechnique(const CCOLLADATemplate& old, std::unique_ptr<CCOLLADATemplate> technique);
+
 private:
     enum Parameter { kSize, kData };
 
