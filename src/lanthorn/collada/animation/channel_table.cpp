@@ -83,7 +83,7 @@ public:
         : m_scene(scene), m_targets(scene), m_instanced(InstancedAnimations(*scene.DocumentRoot())) {}
 
     /// Decides whether the channel stays, goes, or is written anew.
-    void Review(ChannelRecord channel) {
+    void Review(ChannelRecord&& channel) {
         if (!channel.element) return;
         CCOLLADATemplate* animation = channel.element->ParentElement();
         if (channel.hasClip && !channel.clip && m_instanced.contains(Join(animation->Attribute("id")))) {
