@@ -105,6 +105,8 @@ TEST(Image, HasEitherAFileOrEmbeddedPixels) {
     EXPECT_THAT(Squeezed(scene.Written()), HasSubstr("QEL_ImageData { 2, 0, 5, 6, }"));
     data->SetImageData({});
     EXPECT_THAT(Squeezed(scene.Written()), HasSubstr("QEL_ImageData { 0, 0, }"));
+    const TestScene reread(scene.Written());
+    EXPECT_EQ(reread.GetImageLibrary()->GetImageList()[0]->GetImageData()->GetImageDataCount(), 0);
 
     image->SetSourceFile("new.pic");
     EXPECT_EQ(image->RemoveImageData(), kNotFound);
