@@ -38,6 +38,31 @@ TEST(Globals, ReadEachValueFromItsPlace) {
     EXPECT_EQ(fog.ParameterFromName("near"), nullptr);
 }
 
+TEST(Globals, AnswerToTheirExactNamesAndCurveTypesOnly) {
+    TestScene scene(6, 0, "DY_Scene { \"FRAMES\", 1, 2, 3 } DY_Ambience { 4, 5, 6 } DY_Fog { 0, 0, 7, 8, 9, 10, 11 }");
+    constexpr float kNone = -1;
+    const auto value = [](const CSLAnimatableType* proxy) { return proxy ? proxy->GetFloatValue() : kNone; };
+    struct Case {
+        CSLTemplate* object;
+        const char* name;
+        float byName;
+    };
+    const Case kCases[] = {
+        {scene.SceneInfo(), "In", 1},      {scene.SceneInfo(), "Out", 2},    {scene.SceneInfo(), "Rate", 3},
+        {scene.SceneInfo(), "out", kNone}, {scene.Ambience(), "COLOR-G", 5}, {scene.Ambience(), "ambience.blue", 6},
+        {scene.Ambience(), "blue", kNone}, {scene.Fog(), "NEAR", 10},        {scene.Fog(), "far", kNone},
+    };
+    for (const auto& [object, name, byName] : kCases) {
+        EXPECT_EQ(value(object->ParameterFromName(name)), byName) << name;
+        EXPECT_EQ(value(object->GetParameterForFCurve(EFCurveType::kParameter, name)),
+                  object == scene.SceneInfo() ? kNone : byName)
+            << name;
+    }
+    EXPECT_EQ(value(scene.Ambience()->GetParameterForFCurve(EFCurveType::kColorB, nullptr)), 6);
+    EXPECT_EQ(value(scene.Fog()->GetParameterForFCurve(EFCurveType::kNear, nullptr)), 10);
+    EXPECT_EQ(scene.SceneInfo()->GetParameterForFCurve(EFCurveType::kColorR, nullptr), nullptr);
+}
+
 TEST(Globals, AWriteStampsTheDate) {
     TestScene scene(6, 0);
     scene.Written();

@@ -1,12 +1,16 @@
 #include <gmock/gmock.h>
 
 #include "lanthorn/scene/animation/mixer.h"
+#include "lanthorn/scene/appearance/fx_tree.h"
+#include "lanthorn/scene/custom/custom_pset.h"
+#include "lanthorn/scene/geometry/cluster.h"
 #include "lanthorn/scene/geometry/envelope.h"
 #include "lanthorn/scene/legacy/transform.h"
 #include "lanthorn/scene/model/visibility.h"
 #include "lanthorn/scene/transform/qel_base_pose.h"
 #include "lanthorn/scene/transform/qel_transform.h"
 #include "scene/test_scene.h"
+#include "support/trace_capture.h"
 
 namespace lanthorn {
 namespace {
@@ -64,6 +68,56 @@ TEST(Model, GetsAVisibleIdentityOnlyWhereTheFileHasNothing) {
     EXPECT_THAT(model.QELTransform()->GetPivotCompScale(), FieldsAre(1, 1, 1));
     EXPECT_THAT(model.AddQELBasePose()->GetScale(), FieldsAre(1, 1, 1));
     EXPECT_THAT(scene.Written(), HasSubstr("\"XYZ\""));
+}
+
+TEST(Model, AFailedPartStopsTheMembersButNotTheNamesOrTheOptionalParts) {
+    struct FailingSet : CSLCustomPSet {
+        using CSLCustomPSet::CSLCustomPSet;
+        int Synchronize() override { return kWrongType; }
+    };
+    TestScene scene(3, 60, R"(DY_Model MDL-m { DY_Instance { "c" } DY_Model MDL-c { } })");
+    CSLModel& model = scene.Model("m");
+    const CSLInstance& instance = scene.PrimitiveOf<CSLInstance>("m");
+    CSLModel& child = scene.Model("c");
+    CSLVisibility& visibility = *model.Visibility();
+    visibility.ConnectCustomPSet(visibility.CreateChild<FailingSet>("QEL_CustomPSet"));
+    ASSERT_TRUE(model.AddBasePose() && model.AddCluster() && model.AddFXTree());
+    CSLConstraint& constraint = *model.AddConstraint(CSLConstraint::EConstraintType::kPosition);
+    model.GetFXTreeList()[0]->SetName("fx");
+    model.SetName("z");
+    child.SetName("renamed");
+
+    const test::TraceCapture trace;
+    EXPECT_EQ(model.Synchronize(), kWrongType);
+    EXPECT_EQ(trace.Text(), "ERROR : CSLCustomPSet::Synchronize\nERROR : CSLVisibility::Synchronize\n");
+
+    // The names of the model and its legacy transforms are written all the same...
+    EXPECT_EQ(model.Template()->InstanceName(), "MDL-z");
+    EXPECT_EQ(model.Transform()->Template()->InstanceName(), "SRT-z");
+    EXPECT_EQ(model.BasePose()->Template()->InstanceName(), "BASEPOSE-z");
+    // ...and so are the clusters, the constraints and the FX trees...
+    EXPECT_EQ(model.GetClusterList()[0]->Template()->Params().Value(0).Text(), "z");
+    EXPECT_EQ(constraint.Template()->Params().Value(0).Text(), "z");
+    EXPECT_EQ(model.GetFXTreeList()[0]->Template()->InstanceName(), "fx");
+    // ...whereas the primitive and the children after the failure are not.
+    EXPECT_EQ(instance.StoredReferenceName(), "c");
+    EXPECT_EQ(child.Template()->InstanceName(), "MDL-c");
+}
+
+TEST(Visibility, IsReachedByItsTwoNamesAndByItsCurveTypeAlone) {
+    TestScene scene(6, 0, "DY_Model MDL-m { DY_Visibility { 0 } }");
+    CSLVisibility& visibility = *scene.Model("m").Visibility();
+    CSLAnimatableType* proxy = &visibility.GetVisibilityProxy();
+    EXPECT_EQ(visibility.ParameterFromName("viewvis"), proxy);
+    EXPECT_EQ(visibility.ParameterFromName("NODEVIS"), proxy);
+    EXPECT_EQ(visibility.ParameterFromName("VIEWVIS"), nullptr);
+    EXPECT_EQ(visibility.GetParameterForFCurve(EFCurveType::kNodeVisibility, nullptr), proxy);
+    EXPECT_EQ(visibility.GetParameterForFCurve(EFCurveType::kParameter, "viewvis"), nullptr);
+    EXPECT_EQ(scene.Model("m").ParameterFromName("visibility"), nullptr);
+    EXPECT_EQ(scene.Model("m").ParameterFromName("visibility.NODEVIS"), proxy);
+
+    // Without a template the model is shown.
+    EXPECT_TRUE(CSLVisibility(&scene, nullptr, nullptr).GetVisibility());
 }
 
 TEST(Model, MovesWithItsTemplateButNeverBelowItself) {
