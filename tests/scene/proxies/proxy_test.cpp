@@ -96,6 +96,8 @@ TEST(EnumProxy, IgnoresValuesOutOfRange) {
 
     CSLStrEnumProxy order(kRotationOrderNames, holder.get(), 1);
     CSLStringProxy text(holder.get(), 1);
+    // Bound in the base too, so that a curve on it is saved under the parameter's name.
+    EXPECT_EQ(order.ParameterReference(), holder->Params().Item(1));
     text = "xyz";
     EXPECT_FALSE(order.IsValid());
     EXPECT_EQ(order.GetFloatValue(), 6);
@@ -135,7 +137,10 @@ TEST(CompositeProxy, MovesItsComponentsInOrder) {
 
     EXPECT_EQ(matrix.Get().Get(14), 15);
     EXPECT_EQ(&matrix.GetElement(4, 0), &matrix.GetElement(0, 0));
-    EXPECT_EQ(&matrix.GetElement(-1, 0), &matrix.GetElement(0, 0));
+    for (const auto& [row, column] : {std::pair{-1, 0}, {0, 16}, {0, 4}, {-1, 5}, {1, -1}}) {
+        EXPECT_EQ(&matrix.GetElement(row, column), &matrix.GetElement(0, 0)) << row << ", " << column;
+    }
+    EXPECT_EQ(matrix.GetElement(3, 3).Get(), 16);
     EXPECT_THAT(CSLVector3DProxy(holder.get(), 5, 3, 1).Get(), FieldsAre(6, 4, 2));
     EXPECT_THAT(CSLColorProxy(holder.get(), 4).Get(), FieldsAre(5, 6, 7, 1));
     EXPECT_THAT(CSLRGBAColorProxy(holder.get(), 4, 5, 6, 9).Get(), FieldsAre(5, 6, 7, 10));

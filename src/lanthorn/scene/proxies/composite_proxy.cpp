@@ -95,8 +95,9 @@ void CSLMatrix4x4Proxy::Set(const CDYBCMatrix4x4& matrix) {
 }
 
 CSLFloatProxy& CSLMatrix4x4Proxy::GetElement(int row, int column) {
-    const unsigned position = 4 * static_cast<unsigned>(row) + static_cast<unsigned>(column);
-    return m_elements[position < kElementCount ? position : 0];
+    // Each index on its own, since a position alone lets (0, 4) or (-1, 5) pass for another element.
+    const bool inside = static_cast<unsigned>(row) < 4 && static_cast<unsigned>(column) < 4;
+    return m_elements[inside ? 4 * row + column : 0];
 }
 
 }  // namespace lanthorn

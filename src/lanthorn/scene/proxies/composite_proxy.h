@@ -95,7 +95,7 @@ public:
     CDYBCMatrix4x4 Get() const;
     void Set(const CDYBCMatrix4x4& matrix);
 
-    /// A position outside the matrix gives the first element.
+    /// A row or a column outside the matrix gives the first element.
     CSLFloatProxy& GetElement(int row, int column);
 
 private:
