@@ -1,5 +1,5 @@
 // Reads the input as a dotQEL file. A tree that loads must also be written, load again with as many templates, and
-// from then on be written with the same bytes every time.
+// from then on be written with the same bytes every time, whatever encoding it passes through.
 #include <fstream>
 #include <iterator>
 
@@ -41,9 +41,10 @@ void DropWrittenLayout(const CdotQELTemplates& templates, std::size_t depth = 0)
     }
 }
 
-/// Writes the tree to a file of its own and loads it again. Returns the bytes.
-std::string Rewrite(CQELParser& parser, std::string_view extension) {
+/// Writes the tree to a file of its own in that encoding and loads it again. Returns the bytes.
+std::string Rewrite(CQELParser& parser, EFileFormat format, std::string_view extension) {
     DropWrittenLayout(parser.Roots());
+    parser.SetFormat(format);
     const std::string path = WriteInput("", extension);
     Require(Save(parser, path), "a tree that was read back can be written");
     Require(Load(parser, path), "what was written can be read again");
@@ -63,9 +64,11 @@ void RunInput(std::string_view bytes) {
     Require(Load(parser, rewrite), "what was written can be read");
     Require(parser.Roots().GetTotalCount() == templateCount, "every template survives");
 
-    // The first write settles counts, types and layout.
-    const std::string settled = Rewrite(parser, ".first.qel");
-    Require(Rewrite(parser, ".second.qel") == settled, "a settled tree is written the same way again");
+    // The first write settles counts, types and layout. A binary file between two text files then changes nothing.
+    const std::string settled = Rewrite(parser, EFileFormat::kText, ".first.qel");
+    Rewrite(parser, EFileFormat::kBinary, ".binary.qel");
+    Require(Rewrite(parser, EFileFormat::kText, ".second.qel") == settled,
+            "a settled tree is written the same way again");
 }
 
 }  // namespace lanthorn::fuzz
