@@ -4,6 +4,7 @@
 #include "lanthorn/scene/globals/conventions.h"
 #include "lanthorn/scene/globals/scene_info.h"
 #include "lanthorn/scene/model/visibility.h"
+#include "scene/round_trip.h"
 #include "scene/test_scene.h"
 
 namespace lanthorn {
@@ -39,9 +40,10 @@ TEST(SceneLoad, ResolvesForwardReferencesByQualifiedThenBareName) {
     EXPECT_EQ(envelopes[1]->GetDeformer(), nullptr);
     EXPECT_EQ(scene.PrimitiveOf<CSLInstance>("copy").GetReference(), scene.Model("left").GetChildrenList()[0]);
 
-    const std::string written = Squeezed(scene.Written());
-    EXPECT_THAT(written, HasSubstr(R"("MDL-skin", "MDL-right.hand", 2,)"));
-    EXPECT_THAT(written, HasSubstr(R"("MDL-skin", "", 0,)"));
+    // Written, read and written again, it comes out the same.
+    const std::string written = test::WrittenValues(scene);
+    EXPECT_THAT(written, HasSubstr(R"("MDL-skin" "MDL-right.hand" 2 0 25 1 75)"));
+    EXPECT_THAT(written, HasSubstr(R"("MDL-skin" "" 0)"));
 }
 
 TEST(SceneLoad, FindsAgainTheQualifiedNamesThatItWrites) {
@@ -68,6 +70,7 @@ TEST(SceneLoad, ReadsEachModelOfAFrameOnce) {
     EXPECT_EQ(scene.Model("b").Template()->GetParent(), scene.Model("top").Template());
     EXPECT_EQ(scene.Model("e").Template()->GetParent(), nullptr);
     EXPECT_EQ(ModelNames(TestScene(scene.Written())), ModelNames(scene));
+    test::WrittenValues(scene);
 }
 
 TEST(SceneLoad, KeepsTheFirstOfDuplicatesAndMakesWhatIsMissing) {
