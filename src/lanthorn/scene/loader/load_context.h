@@ -86,7 +86,8 @@ struct SLLoadContext {
         T* attached = object.get();
         std::unique_ptr<Taken> offered = std::move(object);
         if (owner) (owner->*connect)(std::move(offered), arguments...);
-        AddUnconnected(std::move(offered));  // NOLINT(bugprone-use-after-move): still set when it was refused.
+        // A connect operation that refuses leaves the pointer as it was.
+        if (offered) AddUnconnected(std::move(offered));  // NOLINT(bugprone-use-after-move)
         return attached;
     }
 
