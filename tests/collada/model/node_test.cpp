@@ -40,12 +40,14 @@ TEST(COLLADAModel, NewNodesGetUniqueIDsWhichTheirInstancesUse) {
                                 group->AddPointLight()};
     CSLModel* unnamed = scene.Root()->AddModel();
     PrimitiveAs<CSLInstance>(scene.Root()->AddInstance())->SetReference(unnamed);
+    PrimitiveAs<CSLInstance>(group->AddInstance())->SetReference(scene.Root());
 
     const std::string written = ExpectStableDocument(scene);
     std::vector<std::string> ids;
     for (const CSLModel* model : models) ids.push_back(NodeID(*model));
     EXPECT_THAT(ids, ElementsAre("left_arm", "left_arm_hand", "top_1", "lights_0_1", "lightID_1", "lightID"));
     EXPECT_THAT(written, HasSubstr(R"(<instance_node url="#node">)"));
+    EXPECT_EQ(XPathText(written, R"(count(//*[name()="instance_node"]))"), "1") << "the root has no node";
     EXPECT_EQ(NodeID(*unnamed), "node");
 }
 
@@ -148,6 +150,9 @@ TEST(COLLADAModel, AnInstanceOfADeletedModelIsLeftOutUntilItHasAnother) {
 
     scene.PrimitiveOf<CSLInstance>("copy").SetReference(&scene.Model("new"));
     EXPECT_EQ(XPathText(ExpectStableDocument(scene), R"(//*[@id="copy"]/*[2][@name="kept"]/@url)"), "#new");
+    scene.PrimitiveOf<CSLInstance>("copy").SetReference(scene.Root());
+    EXPECT_THAT(ExpectStableDocument(scene), Not(HasSubstr("instance_node"))) << "the root has no node";
+    scene.PrimitiveOf<CSLInstance>("copy").SetReference(&scene.Model("new"));
 
     scene.Root()->DeleteChild(&scene.Model("new"));
     scene.Written();

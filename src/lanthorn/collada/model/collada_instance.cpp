@@ -8,11 +8,14 @@ namespace lanthorn {
 
 int CSLCOLLADAInstance::Synchronize() {
     if (AttributeOf(Template(), "url").IsNull()) return kOk;
-    if (GetReference()) {
+    // The root is the document itself, which has no node to point at.
+    const bool isOfDocument = GetReference() && GetReference() == Scene()->Root();
+    if (GetReference() && !isOfDocument) {
         ElementOf(this)->SetAttribute("url", "#" + NodeID(*GetReference()));
         m_wasResolved = true;
     }
-    Template()->SetWriteCallback(m_wasResolved && !GetReference() ? WriteCOLLADANothing : WriteCOLLADAElement);
+    const bool isLeftOut = isOfDocument || (m_wasResolved && !GetReference());
+    Template()->SetWriteCallback(isLeftOut ? WriteCOLLADANothing : WriteCOLLADAElement);
     return kOk;
 }
 
