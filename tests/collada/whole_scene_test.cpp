@@ -1,4 +1,5 @@
 // Scenes in which nodes, meshes, materials, controllers and animation meet.
+#include <functional>
 #include <set>
 
 #include <gmock/gmock.h>
@@ -170,6 +171,56 @@ TEST(WholeScene, EveryReferenceFollowsRenamingAndRemoval) {
         for (TestDocument* each : {&scene, &loaded}) {
             ASSERT_EQ(each->Model("other").Parent()->DeleteChild(&each->Model("other")), kOk);
             ExpectStableDocument(*each);
+        }
+    }
+}
+
+/// Renames every node, moves the first, repaints and adds a mesh and an instance.
+void EditEverything(TestDocument& scene) {
+    const std::vector<CSLModel*> models = scene.Root()->Descendants();
+    for (std::size_t i = 0; i < models.size(); ++i) models[i]->SetName(Join("edited", std::to_string(i)));
+    models[0]->QELTransform()->SetTranslation({1, 2, 3});
+    MaterialOf(scene).SetName("varnish");
+    CSLModel& added = AddTriangle(*models.back(), "added");
+    MeshOf(added).QELTriangleLists()[0]->SetMaterial(&MaterialOf(scene, "varnish"));
+    PrimitiveAs<CSLInstance>(scene.Root()->AddInstance())->SetReference(models[0]);
+}
+
+/// A character, an image, a spot light and a camera.
+std::unique_ptr<TestDocument> BuiltScene() {
+    auto scene = std::make_unique<TestDocument>();
+    AddCharacter(*scene);
+    AddImage(*scene, "wood").SetSourceFile("wood.png");
+    scene->Root()->AddSpotLight()->SetName("spot");
+    scene->Root()->AddQELCamera()->SetName("lens");
+    return scene;
+}
+
+TEST(WholeScene, AnEarlierWriteChangesNothingThatLaterEditsGive) {
+    const std::string built = BuiltScene()->Written();
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<TestDocument>()> make;
+        // The first write of a new scene gives its effects and animations their ids, which then stay.
+        bool keepsFirstIDs;
+    } kCases[] = {
+        {"new", BuiltScene, true},
+        {"loaded", [&] { return std::make_unique<TestDocument>(built); }, false},
+        {"character", [] { return std::make_unique<TestDocument>(CharacterDocument()); }, false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<TestDocument> fresh = c.make();
+        EditEverything(*fresh);
+        const std::string expected = fresh->Written();
+        EXPECT_EQ(DocumentProblems(expected), "");
+
+        const std::unique_ptr<TestDocument> written = c.make();
+        written->Written();
+        EditEverything(*written);
+        const std::string again = ExpectStableDocument(*written);
+        if (!c.keepsFirstIDs) {
+            EXPECT_EQ(again, expected);
         }
     }
 }
