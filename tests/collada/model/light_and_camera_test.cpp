@@ -143,6 +143,36 @@ TEST(COLLADACamera, NewOnesOfBothKindsAreSeenByAnotherReader) {
               "cameras_0 None 35.0 80.0\ncameras_1 50.0 None 0.0\n");
 }
 
+TEST(COLLADALight, ANewOneThatIsDeletedOrTakenOffLeavesNothingBehind) {
+    const struct {
+        const char* element;
+        CSLModel* (CSLModel::*add)();
+        // Keeps its node, and so its instances, without its primitive.
+        bool hasOwnNode;
+    } kKinds[] = {{"light", &CSLModel::AddPointLight, false},
+                  {"camera", &CSLModel::AddCamera, false},
+                  {"camera", &CSLModel::AddQELCamera, true}};
+    for (const bool takesOff : {false, true}) {
+        for (const auto& kind : kKinds) {
+            SCOPED_TRACE(
+                Join(kind.element, kind.hasOwnNode ? " with a node" : "", takesOff ? " taken off" : " deleted"));
+            TestDocument scene;
+            scene.Root()->AddSpotLight()->SetName("stays");
+            CSLModel* gone = (scene.Root()->*kind.add)();
+            gone->SetName("gone");
+            PrimitiveAs<CSLInstance>(scene.Root()->AddInstance())->SetReference(gone);
+            scene.Written();
+            takesOff ? (void)gone->ConnectPrimitive(nullptr) : (void)scene.Root()->DeleteChild(gone);
+
+            const std::string written = ExpectStableDocument(scene);
+            const bool isLight = TextView(kind.element) == "light";
+            EXPECT_EQ(XPathText(written, Join(R"(count(//*[name()=")", kind.element, R"("]))")), isLight ? "1" : "0");
+            EXPECT_EQ(XPathText(written, R"(count(//*[name()="instance_node"]))"),
+                      takesOff && kind.hasOwnNode ? "1" : "0");
+        }
+    }
+}
+
 TEST(COLLADACamera, TheRollIsTheAngleOfTheUpVector) {
     TestDocument scene;
     auto& camera = Named<CSLCOLLADACamera>(scene.Root()->AddCamera(), "camera");

@@ -8,13 +8,13 @@ namespace lanthorn {
 
 int CSLCOLLADAInstance::Synchronize() {
     if (AttributeOf(Template(), "url").IsNull()) return kOk;
-    // The root is the document itself, which has no node to point at.
-    const bool isOfDocument = GetReference() && GetReference() == Scene()->Root();
-    if (GetReference() && !isOfDocument) {
+    // The root is the document itself, and a model whose light or camera was taken off has no node either.
+    const bool hasNoNode = GetReference() && !NodeOf(GetReference());
+    if (GetReference() && !hasNoNode) {
         ElementOf(this)->SetAttribute("url", "#" + NodeID(*GetReference()));
         m_wasResolved = true;
     }
-    const bool isLeftOut = isOfDocument || (m_wasResolved && !GetReference());
+    const bool isLeftOut = hasNoNode || (m_wasResolved && !GetReference());
     Template()->SetWriteCallback(isLeftOut ? WriteCOLLADANothing : WriteCOLLADAElement);
     return kOk;
 }

@@ -95,6 +95,7 @@ int CSLCOLLADAModel::Synchronize() {
     SyncSteps steps(CSLTemplate::Synchronize(), "CSLTemplate::Synchronize");
     steps.Then(Visibility(), "CSLVisibility::Synchronize");
     RemoveUnusedInstance();
+    RemoveAbandonedPlacement();
     if (!RestoreKeptReferences()) steps.Then(Primitive(), "CSLPrimitive::Synchronize");
     // Both the base class and a primitive that stands on the node have put a bare name there.
     WriteID();
@@ -119,6 +120,23 @@ bool CSLCOLLADAModel::RestoreKeptReferences() {
         hadAny = true;
     }
     return hadAny;
+}
+
+/// A new light or camera that was taken off, or replaced, leaves nothing behind.
+void CSLCOLLADAModel::RemoveAbandonedPlacement() {
+    if (m_placement.empty() || (m_placed && m_placed.Get() == Primitive())) return;
+    const CdotQELTemplate* kept = Primitive() ? Primitive()->Template() : nullptr;
+    for (const Link<CCOLLADATemplate>& element : m_placement) {
+        if (element && element.Get() != kept) Scene()->RemoveTemplate(element.Get());
+    }
+    m_placement.clear();
+}
+
+void CSLCOLLADAModel::ListTemplates(std::vector<CdotQELTemplate*>& templates) const {
+    CSLModel::ListTemplates(templates);
+    for (const Link<CCOLLADATemplate>& element : m_placement) {
+        if (element) templates.push_back(element.Get());
+    }
 }
 
 /// Only an instance that gave the model a primitive leaves its name on the node.

@@ -32,6 +32,7 @@ public:
     /// Asks the transform, then the scene's animation targets.
     TextView ParameterNameFromProxy(const CSLAnimatableType* proxy) override;
     int Reparent(CSLModel* newParent) override;
+    void ListTemplates(std::vector<CdotQELTemplate*>& templates) const override;
 
     /// Null for the root.
     CCOLLADATemplate* Node() const;
@@ -80,6 +81,8 @@ private:
     /// A new child without a template, whose primitive is a `T` on a new node. Null when there is no host for that.
     template <typename T>
     T* AddSelfPlaced(const char* defaultID);
+    /// The model of a new light or camera notes what they put into the document.
+    static void NotePlacement(CSLPrimitive& placed, CCOLLADATemplate& element);
     template <typename T>
     CSLModel* AddLight(TextView kind);
 
@@ -94,6 +97,7 @@ private:
     /// Whether there was any.
     bool RestoreKeptReferences();
     void RemoveUnusedInstance();
+    void RemoveAbandonedPlacement();
 
     CCOLLADATemplate* BindingTechnique() const;
     void ReadMaterialBindings();
@@ -108,6 +112,10 @@ private:
     std::string m_wantedID;
     /// Stands in for a missing name.
     const char* m_defaultID = "";
+    /// A new light or camera, and the elements that it alone uses: its element in the library, and for one without
+    /// a model of its own, its node. They go when it does.
+    Link<CSLPrimitive> m_placed;
+    std::vector<Link<CCOLLADATemplate>> m_placement;
     std::unique_ptr<DocumentNames> m_names;
 
     mutable Link<CCOLLADATemplate> m_instance;

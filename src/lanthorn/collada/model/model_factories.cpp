@@ -55,7 +55,9 @@ CSLModel* CSLCOLLADAModel::AddQELCamera() {
     CSLModel* child = AddModel();
     if (!child) return nullptr;
     const CameraElements camera(AddCameraElement(COLLADASceneOf(*this), *NodeOf(child)), *Scene()->Parser());
-    child->ConnectPrimitive(std::make_unique<LibraryCamera>(Scene(), child, camera))->SetName("");
+    CSLPrimitive* placed = child->ConnectPrimitive(std::make_unique<LibraryCamera>(Scene(), child, camera));
+    placed->SetName("");
+    NotePlacement(*placed, *ElementOf(placed));
     return child;
 }
 
@@ -72,6 +74,13 @@ T* CSLCOLLADAModel::AddSelfPlaced(const char* defaultID) {
     return PrimitiveAs<T>(AddChild(std::move(child)));
 }
 
+void CSLCOLLADAModel::NotePlacement(CSLPrimitive& placed, CCOLLADATemplate& element) {
+    auto& model = static_cast<CSLCOLLADAModel&>(*placed.ParentModel());
+    model.m_placed = &placed;
+    model.m_placement.emplace_back(&element);
+    if (!model.Template()) model.m_placement.emplace_back(ElementOf(&placed));
+}
+
 CSLModel* CSLCOLLADAModel::AddCamera() {
     using enum lanthorn::EFCurveType;
     auto* camera = AddSelfPlaced<CSLCOLLADACamera>("cameraID");
@@ -80,7 +89,8 @@ CSLModel* CSLCOLLADAModel::AddCamera() {
     camera->GetUpVectorProxy().ConnectSID(
         *camera, lookAt, {{{6, kRoll, nullptr, "UPx"}, {7, kRoll, nullptr, "UPy"}, {8, kRoll, nullptr, "UPz"}}});
 
-    const CCOLLADATemplate& element = AddCameraElement(COLLADASceneOf(*this), *ElementOf(camera));
+    CCOLLADATemplate& element = AddCameraElement(COLLADASceneOf(*this), *ElementOf(camera));
+    NotePlacement(*camera, element);
     camera->GetFieldOfViewProxy().ConnectSID(*camera, element.FindDescendant("yfov"), 0, nullptr, kFov, nullptr);
     camera->GetNearPlaneProxy().ConnectSID(*camera, element.FindDescendant("znear"), 0, nullptr, kNear, nullptr);
     camera->GetFarPlaneProxy().ConnectSID(*camera, element.FindDescendant("zfar"), 0, nullptr, kFar, nullptr);
@@ -99,6 +109,7 @@ CSLModel* CSLCOLLADAModel::AddLight(TextView kind) {
     AddLightPlacement(*light);
     LightElements(element, *scene.Parser()).Bind(*light);
     scene.RegisterInstance(*ElementOf(light), element, "lights");
+    NotePlacement(*light, element);
     return light->ParentModel();
 }
 
