@@ -1,4 +1,6 @@
 // A large RGBA image into its pixel map, beside its own yardstick: a plain copy of the pixels into fresh memory.
+#include <fstream>
+#include <iterator>
 #include <ostream>
 
 #include <benchmark/benchmark.h>
@@ -39,6 +41,17 @@ Work Loading(const std::string& name, bool withRuns) {
     };
 }
 
+/// The same without the file: the bytes are in memory already, as the yardstick's pixels are.
+Work Decoding(const std::string& name, bool withRuns) {
+    std::ifstream file(GeneratedFile(name, [=](std::ostream& out) { WriteImage(out, withRuns); }), std::ios::binary);
+    return [bytes = std::string(std::istreambuf_iterator<char>(file), {})] {
+        CDYBCPixMap map;
+        Require(DYGetPICFileDriver().LoadFromMemory(bytes.data(), bytes.size(), map) == kOk &&
+                    map.GetOffset(0, kSide) == kPixelBytes,
+                "the image decodes");
+    };
+}
+
 Work Copying() {
     return [pixels = std::string(kPixelBytes, 'x')] {
         std::string copy = pixels;
@@ -50,6 +63,8 @@ Work Copying() {
     AddCase("PIC/plain copy", Copying);
     AddCase("PIC/load uncompressed", [] { return Loading("plain.pic", false); });
     AddCase("PIC/load run-length", [] { return Loading("runs.pic", true); });
+    AddCase("PIC/decode uncompressed", [] { return Decoding("plain.pic", false); });
+    AddCase("PIC/decode run-length", [] { return Decoding("runs.pic", true); });
     return true;
 }();
 

@@ -135,6 +135,34 @@ TEST(PICFileDriver, ReadsFilesAndTellsWhenThereIsNone) {
         EXPECT_FALSE(driver.IsSupported(name)) << name;
 }
 
+TEST(PICFileDriver, ReadsAFileFarLargerThanOneReadAhead) {
+    // Colour in literals and alpha in one long run a scanline; scanline s holds x + s, 7x + s and s, alpha 255 - s,
+    // each modulo 256.
+    constexpr int kWidth = 1000, kHeight = 400;
+    std::string file = PicFile(kWidth, kHeight, {1, 8, 0, 0xE0, 0, 8, 2, 0x10});
+    for (int s = 0; s < kHeight; ++s) {
+        for (int x = 0; x < kWidth; ++x)
+            file += {static_cast<char>(x + s), static_cast<char>(7 * x + s), static_cast<char>(s)};
+        file += {'\x80', static_cast<char>(kWidth >> 8), static_cast<char>(kWidth & 0xFF), static_cast<char>(255 - s)};
+    }
+    ASSERT_GT(file.size(), std::size_t{1} << 20);
+
+    const test::ScratchFolder folder;
+    CDYBCPixMap map;
+    ASSERT_EQ(DYGetPICFileDriver().Load(folder.Write("large.pic", file), map), kOk);
+    for (int s = 0; s < kHeight; ++s) {
+        for (int x = 0; x < kWidth; x += 37) {
+            int red, green, blue, alpha;
+            map.GetPixel(x, kHeight - 1 - s, red, green, blue, alpha);
+            ASSERT_EQ(std::vector({red, green, blue, alpha}),
+                      std::vector({(x + s) & 0xFF, (7 * x + s) & 0xFF, s & 0xFF, (255 - s) & 0xFF}))
+                << x << ", scanline " << s;
+        }
+    }
+    file.pop_back();
+    EXPECT_EQ(DYGetPICFileDriver().Load(folder.Write("cut.pic", file), map), kFailed);
+}
+
 TEST(PICFileDriver, OffersItsPartsToOtherDecoders) {
     const std::uint8_t data[] = {0x81, 1, 2, 0, 3, 4, 5, 6, 7};
     CDYILStream stream(data, sizeof data);

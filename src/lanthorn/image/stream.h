@@ -2,36 +2,46 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
+#include <vector>
 
-#include "lanthorn/base/memory.h"
+#include "lanthorn/base/file.h"
 #include "lanthorn/base/text_view.h"
 
 namespace lanthorn {
 
-/// The input of an image decoder: a block of the caller's memory, or the bytes of a file.
+/// The input of an image decoder: a block of the caller's memory, or a file read a window at a time, so that a large
+/// image is never held twice.
 class CDYILStream {
 public:
     CDYILStream() = default;
     CDYILStream(const void* data, std::size_t size) : m_rest(static_cast<const std::uint8_t*>(data), size) {}
 
-    /// Reads the whole file. False, leaving the stream empty, when that fails.
+    /// False, leaving the stream empty, when the file cannot be opened for reading.
     bool Open(TextView fileName);
     void Close();
 
-    std::size_t GetRemaining() const { return m_rest.size(); }
+    std::size_t GetRemaining() const { return m_rest.size() + m_unread; }
     /// Copies as many of the bytes as remain, and returns the number of whole elements among them.
     std::size_t Read(void* destination, std::size_t elementSize, std::size_t count);
-    /// The next bytes in place. Null, and nothing is consumed, when fewer remain.
+    /// The next bytes in place, valid until the next call. Null, and nothing is consumed, when fewer remain or the
+    /// file no longer holds them.
     const std::uint8_t* Take(std::size_t size) {
-        if (size > m_rest.size()) return nullptr;
+        if (size > m_rest.size() && !Refill(size)) return nullptr;
         const std::uint8_t* first = m_rest.data();
         m_rest = m_rest.subspan(size);
         return first;
     }
 
 private:
-    PLXBlock<std::uint8_t[]> m_fileBytes;
+    /// Moves what is left of the window to its front and reads behind it until at least `size` bytes are there.
+    bool Refill(std::size_t size);
+
+    std::unique_ptr<DYFile> m_file;
+    std::vector<std::uint8_t> m_window;
+    /// What the file holds behind the window.
+    std::size_t m_unread = 0;
     std::span<const std::uint8_t> m_rest;
 };
 
