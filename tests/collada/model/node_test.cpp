@@ -160,6 +160,19 @@ TEST(COLLADAModel, AnInstanceOfADeletedModelIsLeftOutUntilItHasAnother) {
     EXPECT_EQ(XPathText(ExpectStableDocument(scene), R"(count(//*[@id="copy"]/*))"), "1");
 }
 
+TEST(COLLADAModel, AnInstanceThatTheNodeDoesNotShowFollowsItsTargetAndGoesWithIt) {
+    TestDocument scene(DocumentOf(VisualSceneOf(R"(<node id="a"/><node id="b"/>
+        <node id="both"><instance_node url="#a"/><instance_node url="#b"/></node>)")));
+    const std::string instances = R"(//*[@id="both"]/*[name()="instance_node"])";
+    scene.Model("b").SetName("renamed");
+    EXPECT_EQ(XPathText(ExpectStableDocument(scene), instances + "[2]/@url"), "#renamed");
+
+    scene.Root()->DeleteChild(&scene.Model("renamed"));
+    const std::string written = ExpectStableDocument(scene);
+    EXPECT_EQ(XPathText(written, Join("count(", instances, ")")), "1");
+    EXPECT_EQ(XPathText(written, instances + "/@url"), "#a");
+}
+
 TEST(COLLADAModel, InstancesThatWouldNeverEndGetNoReference) {
     TestDocument scene(DocumentOf(VisualSceneOf(R"(<node id="self"><instance_node url="#self"/></node>
         <node id="a"><node id="toB"><instance_node url="#b"/></node><node id="leaf"/></node>

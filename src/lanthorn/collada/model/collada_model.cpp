@@ -6,6 +6,7 @@
 #include "lanthorn/collada/model/document_names.h"
 #include "lanthorn/collada/model/node_parts.h"
 #include "lanthorn/collada/model/node_transform.h"
+#include "lanthorn/fileio/xml/collada_writer.h"
 #include "lanthorn/scene/animation/mixer.h"
 #include "lanthorn/scene/appearance/global_material.h"
 #include "lanthorn/scene/core/sync_steps.h"
@@ -96,6 +97,7 @@ int CSLCOLLADAModel::Synchronize() {
     steps.Then(Visibility(), "CSLVisibility::Synchronize");
     RemoveUnusedInstance();
     RemoveAbandonedPlacement();
+    LeaveOutHiddenInstancesOfTheGone();
     if (!RestoreKeptReferences()) steps.Then(Primitive(), "CSLPrimitive::Synchronize");
     // Both the base class and a primitive that stands on the node have put a bare name there.
     WriteID();
@@ -130,6 +132,16 @@ void CSLCOLLADAModel::RemoveAbandonedPlacement() {
         if (element && element.Get() != kept) Scene()->RemoveTemplate(element.Get());
     }
     m_placement.clear();
+}
+
+void CSLCOLLADAModel::AddHiddenInstance(CCOLLADATemplate& element, CSLModel& target) {
+    m_hiddenInstances.emplace_back(&element, &target);
+}
+
+void CSLCOLLADAModel::LeaveOutHiddenInstancesOfTheGone() {
+    for (const auto& [element, target] : m_hiddenInstances) {
+        if (element && !target) element->SetWriteCallback(WriteCOLLADANothing);
+    }
 }
 
 void CSLCOLLADAModel::ListTemplates(std::vector<CdotQELTemplate*>& templates) const {

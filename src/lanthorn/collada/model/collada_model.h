@@ -38,6 +38,8 @@ public:
     CCOLLADATemplate* Node() const;
     /// The node's first "instance_" child, which is the one that the model shows; null when there is none.
     CCOLLADATemplate* InstanceElement() const;
+    /// Notes an "instance_node" of the node that the model does not show. It is left out once that model is gone.
+    void AddHiddenInstance(CCOLLADATemplate& element, CSLModel& target);
     /// The first of this model and its descendants whose node has that "sid".
     CSLModel* FindModelBySID(TextView sid);
     /// Each model gets the other's transform, with its elements, curves and animation targets. The elements that
@@ -98,6 +100,7 @@ private:
     bool RestoreKeptReferences();
     void RemoveUnusedInstance();
     void RemoveAbandonedPlacement();
+    void LeaveOutHiddenInstancesOfTheGone();
 
     CCOLLADATemplate* BindingTechnique() const;
     void ReadMaterialBindings();
@@ -119,6 +122,7 @@ private:
     std::unique_ptr<DocumentNames> m_names;
 
     mutable Link<CCOLLADATemplate> m_instance;
+    std::vector<std::pair<Link<CCOLLADATemplate>, Link<CSLModel>>> m_hiddenInstances;
     TextMap m_targetsBySymbol;
     TextMap m_symbolsByTarget;
     NameMap<CCOLLADATemplate> m_bindingsByTarget;

@@ -146,10 +146,24 @@ private:
     std::unordered_map<const CCOLLADATemplate*, std::unordered_set<std::string>> m_movedSIDs;
 };
 
+/// A node shows its first instance only; the others stay as they were read, unless the node that they name goes.
+void NoteHiddenInstances(const std::vector<CSLModel*>& models, const SLLoadContext& context) {
+    for (CSLModel* model : models) {
+        auto* node = dynamic_cast<CSLCOLLADAModel*>(model);
+        if (!node || !node->Node()) continue;
+        const CdotQELTemplate* shown = node->InstanceElement();
+        for (CCOLLADATemplate* instance : node->Node()->Children("instance_node")) {
+            CSLModel* target = instance != shown ? context.FindModel(LocalID(instance->Attribute("url"))) : nullptr;
+            if (target) node->AddHiddenInstance(*instance, *target);
+        }
+    }
+}
+
 }  // namespace
 
 int ResolveNodeInstances(SLLoadContext& context) {
     const std::vector<CSLModel*> models = context.scene.Root()->Descendants();
+    NoteHiddenInstances(models, context);
     std::vector<CSLCOLLADAInstance*> instances = FindTargets(models, context);
     if (instances.empty()) return kOk;
     DropEndlessInstances(models, instances);
