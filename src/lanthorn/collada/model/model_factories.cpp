@@ -75,10 +75,11 @@ T* CSLCOLLADAModel::AddSelfPlaced(const char* defaultID) {
 }
 
 void CSLCOLLADAModel::NotePlacement(CSLPrimitive& placed, CCOLLADATemplate& element) {
-    auto& model = static_cast<CSLCOLLADAModel&>(*placed.ParentModel());
-    model.m_placed = &placed;
-    model.m_placement.emplace_back(&element);
-    if (!model.Template()) model.m_placement.emplace_back(ElementOf(&placed));
+    auto* model = dynamic_cast<CSLCOLLADAModel*>(placed.ParentModel());
+    if (!model) return;
+    model->m_placed = &placed;
+    model->m_placement.emplace_back(&element);
+    if (!model->Template()) model->m_placement.emplace_back(ElementOf(&placed));
 }
 
 CSLModel* CSLCOLLADAModel::AddCamera() {
