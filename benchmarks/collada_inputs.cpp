@@ -54,6 +54,19 @@ void WriteGeometry(std::ostream& out, int triangleCount) {
     out << "</p></triangles></mesh></geometry></library_geometries>\n";
 }
 
+std::array<float, 3> CornerPosition(int corner) {
+    return {corner == 1 ? 1.0f : 0.0f, corner == 2 ? 1.0f : 0.0f, 0};
+}
+
+void WriteTriangleGeometry(std::ostream& out, int number) {
+    const std::string id = "triangle" + std::to_string(number);
+    out << "<geometry id=\"" << id << "\"><mesh>\n";
+    WriteSource(out, (id + "-position").c_str(), "XYZ", CornerPosition, 3);
+    out << "<vertices id=\"" << id << "-vertices\"><input semantic=\"POSITION\" source=\"#" << id
+        << "-position\"/></vertices>\n<triangles count=\"1\"><input semantic=\"VERTEX\" source=\"#" << id
+        << "-vertices\" offset=\"0\"/><p>0 1 2</p></triangles></mesh></geometry>\n";
+}
+
 void WriteMaterials(std::ostream& out, int count) {
     out << "<library_effects>\n";
     for (int i = 0; i < count; ++i) {
@@ -81,6 +94,12 @@ void WriteDocument(std::ostream& out, int triangleCount, int nodeCount) {
     out << kClosing;
 }
 
+void WritePlacement(std::ostream& out, int object) {
+    const auto [position, turn, scaling] = Placement::Of(object);
+    out << "<translate>" << position[0] << ' ' << position[1] << ' ' << position[2] << "</translate><rotate>0 1 0 "
+        << turn << "</rotate><scale>" << scaling[0] << ' ' << scaling[1] << ' ' << scaling[2] << "</scale>";
+}
+
 }  // namespace
 
 std::string BigGridDocument() {
@@ -90,6 +109,42 @@ std::string BigGridDocument() {
 std::string ManyNodesDocument(int count) {
     return GeneratedFile("nodes" + std::to_string(count) + ".dae",
                          [=](std::ostream& out) { WriteDocument(out, 2, count); });
+}
+
+std::string GeometriesDocument(int count) {
+    return GeneratedFile("geometries" + std::to_string(count) + ".dae", [=](std::ostream& out) {
+        out << kOpening << "<library_geometries>\n";
+        for (int i = 0; i < count; ++i) WriteTriangleGeometry(out, i);
+        out << "</library_geometries>\n" << kSceneOpening;
+        for (int i = 0; i < count; ++i) {
+            out << "<node id=\"node" << i << "\" name=\"node" << i << "\">"
+                << "<instance_geometry url=\"#triangle" << i << "\"/></node>\n";
+        }
+        out << kClosing;
+    });
+}
+
+std::string PlacedModelsDocument(int count) {
+    return GeneratedFile("placed" + std::to_string(count) + ".dae", [=](std::ostream& out) {
+        out << kOpening << kSceneOpening;
+        for (int i = 0; i < count; ++i) {
+            out << "<node id=\"m" << i << "\" name=\"m" << i << "\">";
+            WritePlacement(out, i);
+            out << "</node>\n";
+        }
+        out << kClosing;
+    });
+}
+
+std::string PlainNodesDocument(int count) {
+    return GeneratedFile("plain" + std::to_string(count) + ".dae", [=](std::ostream& out) {
+        out << kOpening << kSceneOpening;
+        for (int i = 0; i < count; ++i) {
+            out << "<node id=\"node" << i << "\" name=\"node" << i << "\" sid=\"node" << i
+                << "\" type=\"NODE\"></node>\n";
+        }
+        out << kClosing;
+    });
 }
 
 }  // namespace lanthorn::bench

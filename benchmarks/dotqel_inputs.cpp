@@ -119,6 +119,24 @@ std::string BigGridBinary() {
     return GeneratedFile("grid-binary.qel", [](std::ostream& out) { WriteCompressed(out, BigGridText()); });
 }
 
+std::string PlacedModelsText(int count) {
+    // The pivots, their compensation and the neutral pose, which a placement leaves at zero.
+    constexpr int kUnplacedValues = 37;
+    return GeneratedFile("placed" + std::to_string(count) + ".qel", [=](std::ostream& out) {
+        out << kTextHeader;
+        for (int i = 0; i < count; ++i) {
+            const auto [position, turn, scaling] = Placement::Of(i);
+            out << "DY_Model MDL-m" << i << " { \n\tQEL_Transform { \n\t\t";
+            for (const float value : position) out << value << ", ";
+            out << 0.0f << ", " << turn << ", " << 0.0f << ", \"XYZ\", ";
+            for (const float value : scaling) out << value << ", ";
+            out << "0,\n\t\t";
+            for (int value = 0; value < kUnplacedValues; ++value) out << "0,";
+            out << "\n\t}\n}\n\n";
+        }
+    });
+}
+
 std::string RepeatedText(const std::string& name, const char* before, const char* repeated, int count,
                          const char* after) {
     return GeneratedFile(name + std::to_string(count) + ".qel", [&](std::ostream& out) {

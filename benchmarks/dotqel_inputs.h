@@ -14,6 +14,9 @@ std::string BigGridBinary();
 /// The same with 64 bones, and four weights for each vertex.
 std::string SkinnedBigGridText();
 
+/// That many empty 6.0 models "m<number>", each placed as `Placement` says.
+std::string PlacedModelsText(int count);
+
 /// A 6.0 text file whose body is `before`, `count` times `repeated`, and `after`.
 std::string RepeatedText(const std::string& name, const char* before, const char* repeated, int count,
                          const char* after);

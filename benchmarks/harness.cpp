@@ -25,6 +25,8 @@ constexpr int kRepeats = 5;
 constexpr int kAllocatorLimit = 256 * 1024;
 /// Makes the program the child that measures memory. The case's name and the scratch folder follow.
 constexpr std::string_view kChildOption = "--peak-memory";
+/// The case of a child that does nothing.
+constexpr const char* kIdleCase = "";
 
 std::filesystem::path& ScratchFolder() {
     static std::filesystem::path folder;
@@ -32,7 +34,7 @@ std::filesystem::path& ScratchFolder() {
 }
 
 std::map<std::string, std::function<Work()>>& Cases() {
-    static std::map<std::string, std::function<Work()>> cases;
+    static std::map<std::string, std::function<Work()>> cases{{kIdleCase, [] { return [] {}; }}};
     return cases;
 }
 
@@ -114,6 +116,10 @@ bool AddCase(const std::string& name, std::function<Work()> prepare, EPeakMemory
         ->Iterations(kRepeats)
         ->Unit(benchmark::kMillisecond);
     return true;
+}
+
+double IdleChildPeakMiB() {
+    return PeakMiBInChild(kIdleCase);
 }
 
 std::string ScratchPath(const std::string& name) {

@@ -18,6 +18,9 @@ enum class EPeakMemory {
 /// `prepare` is not timed: it generates inputs and returns the work that is. The result is for a static initialiser.
 bool AddCase(const std::string& name, std::function<Work()> prepare, EPeakMemory memory = EPeakMemory::kIgnore);
 
+/// The peak memory of a child that prepares and works nothing: what each measured peak includes.
+double IdleChildPeakMiB();
+
 /// A path in the folder that is deleted when the run ends.
 std::string ScratchPath(const std::string& name);
 

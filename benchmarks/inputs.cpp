@@ -45,4 +45,8 @@ std::array<int, 3> BigGrid::Triangle(int triangle) {
     return {corner + 1, corner + kSide, corner + kSide + 1};
 }
 
+Placement Placement::Of(int object) {
+    return {{static_cast<float>(object), 0, 0}, static_cast<float>(object % 360), {1, 1, 1}};
+}
+
 }  // namespace lanthorn::bench

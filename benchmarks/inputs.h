@@ -24,4 +24,14 @@ struct BigGrid {
     static std::array<int, 3> Triangle(int triangle);
 };
 
+/// Where the scenes of many small objects put their object of that number: along a line, each turned a little more.
+struct Placement {
+    std::array<float, 3> position;
+    /// Degrees about Y.
+    float turn;
+    std::array<float, 3> scaling;
+
+    static Placement Of(int object);
+};
+
 }  // namespace lanthorn::bench

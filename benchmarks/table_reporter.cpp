@@ -38,7 +38,12 @@ void TableReporter::ReportRuns(const std::vector<Run>& runs) {
         PrintRow(GetOutputStream(), name,
                  {Fixed(milliseconds, 1), Fixed(run.counters.at(kBareScans), 2),
                   peak == run.counters.end() ? "" : Fixed(peak->second, 0), Growth(name, milliseconds)});
+        m_figures[name] = {milliseconds, peak == run.counters.end() ? 0.0 : peak->second.value};
     }
+}
+
+void TableReporter::Finalize() {
+    PrintComparisons(GetOutputStream(), m_figures);
 }
 
 std::string TableReporter::Growth(const std::string& name, double milliseconds) {

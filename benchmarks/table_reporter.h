@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "peers.h"
+
 namespace lanthorn::bench {
 
 /// The counters that a case reports.
@@ -20,11 +22,14 @@ class TableReporter : public benchmark::BenchmarkReporter {
 public:
     bool ReportContext(const Context& context) override;
     void ReportRuns(const std::vector<Run>& runs) override;
+    /// Prints the comparison with the peers.
+    void Finalize() override;
 
 private:
     std::string Growth(const std::string& name, double milliseconds);
 
     std::map<std::string, double> m_lastSizeTimes;
+    std::map<std::string, Figures> m_figures;
 };
 
 }  // namespace lanthorn::bench
