@@ -120,16 +120,16 @@ bool ReadPackets(CDYILStream& stream, Layout& layout) {
     struct {
         std::uint8_t chained, bits, type, channels;
     } stored{};
-    // The format adds the channel bits up, so a channel that is named twice carries into its neighbour.
-    std::uint8_t channelSum = 0;
+    // Each packet names its channels by bits: a channel that two packets name is one channel, read twice.
+    std::uint8_t named = 0;
     do {
         if (layout.packets.size() == kMaxPackets) return false;
         if (stream.Read(&stored, sizeof stored, 1) != 1 || stored.bits != 8) return false;
         layout.packets.push_back({(stored.type & 0x0F) == kMixedRunLength, stored.channels});
-        channelSum += stored.channels;
+        named |= stored.channels;
     } while (stored.chained != 0);
-    layout.hasAlpha = (channelSum & kAlphaBit) != 0;
-    return (channelSum & kUnknownChannelBits) == 0;
+    layout.hasAlpha = (named & kAlphaBit) != 0;
+    return (named & kUnknownChannelBits) == 0;
 }
 
 /// The fewest bytes in which a packet can hold its part of a scanline.
