@@ -57,7 +57,7 @@ TEST(ImportedMesh, HasAChannelForEachListOfOneToFourFloats) {
         List("t2", R"("TEXCOORD" "FLOAT2" 2  9 9  .5 .25)") +
         List("t3", R"("TEXCOORD" "FLOAT3" 2  9 9 9  .5 .25 .125)") +
         List("t4", R"("TEXCOORD" "FLOAT4" 2  9 9 9 9  .1 .2 .3 .4)") +
-        List("c", R"("COLOR" "FLOAT4" 2  9 9 9 9  1 2 3 4)") + List("wide", R"("NORMAL" "FLOAT4" 2  9 9 9 5  6 7 9 9)");
+        List("c", R"("COLOR" "FLOAT4" 2  9 9 9 9  1 2 3 4)") + List("wide", R"("NORMAL" "FLOAT4" 2  9 9 9 9  5 6 7 8)");
     const auto root =
         ImportScene(Model("m", Mesh("m", lists, Triangle({"t1", "t2", "t3", "t4", "t5", "c", "wide"}, 1))));
 
@@ -105,13 +105,45 @@ TEST(ImportedMesh, ListsAClampedWeightForEveryEnvelopeThatHasADeformer) {
                 ElementsAre(Pair("b", 0.5), Pair("a", 0), Pair("b", 0), Pair("a", 0.25), Pair("b", 1), Pair("a", 0)));
 }
 
-TEST(ImportedMesh, IsEmptyWithoutShapeVertexListOrPositions) {
-    const std::string shape = R"(QEL_Shape { "ORDERED" )" + List("p", R"("POSITION" "FLOAT3" 1  1 2 3)") + "}";
-    const std::string vertices = R"(QEL_VertexList { 1 "position" 1 0 })";
-    for (const std::string& parts :
-         {shape, vertices, R"(QEL_Shape { "ORDERED" } )" + vertices, shape + R"( QEL_VertexList { 1 "other" 1 0 })"}) {
-        const auto root = ImportScene(Model("m", "QEL_Mesh MSH-m { " + parts + Triangle({}) + "}"));
-        EXPECT_TRUE(AsMesh(*root).Positions.empty() && AsMesh(*root).Geometry.empty()) << parts;
+TEST(ImportedMesh, ReadsTheValueOfEachElementOfAnIndexedShapeAfterItsIndex) {
+    const std::string shape = R"(QEL_Shape { "INDEXED" )" +
+                              List("position", R"("POSITION" "FLOAT4" 3  0 0 1 0  1 0 0 0  2 1 0 0)") +
+                              List("n", R"("NORMAL" "FLOAT4" 2  0 9 9 9  1 0 0 1)") +
+                              List("t", R"("TEXCOORD" "FLOAT3" 2  0 9 9  1 .5 .25)") + "} ";
+    const auto root =
+        ImportScene(Model("m", Join("QEL_Mesh MSH-m { ", shape, R"(QEL_VertexList { 1 "position" 3  1 2 0 })",
+                                    Triangle({"n", "t"}, 1), "}")));
+
+    const host::MeshContent& mesh = AsMesh(*root);
+    EXPECT_THAT(mesh.Positions, ElementsAre(Vector3{0, 0, 0}, Vector3{1, 0, 0}, Vector3{0, 1, 0}));
+    const auto& channels = mesh.Geometry.at(0).Channels;
+    ASSERT_THAT(channels, ElementsAre(IsChannel("Normal0"), IsChannel("TextureCoordinate0")));
+    EXPECT_THAT(ValuesOf<Vector3>(channels[0]), Each(Vector3{0, 0, 1}));
+    EXPECT_THAT(ValuesOf<Vector2>(channels[1]), Each(Vector2{0.5F, 0.75F}));
+}
+
+TEST(ImportedMesh, FindsItsPositionsByTheNameOfTheirListOrFailsByItsOwn) {
+    const auto mesh = [](TextView list, TextView vertices) {
+        return Model("m", Join(R"(QEL_Mesh MSH-skin { QEL_Shape { "ORDERED" )", list, "} ", vertices, " }"));
+    };
+    const std::string corners = List("corners", R"("POSITION" "FLOAT3" 2  1 2 3  4 5 6)");
+    const auto root = ImportScene(mesh(corners, R"(QEL_VertexList { 1 "Corners" 3  1 0 1 })"));
+    EXPECT_THAT(AsMesh(*root).Positions, ElementsAre(Vector3{4, 5, 6}, Vector3{1, 2, 3}, Vector3{4, 5, 6}));
+
+    const std::pair<std::string, const char*> failures[] = {
+        {mesh(corners, R"(QEL_VertexList { 1 "other" 1  0 })"),
+         "its vertex list has no column for the POSITION list \"corners\""},
+        {mesh(List("n", R"("NORMAL" "FLOAT3" 1  0 0 1)"), R"(QEL_VertexList { 1 "n" 1  0 })"),
+         "its vertices have no POSITION list"},
+        {Model("m", R"(QEL_Mesh MSH-skin { QEL_VertexList { 1 "position" 1  0 } })"),
+         "its vertices have no POSITION list"},
+    };
+    for (const auto& [scene, reason] : failures) {
+        EXPECT_THAT([&] { ImportScene(scene); }, ThrowsContentError(Join("mesh \"skin\": ", reason)));
+    }
+    for (const std::string& empty : {mesh(corners, ""), mesh("", R"(QEL_VertexList { 1 "position" 0 })")}) {
+        const auto imported = ImportScene(empty);
+        EXPECT_TRUE(AsMesh(*imported).Positions.empty() && AsMesh(*imported).Geometry.empty()) << empty;
     }
 }
 

@@ -19,7 +19,7 @@ using Influence = host::BoneWeightTable::Influence;
 
 constexpr int kNoChannel = -1;
 constexpr int kNoComponent = -1;
-/// Stands for the width that each list declares.
+/// Stands for the width that each list declares, less the index that an indexed shape puts first.
 constexpr int kOwnWidth = 0;
 constexpr std::size_t kMaxListsOfSemantic = host::MeshBuilder::kMaxVertexChannels;
 
@@ -27,7 +27,7 @@ constexpr std::size_t kMaxListsOfSemantic = host::MeshBuilder::kMaxVertexChannel
 struct Semantic {
     TextView name;
     std::string (*channelName)(int usageIndex);
-    /// The floats that are read for an element, and from one element to the next, even in a wider list.
+    /// The floats that are read for an element. A wider list keeps its own width from one element to the next.
     int width;
 };
 
@@ -55,7 +55,7 @@ struct AttributeReader {
     template <std::size_t kWidth>
     std::array<float, kWidth> At(std::size_t row) const {
         std::array<float, kWidth> element;
-        std::copy_n(values + kWidth * column[row], kWidth, element.begin());
+        std::copy_n(values + stride * static_cast<std::size_t>(column[row]), kWidth, element.begin());
         if constexpr (FlippedComponent(kWidth) != kNoComponent) {
             float& component = element[FlippedComponent(kWidth)];
             if (attribute.isTexCoord) component = static_cast<float>(1.0 - component);
@@ -64,7 +64,9 @@ struct AttributeReader {
     }
 
     Attribute attribute;
+    /// At the first float of the value that an element holds.
     const float* values;
+    std::size_t stride;
     Column column;
 };
 
@@ -76,15 +78,24 @@ float FractionOf(float percentage) {
 class MeshConverter {
 public:
     explicit MeshConverter(const CSLQELMesh& mesh)
-        : m_mesh(mesh), m_builder(host::MeshBuilder::StartMesh(CDYBCString2String(mesh.GetName()))) {
+        : m_mesh(mesh),
+          m_builder(host::MeshBuilder::StartMesh(CDYBCString2String(mesh.GetName()))),
+          m_indexWidth(mesh.QELShape() && mesh.QELShape()->GetShapeType() == EQELShapeType::kIndexed ? 1 : 0) {
         m_builder.SwapWindingOrder = true;
     }
 
-    /// False when the mesh has no shape, no vertex list, or no positions.
+    /// False when the mesh has no vertices. Throws when it has vertices without positions.
     bool CreatePositions() {
+        const CSLQELVertexList* vertices = m_mesh.QELVertexList();
+        if (!vertices || vertices->GetCount() == 0) return false;
         const AttributeList* list = m_mesh.QELShape() ? m_mesh.QELShape()->GetVertexPositionList() : nullptr;
-        const auto* column = m_mesh.QELVertexList() ? m_mesh.QELVertexList()->GetAttributeByName("position") : nullptr;
-        if (!list || !column) return false;
+        if (!list) m_builder.Fail("its vertices have no POSITION list");
+        // The column bears the name of the list, which is "position" in every file written so far.
+        const auto* column = vertices->GetAttributeByName("position");
+        if (!column) column = vertices->GetAttributeByName(list->GetName());
+        if (!column) {
+            m_builder.Fail(Join("its vertex list has no column for the POSITION list \"", list->GetName(), "\""));
+        }
 
         const AttributeReader positions = Bind({list, 3}, column->Records());
         m_vertexCount = positions.column.size();
@@ -107,7 +118,8 @@ public:
                         Join("there are more than ", FormatInt(kMaxListsOfSemantic), " ", semantic.name, " lists"));
                 }
                 const bool isTexCoord = semantic.width == kOwnWidth;
-                const int width = isTexCoord ? static_cast<int>(list->GetAttributeType()) : semantic.width;
+                const int width =
+                    isTexCoord ? static_cast<int>(list->GetAttributeType()) - m_indexWidth : semantic.width;
                 const int channel = CreateChannel(semantic.channelName(static_cast<int>(attributes.size())), width);
                 attributes.push_back({list, width, isTexCoord, channel});
             }
@@ -189,12 +201,13 @@ private:
         const AttributeList& list = *attribute.list;
         const std::string description = Join("the ", list.GetSemantic(), " list \"", list.GetName(), "\"");
         const int storedWidth = static_cast<int>(list.GetAttributeType());
-        if (storedWidth < attribute.width && !column.empty()) {
-            m_builder.Fail(Join(description, " is too narrow: ", FormatInt(attribute.width),
+        if (storedWidth < m_indexWidth + attribute.width && !column.empty()) {
+            m_builder.Fail(Join(description, " is too narrow: ", FormatInt(m_indexWidth + attribute.width),
                                 " floats an element are needed, and it has ", FormatInt(storedWidth)));
         }
         RequireWithin(column, list.GetCount(), description);
-        return {attribute, list.GetAttributeArray().ArrayPtr(), column};
+        return {attribute, list.GetAttributeArray().ArrayPtr() + m_indexWidth, static_cast<std::size_t>(storedWidth),
+                column};
     }
 
     void RequireWithin(Column indexes, std::size_t count, TextView list) const {
@@ -221,6 +234,8 @@ private:
 
     const CSLQELMesh& m_mesh;
     host::MeshBuilder m_builder;
+    /// An indexed shape starts each element with the index of the value that it holds.
+    int m_indexWidth;
     std::size_t m_vertexCount = 0;
     /// For each semantic, its lists in the shape's order.
     std::vector<std::vector<Attribute>> m_attributes;
