@@ -1,4 +1,5 @@
 #include "pipeline/imported_scene.h"
+#include "support/files.h"
 
 namespace lanthorn::test {
 namespace {
@@ -93,6 +94,23 @@ TEST(ImportedAnimation, AppliesWhatItCanOfAnActionAlsoToTheMixersOwnModel) {
     EXPECT_THAT(Poses(Animation(*root, "a"), "rig"), ElementsAre(Pose(0, 3, 4)));
     EXPECT_THAT(Poses(Animation(*root, "a"), "arm"),
                 ElementsAre(Pose(0, 0, 0), Pose(1'000'000, 2, 0), Pose(2'000'000, 2, 0)));
+}
+
+TEST(ImportedAnimation, FindsTheMixersModelByItsNameAndWarnsOfAModelOutsideItsTree) {
+    const std::string curves = Curve("rig.kine.local.posx", {{"1", 3}}) + Curve("aside.kine.local.posx", {{"1", 5}}) +
+                               R"(QEL_StaticValues { 1 "aside.kine.local.posy" 6 })";
+    const std::string body = kTenFramesASecond + Null("top", Model("rig", Mixer(Action("a", curves))) + Model("aside"));
+    host::BuildContext context;
+    const auto root = LT4XNA::Importer().Import(ScratchFolder().Write("scene.qel", Join(kSceneHeader, body)), context);
+
+    ASSERT_TRUE(root);
+    EXPECT_THAT(Poses(Animation(*root, "a"), "rig"), ElementsAre(Pose(0, 3, 0)));
+    EXPECT_THAT(Poses(Animation(*root, "a"), "aside"), ElementsAre(Pose(0, 0, 0)));
+    const auto skipped = [](const char* path) {
+        return Join(R"(action "a": the curve of ")", path,
+                    R"(" is skipped, because "aside" lies outside the tree of the mixer's model "rig")");
+    };
+    EXPECT_THAT(context.GetProblems(), ElementsAre(skipped("aside.kine.local.posx"), skipped("aside.kine.local.posy")));
 }
 
 TEST(ImportedAnimation, AsksOnlyTheMixerOfTheFirstModelWithoutAPrimitive) {

@@ -66,6 +66,7 @@ std::unique_ptr<host::NodeContent> Importer::Import(const std::string& filename,
         ~EndOnExit() { importer.EndImport(); }
     } const end{*this};
 
+    m_Context = &context;
     CDYBCString path;
     String2CDYBCString(filename, path);
     m_pPLXScene = CreateReportingScene(context);
@@ -88,6 +89,7 @@ void Importer::EndImport() {
     m_Trees.clear();
     if (m_pPLXScene) m_pPLXScene->Close();
     m_pPLXScene.reset();
+    m_Context = nullptr;
 }
 
 std::string Importer::BuildAbsolutePath(const CSLScene& scene, TextView relativePath) {

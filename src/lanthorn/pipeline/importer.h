@@ -88,12 +88,14 @@ private:
                                                host::AnimationContent& animation);
     static void RemoveNodeAnimation(const CSLModel& model);
     void ApplyAction(CSLModel& model, const lanthorn::CSLAction& action);
-    /// Null when the path names no parameter of a transform, or one that has a curve.
-    lanthorn::CSLFCurve* CreateActionCurve(CSLModel& model, lanthorn::TextView path,
+    /// Null when the path names no parameter of a transform in the mixer's tree, or one that has a curve. Reports a
+    /// path that names a model outside that tree.
+    lanthorn::CSLFCurve* CreateActionCurve(CSLModel& model, const lanthorn::CSLAction& action, lanthorn::TextView path,
                                            lanthorn::EFCurveInterpolationType interpolation);
     void RestoreLoadedValues();
 
     std::unique_ptr<lanthorn::CSLScene> m_pPLXScene;
+    host::BuildContext* m_Context = nullptr;
     /// The first node that was created.
     host::NodeContent* m_Root = nullptr;
     /// Owns the nodes without a parent, of which the root is one.

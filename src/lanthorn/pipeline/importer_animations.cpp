@@ -83,7 +83,8 @@ struct ActionTarget {
     CSLAnimatableType* parameter = nullptr;
 };
 
-/// A path that starts at the transform, with or without the dot, means the mixer's own model.
+/// A path that starts at the transform, with or without the dot, or at the model's own name, means the mixer's own
+/// model. Other paths name a model below it; the model of a path that names one elsewhere has no parameter.
 ActionTarget FindTarget(CSLModel& mixerModel, TextView path) {
     if (const TextView own = path.WithoutPrefix("."); own.starts_with(kLocalTransform.substr(1))) {
         return {&mixerModel, mixerModel.ParameterFromName(own)};
@@ -91,7 +92,9 @@ ActionTarget FindTarget(CSLModel& mixerModel, TextView path) {
     const std::size_t nameLength = path.find(kLocalTransform);
     if (nameLength == TextView::npos) return {};
     const CSLScene& scene = *mixerModel.Scene();
-    return {scene.FindModel(path.substr(0, nameLength)), scene.FindParameter(Join(mixerModel.GetName(), ".", path))};
+    CSLModel* model = scene.FindModel(path.substr(0, nameLength));
+    if (model == &mixerModel) return {model, model->ParameterFromName(path.substr(nameLength + 1))};
+    return {model, scene.FindParameter(Join(mixerModel.GetName(), ".", path))};
 }
 
 }  // namespace
@@ -177,24 +180,30 @@ void Importer::RemoveNodeAnimation(const CSLModel& model) {
 
 void Importer::ApplyAction(CSLModel& model, const CSLAction& action) {
     for (const CSLActionFCurve* source : action.GetAnimationList()) {
-        CSLFCurve* curve = CreateActionCurve(model, source->GetParameterQELPath(), source->GetInterpolationType());
+        CSLFCurve* curve =
+            CreateActionCurve(model, action, source->GetParameterQELPath(), source->GetInterpolationType());
         if (curve) curve->AppendKeysOf(*source);
     }
     for (const CSLStaticValue* value : action.GetStaticValueList()) {
-        CSLFCurve* curve = CreateActionCurve(model, value->GetParameterName(), EFCurveInterpolationType::kConstant);
+        CSLFCurve* curve =
+            CreateActionCurve(model, action, value->GetParameterName(), EFCurveInterpolationType::kConstant);
         if (curve) curve->GetConstantKeyList()->Add({0, value->GetValue()});
     }
 }
 
-CSLFCurve* Importer::CreateActionCurve(CSLModel& model, TextView path, EFCurveInterpolationType interpolation) {
+CSLFCurve* Importer::CreateActionCurve(CSLModel& model, const CSLAction& action, TextView path,
+                                       EFCurveInterpolationType interpolation) {
     const auto [target, parameter] = FindTarget(model, path);
+    if (target && target != &model && !CSLModel::IsDescendant(&model, target)) {
+        m_Context->ReportProblem(Join("action \"", action.GetName(), "\": the curve of \"", path,
+                                      "\" is skipped, because \"", target->GetName(),
+                                      "\" lies outside the tree of the mixer's model \"", model.GetName(), "\""));
+        return nullptr;
+    }
     if (!target || !parameter || !target->QELTransform()) return nullptr;
     CSLFCurve* curve = target->QELTransform()->CreateFCurve(parameter->GetName(), interpolation);
     CdotQELParam* driven = curve ? curve->GetParameter()->ParameterReference() : nullptr;
-    // A curve outside the mixer's tree is never removed, and goes on setting its value.
-    if (driven && (target == &model || CSLModel::IsDescendant(&model, target))) {
-        m_LoadedValues.push_back({driven, driven->GetValue()});
-    }
+    if (driven) m_LoadedValues.push_back({driven, driven->GetValue()});
     return curve;
 }
 
