@@ -44,16 +44,25 @@ std::string Normalized(std::string_view document) {
 }  // namespace
 
 TestDocument::TestDocument() {
+    CollectWarnings();
     RequireOk(Create(1, 41, EFileFormat::kCOLLADA), "Create");
 }
 
 TestDocument::TestDocument(std::string_view text) {
+    CollectWarnings();
     SetParserMessageCallback([this](const char* message, EParserMessageLevel level) {
         if (level != EParserMessageLevel::kInfo) errors.emplace_back(TextView(message).Trimmed());
     });
     const int opened = Open(ScratchFolder().Write("scene.dae", text));
     RequireOk(opened, Join("Open ", errors.empty() ? "" : errors.front()));
     RequireOk(Read(), "Read");
+}
+
+void TestDocument::CollectWarnings() {
+    MessageHandler()->SetCallback(EMessageLevel::kWarning, [this](CSLMessageHandler&, EMessageLevel, const char* text) {
+        warnings.emplace_back(text);
+        return true;
+    });
 }
 
 std::string TestDocument::Written() {

@@ -29,6 +29,11 @@ public:
 
     /// What the parser's message callback received above the level of information.
     std::vector<std::string> errors;
+    /// What the scene's message handler received as warnings, which it does not print.
+    std::vector<std::string> warnings;
+
+private:
+    void CollectWarnings();
 };
 
 /// A whole document around these children of the root.

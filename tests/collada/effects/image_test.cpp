@@ -77,5 +77,23 @@ TEST(LoadedImage, ReferencesFollowItsName) {
     EXPECT_EQ(At(ExpectStableDocument(scene), kNames), "oakoakoakwood");
 }
 
+TEST(LoadedImage, AnImageOfAnEffectJoinsTheImageLibraryThatTheDocumentLacks) {
+    const char* image = R"(<image id="bark"><init_from>bark.png</init_from></image>)";
+    const char* slots = R"(<diffuse><texture texture="bark" texcoord="a"/></diffuse>)";
+    for (const std::string& effect : {PhongOf(slots, image), Join(image, PhongOf(slots))}) {
+        SCOPED_TRACE(effect);
+        TestDocument scene(DocumentOf(PaintOf(effect)));
+        ASSERT_NE(scene.GetImageLibrary(), nullptr);
+        ASSERT_EQ(scene.GetImageLibrary()->GetImageCount(), 1);
+        EXPECT_EQ(Join(FirstImage(scene).GetName(), " ", FirstImage(scene).GetSourceFile()), "bark bark.png");
+        const CSLShaderConnectionPoint& diffuse = *ShaderOf(scene).GetConnectionPointList()[0];
+        EXPECT_EQ(diffuse.GetShader()->GetConnectionPointList()[0]->GetImage(), "bark");
+
+        const std::string written = ExpectStableDocument(scene);
+        EXPECT_EQ(At(written, "concat(count(//library_images), count(//image), //effect//image/init_from)"),
+                  "01bark.png");
+    }
+}
+
 }  // namespace
 }  // namespace lanthorn::test

@@ -6,6 +6,7 @@
 #include "lanthorn/scene/appearance/global_material.h"
 #include "lanthorn/scene/appearance/material_library.h"
 #include "support/files.h"
+#include "support/xmllint.h"
 
 namespace lanthorn::test {
 namespace {
@@ -50,6 +51,56 @@ TEST(MeshReading, SplitsTuplesByOffsetInEveryKindOfList) {
 
     EXPECT_EQ(mesh.QELShape()->GetFirstTexCoordList()->GetAttributeType(), EAttributeType::kFloat2);
     EXPECT_EQ(scene.errors, std::vector<std::string>());
+    EXPECT_EQ(scene.warnings, std::vector<std::string>());
+}
+
+TEST(MeshReading, WarnsOfWhatTheMeshLeavesOutOrReadsOtherwiseThanMeant) {
+    const std::string vertices = "<vertices id='v'><input semantic='POSITION' source='#pos'/></vertices>";
+    const std::string triangle = Join("<triangles count='1'>", InputsAt(0, 1, 1), "<p>0 0 1 1 2 0</p></triangles>");
+    const struct {
+        std::string mesh;
+        std::string nodes;
+        Floats positions;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {Join(Square(), "<tristrips count='1'><input semantic='VERTEX' source='#v' offset='0'/><p>0 1 2 3</p>",
+              "</tristrips><trifans count='1'><input semantic='VERTEX' source='#v' offset='0'/><p>0 1 2</p></trifans>"),
+         InstanceNode("a"),
+         {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0},
+         {R"(The "tristrips" of geometry "g" are not in its mesh.)",
+          R"(The "trifans" of geometry "g" are not in its mesh.)"}},
+        {Join(Square(), "<polygons count='2'>", InputsAt(0, 1, 1), "<p>0 0 1 1 2 0</p>",
+              "<ph><p>0 0 1 0 2 0 3 0</p><h>0 0 1 0 2 0</h></ph></polygons>"),
+         InstanceNode("a"),
+         {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0},
+         {R"(The "ph" polygons of "polygons" in geometry "g" are not in its mesh.)"}},
+        {Join(SourceOf("pos", "XYZ", 1, "1 2 3 4"), vertices),
+         InstanceNode("a"),
+         {1, 2, 3},
+         {R"(The "float_array" "pos-array" holds more numbers than its count of 3, and only those are read.)"}},
+        {Join(SourceOf("pos", "XYZ", 1, "0,5 1"), vertices),
+         InstanceNode("a"),
+         {0, 5, 1},
+         {R"(The "float_array" "pos-array" has a comma between digits, which is read as two numbers and not as a )"
+          "decimal comma."}},
+        {Join(Square(), triangle),
+         "<node id='a'><instance_geometry url='#g'/><instance_geometry url='#g'/></node>",
+         {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0},
+         {R"(Node "a" shows only its first instance, and not its "instance_geometry" of "#g".)"}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.mesh);
+        const TestDocument scene(MeshDocument(row.mesh, row.nodes));
+        const auto& mesh = scene.PrimitiveOf<CSLCOLLADAMesh>("a");
+        EXPECT_EQ(ValuesOf(mesh.QELShape()->GetVertexPositionList()->GetAttributeArray()), row.positions);
+        EXPECT_EQ(scene.warnings, row.warnings);
+    }
+
+    // What is left out stays in the document.
+    TestDocument scene(MeshDocument(cases[0].mesh));
+    EXPECT_EQ(
+        XPathText(ExpectStableDocument(scene), R"(count(//*[local-name()="tristrips" or local-name()="trifans"]))"),
+        "2");
 }
 
 TEST(MeshReading, MatchesSourcesByTheirWholeIdAndSkipsTheFirstNormalOfTheVertices) {

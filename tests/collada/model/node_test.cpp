@@ -109,6 +109,8 @@ TEST(COLLADAModel, OnlyTheFirstInstanceOfANodeCountsAndAMissingTargetIsKept) {
     EXPECT_EQ(KeptReferenceURL(scene.Model("light"), kLightReference), "other.dae#bulb");
     EXPECT_EQ(KeptReferenceURL(scene.Model("node"), kNodeReference), "other.dae#both");
     EXPECT_EQ(scene.Model("node").Primitive(), nullptr);
+    EXPECT_THAT(scene.warnings,
+                ElementsAre(R"(Node "both" shows only its first instance, and not its "instance_light" of "#bulb".)"));
 
     ASSERT_EQ(scene.Read(), kOk);
     scene.Model("dimmed").ConnectPrimitive(nullptr);

@@ -6,6 +6,7 @@
 #include "lanthorn/base/number_text.h"
 #include "lanthorn/collada/document/collada_scene.h"
 #include "lanthorn/collada/document/elements.h"
+#include "lanthorn/collada/document/warnings.h"
 #include "lanthorn/collada/geometry/collada_mesh.h"
 #include "lanthorn/collada/geometry/geometry_table.h"
 #include "lanthorn/collada/geometry/inputs.h"
@@ -61,6 +62,7 @@ SharedGeometry::SharedGeometry(const CSLCOLLADAMesh& first, CCOLLADATemplate& ge
     ReadShape(first.ParentModel(), *m_mesh->ParentElement());
     ReadVertices(first.ParentModel());
     ReadFaces();
+    WarnOfOtherFaces();
 }
 
 void SharedGeometry::ReadShape(CSLModel* model, CCOLLADATemplate& geometry) {
@@ -102,6 +104,18 @@ void SharedGeometry::ReadFaces() {
         if (!FaceElement::IsFaceElement(*child) || !Table().Afford(cost)) continue;
         auto faces = std::make_unique<FaceElement>(m_scene, *child);
         if (faces->Read(Shape(), vertexCount)) m_faces.push_back(std::move(faces));
+    }
+}
+
+void SharedGeometry::WarnOfOtherFaces() const {
+    const std::string geometry = Quoted(m_geometry->Attribute("id"));
+    for (const char* name : {"tristrips", "trifans"}) {
+        if (m_mesh->Child(name))
+            Warn(m_scene, Join("The \"", name, "\" of geometry ", geometry, " are not in its mesh."));
+    }
+    const std::vector<CCOLLADATemplate*> polygons = m_mesh->Children("polygons");
+    if (std::ranges::any_of(polygons, [](const CCOLLADATemplate* element) { return element->Child("ph"); })) {
+        Warn(m_scene, Join("The \"ph\" polygons of \"polygons\" in geometry ", geometry, " are not in its mesh."));
     }
 }
 

@@ -43,6 +43,8 @@ private:
     void ReadShape(CSLModel* model, CCOLLADATemplate& geometry);
     void ReadVertices(CSLModel* model);
     void ReadFaces();
+    /// Of faces that the document holds and the meshes leave out.
+    void WarnOfOtherFaces() const;
     void ReportLostEdits() const;
     void WriteVertices();
     void WriteSymbols();

@@ -3,6 +3,7 @@
 #include "lanthorn/base/trace.h"
 #include "lanthorn/collada/document/elements.h"
 #include "lanthorn/collada/document/product_elements.h"
+#include "lanthorn/collada/document/warnings.h"
 #include "lanthorn/collada/geometry/geometry_table.h"
 
 namespace lanthorn {
@@ -86,6 +87,7 @@ int CSLCOLLADAScene::RegisterAllCallbacks() {
 
 int CSLCOLLADAScene::PopulateScene() {
     if (!m_root || !m_document) return kFailed;
+    for (const std::string& warning : Parser()->ReadWarnings()) Warn(*this, warning);
     DocumentLoad load(*this, *DocumentRoot());
     SLLoadContext context(*this, load);
 

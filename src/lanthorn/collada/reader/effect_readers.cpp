@@ -51,7 +51,9 @@ CSLTemplate* ReadImageLibrary(CCOLLADATemplate& element, SLLoadContext& context)
     return context.imageLibrary.Get();
 }
 
+/// A document may have images in its effects only, and then the scene makes the library that they join.
 CSLImage* AddImage(CCOLLADATemplate& element, SLLoadContext& context) {
+    if (!context.imageLibrary) context.imageLibrary = context.scene.AddImageLibrary();
     if (!context.imageLibrary) return nullptr;
     return context.imageLibrary->ConnectImage(
         std::make_unique<LoadedImage>(&context.scene, context.model.Get(), element));

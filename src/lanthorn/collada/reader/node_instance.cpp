@@ -2,6 +2,7 @@
 
 #include "lanthorn/collada/document/elements.h"
 #include "lanthorn/collada/document/kept_references.h"
+#include "lanthorn/collada/document/warnings.h"
 #include "lanthorn/collada/geometry/geometry_table.h"
 #include "lanthorn/collada/model/collada_camera.h"
 #include "lanthorn/collada/model/collada_instance.h"
@@ -80,12 +81,23 @@ CSLPrimitive* ReadSharedPrimitive(const CCOLLADATemplate& instance, const SLLoad
     return model->ConnectPrimitive(std::move(primitive));
 }
 
+/// A model has one primitive, so a node shows one instance.
+void WarnOfHiddenInstance(const CCOLLADATemplate& node, const CCOLLADATemplate& instance, CSLScene& scene) {
+    const TextView id = node.Attribute("id");
+    Warn(scene, Join("Node ", Quoted(id.empty() ? node.Attribute("name") : id),
+                     " shows only its first instance, and not its \"", instance.TypeName(), "\" of ",
+                     Quoted(instance.Attribute("url")), "."));
+}
+
 }  // namespace
 
 CSLCOLLADAModel* AcceptInstance(const CCOLLADATemplate& instance, const SLLoadContext& context) {
     auto* model = dynamic_cast<CSLCOLLADAModel*>(context.model.Get());
     if (!model || !model->Node() || instance.GetParent() != model->Node()) return nullptr;
-    if (model->InstanceElement() != &instance) return nullptr;
+    if (model->InstanceElement() != &instance) {
+        WarnOfHiddenInstance(*model->Node(), instance, context.scene);
+        return nullptr;
+    }
     model->Node()->InstancedName().SetText(LocalID(instance.Attribute("url")));
     return model;
 }

@@ -8,7 +8,8 @@ namespace lanthorn {
 class CSLCOLLADAModel;
 
 /// The model that shows the instance: the current one, provided that the element is the first instance in its node.
-/// Null otherwise, and the reader is then to ignore the element. Records the id that the "url" names as the node's
+/// Null otherwise, and the reader is then to ignore the element; for a further instance of the node, the scene
+/// warns that it is not shown. Records the id that the "url" names as the node's
 /// `InstancedName`, which stays if the model gets a primitive.
 CSLCOLLADAModel* AcceptInstance(const CCOLLADATemplate& instance, const SLLoadContext& context);
 

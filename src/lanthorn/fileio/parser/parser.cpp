@@ -194,6 +194,7 @@ int CQELParser::CloseFilterChain() {
 int CQELParser::Read() {
     if (m_state != EState::kReading) return kFailed;
     m_error = kOk;
+    m_readWarnings.clear();
     if (m_format == EFileFormat::kCOLLADA) return ParseCOLLADA();
 
     m_unsupported.Clear();

@@ -98,6 +98,9 @@ public:
     void ReportFileMessage(TextView label, EParserMessageLevel level) const;
     /// Reports the line of dashes that frames an error.
     void ReportSeparator() const;
+    /// What the last read of a COLLADA document found damaged, and read on as best it could: one text each, for the
+    /// scene to pass on as warnings.
+    std::vector<std::string>& ReadWarnings() { return m_readWarnings; }
     /// The hook is called before each template is read.
     void SetTemplateHook(TemplateHook hook);
     const TemplateHook& GetTemplateHook() const { return m_templateHook; }
@@ -300,6 +303,7 @@ private:
 
     CdotQELTemplates m_roots;
     CdotQELTemplates m_unsupported;
+    std::vector<std::string> m_readWarnings;
     CdotQELTemplates m_extraDefinitions;
     std::unique_ptr<TemplateSchema> m_schema;
 

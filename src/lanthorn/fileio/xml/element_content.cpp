@@ -83,8 +83,9 @@ int ScanList(std::string_view& text, std::span<Element> out) {
     return static_cast<int>(count);
 }
 
+/// Consumes the text as far as it reads.
 template <typename Element>
-TinyVariant ReadExactly(EVariantType type, std::string_view text, int count) {
+TinyVariant ReadExactly(EVariantType type, std::string_view& text, int count) {
     TinyVariant array(type);
     if (!array.Resize(std::max(count, 0))) throw std::bad_alloc();
     ScanList(text, array.Elements<Element>());
@@ -92,7 +93,7 @@ TinyVariant ReadExactly(EVariantType type, std::string_view text, int count) {
 }
 
 template <typename Element>
-TinyVariant ReadAll(EVariantType type, std::string_view text) {
+TinyVariant ReadAll(EVariantType type, std::string_view& text) {
     TinyVariant array(type);
     std::array<Element, 1024> batch;
     while (const int added = ScanList<Element>(text, batch)) {
@@ -105,8 +106,9 @@ TinyVariant ReadAll(EVariantType type, std::string_view text) {
     return array;
 }
 
+/// Consumes the text as far as it reads.
 template <typename Element>
-TinyVariant ReadList(EVariantType type, TextView text, int& count) {
+TinyVariant ReadList(EVariantType type, std::string_view& text, int& count) {
     TinyVariant array = count < 1 ? ReadAll<Element>(type, text) : ReadExactly<Element>(type, text, count);
     count = array.Count();
     return array;
@@ -132,8 +134,39 @@ int CountToRead(const CCOLLADATemplate& element) {
     return count > kLongestSplit && CQELParser::GetCOLLADAValueCount(element) > 1 ? kLongestSplit : count;
 }
 
-void ReadTypedContent(CCOLLADATemplate& element, ECOLLADAValueType code, TextView text) {
-    const int count = element.AddParameter(nullptr, ConvertText(code, text, CountToRead(element)))->GetValue().Count();
+/// A comma separates numbers in a list, but one between two digits was more likely meant as a decimal comma.
+bool HasCommaBetweenDigits(std::string_view text) {
+    const auto isDigit = [](char byte) { return byte >= '0' && byte <= '9'; };
+    for (std::size_t at = text.find(','); at != std::string_view::npos; at = text.find(',', at + 1)) {
+        if (at > 0 && at + 1 < text.size() && isDigit(text[at - 1]) && isDigit(text[at + 1])) return true;
+    }
+    return false;
+}
+
+/// Reads what the count backs, and notes for the scene what the writer of the text may have meant otherwise.
+TinyVariant ReadFloatArray(CQELParser& parser, const CCOLLADATemplate& element, TextView text) {
+    constexpr std::size_t kLongestID = 200;
+    int count = CountToRead(element);
+    std::string_view rest = text;
+    TinyVariant values = ReadList<float>(EVariantType::kFloatArray, rest, count);
+
+    const std::string name = Join("\"float_array\" \"", element.Attribute("id").substr(0, kLongestID), "\"");
+    if (!std::ranges::all_of(rest, IsListSeparator)) {
+        parser.ReadWarnings().push_back(Join("The ", name, " holds more numbers than its count of ", FormatInt(count),
+                                             ", and only those are read."));
+    }
+    if (HasCommaBetweenDigits(text)) {
+        parser.ReadWarnings().push_back(Join(
+            "The ", name, " has a comma between digits, which is read as two numbers and not as a decimal comma."));
+    }
+    return values;
+}
+
+void ReadTypedContent(CQELParser& parser, CCOLLADATemplate& element, ECOLLADAValueType code, TextView text) {
+    TinyVariant values = code == kListOfFloats && element.IsNamed("float_array")
+                             ? ReadFloatArray(parser, element, text)
+                             : ConvertText(code, text, CountToRead(element));
+    const int count = element.AddParameter(nullptr, std::move(values))->GetValue().Count();
     const bool isColor = code == kListOfFloats && element.IsNamed("color") && (count == 3 || count == 4);
     CQELParser::SplitFloatArrayParameter(element.Params(), isColor ? count : CQELParser::GetCOLLADAValueCount(element));
 }
@@ -164,7 +197,7 @@ int DeclaredValueCount(const CCOLLADATemplate& element) {
 
 void ReadElementContent(CQELParser& parser, CCOLLADATemplate& element, TextView text) {
     if (const ECOLLADAValueType code = CQELParser::GetCOLLADAValueType(element); code != kUnknown) {
-        ReadTypedContent(element, code, text);
+        ReadTypedContent(parser, element, code, text);
     } else if (const CdotQELTemplate* definition = parser.FindDefinition(element.TypeName());
                definition && definition->GetReadCallback() == ReadTemplateGeneric) {
         ReadDefinedContent(parser, *definition, element, text);
@@ -174,23 +207,28 @@ void ReadElementContent(CQELParser& parser, CCOLLADATemplate& element, TextView 
 }
 
 TinyVariant CQELParser::TextToFloatArray(TextView text, int& count) {
-    return ReadList<float>(EVariantType::kFloatArray, text, count);
+    std::string_view rest = text;
+    return ReadList<float>(EVariantType::kFloatArray, rest, count);
 }
 
 TinyVariant CQELParser::TextToIntegerArray(TextView text, int& count) {
-    return ReadList<std::int32_t>(EVariantType::kIntArray, text, count);
+    std::string_view rest = text;
+    return ReadList<std::int32_t>(EVariantType::kIntArray, rest, count);
 }
 
 TinyVariant CQELParser::TextToFixedFloatArray(TextView text, int count) {
-    return ReadExactly<float>(EVariantType::kFloatArray, text, count);
+    std::string_view rest = text;
+    return ReadExactly<float>(EVariantType::kFloatArray, rest, count);
 }
 
 TinyVariant CQELParser::TextToFixedIntegerArray(TextView text, int count) {
-    return ReadExactly<std::int32_t>(EVariantType::kIntArray, text, count);
+    std::string_view rest = text;
+    return ReadExactly<std::int32_t>(EVariantType::kIntArray, rest, count);
 }
 
 TinyVariant CQELParser::TextToFixedBoolArray(TextView text, int count) {
-    return ReadExactly<std::int16_t>(EVariantType::kBoolArray, text, count);
+    std::string_view rest = text;
+    return ReadExactly<std::int16_t>(EVariantType::kBoolArray, rest, count);
 }
 
 int CQELParser::GetCountAttribute(const CCOLLADATemplate& element) {
