@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "collada/animation/test_animations.h"
@@ -8,6 +9,11 @@
 
 namespace lanthorn::test {
 namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
 
 using enum EFCurveInterpolationType;
 using Numbers = std::vector<float>;
@@ -20,8 +26,10 @@ TEST(ChannelReading, NamesAndTangentsGiveTheKeys) {
         Numbers numbers;
     } cases[] = {
         {"no names", {}, kLinear, {0, 1, 10, 3}},
-        {"unknown names", {.names = "STEP STEP"}, kLinear, {0, 1, 10, 3}},
-        {"constant", {.names = "CONSTANT CONSTANT"}, kConstant, {0, 1, 10, 3}},
+        {"unknown names", {.names = "SMOOTH SMOOTH"}, kLinear, {0, 1, 10, 3}},
+        {"step", {.names = "STEP STEP"}, kConstant, {0, 1, 10, 3}},
+        {"constant, as written before", {.names = "CONSTANT CONSTANT"}, kConstant, {0, 1, 10, 3}},
+        {"step among lines", {.names = "STEP LINEAR"}, kLinear, {0, 1, 10, 3}},
         {"mixed names", {.names = "LINEAR BEZIER"}, kBezier, {0, 1, 0, 0, 0, 0, 10, 3, 0, 0, 0, 0}},
         {"slopes", {.names = "HERMITE", .in = "2 4", .out = "5 6"}, kHermite, {0, 1, -2, 5, 10, 3, -4, 6}},
         {"no slopes", {.names = "HERMITE"}, kHermite, {0, 1, 0, 0, 10, 3, 0, 0}},
@@ -43,6 +51,80 @@ TEST(ChannelReading, NamesAndTangentsGiveTheKeys) {
         const TestDocument scene(AnimatedDocument(AnimationOf("a", "box/move.X", row.keys)));
         EXPECT_EQ(CurveOf(scene, "box", "posx").GetInterpolationType(), row.kind) << row.what;
         EXPECT_EQ(NumbersOf(CurveOf(scene, "box", "posx")), row.numbers) << row.what;
+        EXPECT_THAT(scene.warnings, IsEmpty()) << row.what;
+    }
+}
+
+TEST(ChannelReading, AStepHoldsEachValueUntilTheNextKeyBeforeAndAfterAWrite) {
+    TestDocument scene(AnimatedDocument(AnimationOf("a", "box/move.X", {.names = "STEP STEP"})));
+    const auto halfway = [](const TestDocument& document) {
+        CSLFCurve& curve = CurveOf(document, "box", "posx");
+        curve.Evaluate(5);
+        return curve.GetParameter()->GetFloatValue();
+    };
+    EXPECT_EQ(halfway(scene), 1);
+
+    // A new key has the curve written anew.
+    CurveOf(scene, "box", "posx").GetConstantKeyList()->Add({20, 9});
+    const std::string written = scene.Written();
+    EXPECT_THAT(written, Not(HasSubstr("CONSTANT")));
+    EXPECT_EQ(AskPyCollada(written, R"(
+for animation in doc.animations:
+    for source in animation.sourceById.values():
+        if isinstance(source, collada.source.NameSource):
+            print(*source.data.flatten())
+)"),
+              "STEP STEP STEP\n");
+    const TestDocument loaded(written);
+    EXPECT_EQ(halfway(loaded), 1);
+    EXPECT_EQ(NumbersOf(CurveOf(loaded, "box", "posx")), (Numbers{0, 1, 10, 3, 20, 9}));
+}
+
+TEST(ChannelReading, ASelectionDrivesTheMemberAtItsPlaceAndStaysThroughWrites) {
+    const std::string nodes =
+        PlacedNode("box") + R"(<node id="cell"><matrix sid="place">1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1</matrix></node>)";
+    TestDocument scene(AnimatedDocument(AnimationOf("a", "box/move(1)") +
+                                            AnimationOf("b", "box/turn(3)", {.values = "0 180"}) +
+                                            AnimationOf("c", "cell/place(1)(2)", {.values = "5 7"}),
+                                        nodes));
+    EXPECT_EQ(NumbersOf(CurveOf(scene, "box", "posy")), (Numbers{0, 1, 10, 3}));
+    EXPECT_EQ(NumbersOf(CurveOf(scene, "box", "rotx")), (Numbers{0, 0, 10, 180}));
+    const auto cell = [](const TestDocument& document) {
+        TransformStep& matrix = *document.Model("cell").QELTransform()->GetPolymatricks()->GetTransformList()[0];
+        matrix.EvaluateFCurves(10);
+        return ElementOf(&matrix)->Floats();
+    };
+    EXPECT_EQ(cell(scene), (Numbers{1, 0, 0, 0, 0, 1, 7, 0, 0, 0, 1, 0, 0, 0, 0, 1})) << "row 1, column 2";
+    EXPECT_THAT(scene.warnings, IsEmpty());
+
+    scene.Model("box").SetName("crate");
+    const std::string written = scene.Written();
+    EXPECT_EQ(TargetsOf(written), "crate/move(1) crate/turn(3) cell/place(1)(2)");
+    const TestDocument loaded(written);
+    EXPECT_EQ(NumbersOf(CurveOf(loaded, "crate", "posy")), (Numbers{0, 1, 10, 3}));
+    EXPECT_EQ(cell(loaded)[6], 7);
+}
+
+TEST(ChannelReading, AChannelThatDrivesNothingIsWarnedOfByItsTarget) {
+    const struct {
+        const char* target;
+        Keys keys;
+        const char* unbound;
+    } cases[] = {
+        {"box/move(3)", {}, "box/move(3)"},
+        {"box/move(0)(1)", {}, "box/move(0)(1)"},
+        {"box/move(-1)", {}, "box/move(-1)"},
+        {"box/move()", {}, "box/move()"},
+        {"box/glow", {}, "box/glow"},
+        {"nobody/move.X", {}, "nobody/move.X"},
+        {"box", {}, "box"},
+        {"box/move", {.values = "1 2 3 4", .components = "XW"}, "box/move.W"},
+    };
+    for (const auto& row : cases) {
+        const TestDocument scene(AnimatedDocument(AnimationOf("a", row.target, row.keys)));
+        EXPECT_THAT(scene.warnings,
+                    ElementsAre(Join("The animation channel \"", row.unbound, "\" drives nothing that the scene has.")))
+            << row.target;
     }
 }
 

@@ -159,7 +159,7 @@ protected:
     std::string Written() { return StableDocumentOf(m_scene); }
 
     TestDocument m_scene{AnimatedDocument(
-        AnimationOf("many", "box/move", {.values = "1 2 3 4 5 6", .components = "XYZ", .names = "STEP STEP"}) +
+        AnimationOf("many", "box/move", {.values = "1 2 3 4 5 6", .components = "XYZ", .names = "LINEAR LINEAR"}) +
             Join("<animation>", AnimationOf("pair", "box/turn.ANGLE", {}, ChannelTo("ball/turn.ANGLE", "pair")),
                  "</animation>") +
             AnimationOf("other", "ball/glow(0)", {}, ChannelTo("nowhere", "other") + "<channel/>"),

@@ -145,13 +145,19 @@ private:
         const TextView target = channel.element->Attribute("target");
         const std::size_t slash = target.find('/');
         std::string path(slash == TextView::npos ? "" : target.substr(slash));
+        // A selection such as "(3)" or "(1)(2)" stays as it was read: it names the member by its place.
+        const std::string selection = path.substr(std::min(path.find('('), path.size()));
 
         for (const ChannelCurve& curve : channel.curves) {
             const std::optional<ChannelTarget> address = m_targets.Address(TargetOf(*curve.Get()));
             if (!address) return false;
             // A transform takes its curves along when it moves to another node.
             if (channel.scope->IsNamed("node")) channel.scope = address->scope;
-            path = Join("/", address->sid, path.ends_with(address->member) ? address->member : "");
+            const bool keepsMember = path.ends_with(address->member);
+            path = Join("/", address->sid,
+                        !selection.empty() ? TextView(selection)
+                        : keepsMember      ? TextView(address->member)
+                                           : "");
         }
         channel.element->SetAttribute("target", Join(channel.scope->Attribute("id"), path));
         return true;

@@ -17,6 +17,8 @@ class CSLBaseFCurve;
 class UniqueIDs;
 
 inline constexpr int kMatrixCellCount = 16;
+/// The name of constant interpolation in a document.
+inline constexpr TextView kStepName = "STEP";
 
 /// The name of a matrix's value as a component. They come row by row, like those of a "matrix" element.
 std::string MatrixCellName(int cell);

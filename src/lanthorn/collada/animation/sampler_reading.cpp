@@ -20,12 +20,13 @@ constexpr SamplerInput kSamplerInputs[] = {{"INPUT", &Sampler::times},
                                            {"OUT_TANGENT", &Sampler::outTangents},
                                            {"INTERPOLATION", &Sampler::interpolations}};
 
-/// A curve has one kind of key, so of mixed names the richest wins.
+/// A curve has one kind of key, so of mixed names the richest wins. Documents that we wrote before called a step
+/// "CONSTANT".
 EFCurveInterpolationType InterpolationOf(TextView names) {
     for (const EFCurveInterpolationType kind : {kBezier, kHermite, kCubic, kLinear, kConstant}) {
         if (names.Contains(kInterpolationNames.ToText(kind))) return kind;
     }
-    return kLinear;
+    return names.Contains(kStepName) ? kConstant : kLinear;
 }
 
 std::vector<std::string> ComponentsOf(const CCOLLADATemplate& accessor) {

@@ -78,7 +78,7 @@ AccessorLayout TangentLayout(EFCurveInterpolationType kind, std::size_t componen
 }
 
 TinyVariant InterpolationNames(EFCurveInterpolationType kind, int keyCount) {
-    const TextView name = kInterpolationNames.ToText(kind == kCubic ? kBezier : kind);
+    const TextView name = kind == kConstant ? kStepName : kInterpolationNames.ToText(kind == kCubic ? kBezier : kind);
     std::string names;
     for (int key = 0; key < keyCount; ++key) names.append(key > 0 ? " " : "").append(name);
     return TinyVariant::String(names);

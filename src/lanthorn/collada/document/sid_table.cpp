@@ -56,18 +56,32 @@ const SidRecord* SidTable::FindByName(TextView name, TextView target) const {
 }
 
 SidNameIndex::SidNameIndex(const SidTable& table) {
+    const auto add = [this](TextView name, const SidRecord& record) {
+        m_records.try_emplace(KeyOf(name, record.target), &record);
+        const std::size_t dot = record.target.find('.');
+        if (dot == std::string::npos) return;
+        std::vector<const SidRecord*>& members = m_members[KeyOf(name, TextView(record.target).substr(0, dot))];
+        const bool isOwners =
+            members.empty() || (members.front()->owner.Get() == record.owner.Get() && members.back() != &record);
+        if (isOwners) members.push_back(&record);
+    };
     for (const SidRecord& record : table.Records()) {
         if (!record.IsAlive()) continue;
-        m_records.try_emplace(KeyOf(record.owner->GetName(), record.target), &record);
-        if (const CSLModel* model = record.owner->ParentModel()) {
-            m_records.try_emplace(KeyOf(model->GetName(), record.target), &record);
-        }
+        add(record.owner->GetName(), record);
+        if (const CSLModel* model = record.owner->ParentModel()) add(model->GetName(), record);
     }
 }
 
 const SidRecord* SidNameIndex::Find(TextView name, TextView target) const {
     const auto entry = m_records.find(KeyOf(name, target));
     return entry != m_records.end() && entry->second->IsAlive() ? entry->second : nullptr;
+}
+
+const SidRecord* SidNameIndex::FindMember(TextView name, TextView sid, std::size_t place) const {
+    const auto entry = m_members.find(KeyOf(name, sid));
+    if (entry == m_members.end() || place >= entry->second.size()) return nullptr;
+    const SidRecord* record = entry->second[place];
+    return record->IsAlive() ? record : nullptr;
 }
 
 }  // namespace lanthorn

@@ -55,9 +55,13 @@ public:
     explicit SidNameIndex(const SidTable& table);
 
     const SidRecord* Find(TextView name, TextView target) const;
+    /// The member at that place among those of one sid, in the order of their values: 1 is the "Y" of a "translate".
+    const SidRecord* FindMember(TextView name, TextView sid, std::size_t place) const;
 
 private:
     std::unordered_map<std::string, const SidRecord*> m_records;
+    /// By name and sid. Of the owners that share both, the first has them.
+    std::unordered_map<std::string, std::vector<const SidRecord*>> m_members;
 };
 
 }  // namespace lanthorn

@@ -1,11 +1,15 @@
 // Animation clips, and the channels that become curves of the animated objects or of the clips' actions.
 #include "lanthorn/collada/reader/channel_readers.h"
 
+#include <algorithm>
+
+#include "lanthorn/base/number_text.h"
 #include "lanthorn/collada/animation/channel_targets.h"
 #include "lanthorn/collada/animation/collada_fcurve.h"
 #include "lanthorn/collada/animation/collada_mixer.h"
 #include "lanthorn/collada/animation/sampler.h"
 #include "lanthorn/collada/document/elements.h"
+#include "lanthorn/collada/document/warnings.h"
 #include "lanthorn/collada/model/collada_model.h"
 #include "lanthorn/collada/reader/document_load.h"
 #include "lanthorn/scene/transform/qel_transform.h"
@@ -28,7 +32,8 @@ constexpr std::size_t kLettersPerKey = 16;
 class ChannelReader {
 public:
     ChannelReader(DocumentLoad& load, const std::vector<CCOLLADATemplate*>& libraries)
-        : m_table(load.scene.Channels()),
+        : m_scene(load.scene),
+          m_table(load.scene.Channels()),
           m_records(load.scene.SIDs()),
           m_samplers([&load](const CCOLLADATemplate* referrer) { return load.index.ResolveSource(referrer); }) {
         for (CCOLLADATemplate* child : load.scene.DocumentRoot()->Children()) {
@@ -69,11 +74,15 @@ private:
         const std::size_t componentCount =
             sampler.values && slash != TextView::npos ? sampler.values->components.size() : 0;
         const std::size_t nameLength = action ? element.ParentElement()->Attribute("id").size() : 0;
+        if (slash == TextView::npos && sampler.values) WarnOfUnbound(target);
         for (std::size_t index = 0; index < componentCount; ++index) {
             const TextView component = componentCount > 1 ? TextView(sampler.values->components[index]) : "";
-            const SidRecord* record = FindRecord(
-                target.substr(0, slash), Join(target.substr(slash + 1), component.empty() ? "" : ".", component));
-            if (!record) continue;
+            const std::string path = Join(target.substr(slash + 1), component.empty() ? "" : ".", component);
+            const SidRecord* record = FindRecord(target.substr(0, slash), path);
+            if (!record) {
+                WarnOfUnbound(Join(target.substr(0, slash), "/", path));
+                continue;
+            }
             if (!TakeKeys(sampler.KeyCount().value_or(0) + nameLength / kLettersPerKey)) return false;
 
             const Reading reading{*element.ParentElement(), sampler, static_cast<int>(index), *record};
@@ -97,9 +106,46 @@ private:
     };
 
     /// A model's name lacks the prefix that its node's id may have.
-    const SidRecord* FindRecord(TextView id, TextView member) const {
-        const SidRecord* record = m_records.Find(id, member);
-        return record ? record : m_records.Find(id.WithoutPrefix(CSLModel::kNamePrefix), member);
+    const SidRecord* FindRecord(TextView id, TextView path) const {
+        const SidRecord* record = FindSelected(id, path);
+        return record ? record : FindSelected(id.WithoutPrefix(CSLModel::kNamePrefix), path);
+    }
+
+    /// The path is a sid, with a member such as ".X" or a selection: "(3)" of the values, or "(1)(2)" of a matrix's
+    /// row and column.
+    const SidRecord* FindSelected(TextView name, TextView path) const {
+        if (const SidRecord* record = m_records.Find(name, path)) return record;
+        const std::size_t end = path.find('(');
+        if (end == TextView::npos) return nullptr;
+        const TextView sid = path.substr(0, end);
+        const std::vector<std::size_t> places = PlacesOf(path.substr(end));
+        if (places.size() == 1) return m_records.FindMember(name, sid, places[0]);
+        const bool isCell = places.size() == 2 && places[0] < 4 && places[1] < 4;
+        return isCell
+                   ? m_records.Find(name, Join(sid, ".", MatrixCellName(static_cast<int>(4 * places[0] + places[1]))))
+                   : nullptr;
+    }
+
+    /// The numbers of "(1)(2)"; none when the text is anything else.
+    static std::vector<std::size_t> PlacesOf(TextView selection) {
+        constexpr std::size_t kMostPlaces = 2;
+        constexpr std::size_t kLongestNumber = 8;
+        std::vector<std::size_t> places;
+        for (std::size_t at = 0; at < selection.size() && places.size() < kMostPlaces;) {
+            const std::size_t close = selection.find(')', at);
+            const TextView digits = selection.substr(at + 1, close == TextView::npos ? 0 : close - at - 1);
+            const bool isPlace = selection[at] == '(' && !digits.empty() && digits.size() < kLongestNumber &&
+                                 std::ranges::all_of(digits, [](char byte) { return byte >= '0' && byte <= '9'; });
+            if (!isPlace) return {};
+            places.push_back(static_cast<std::size_t>(ParseInt(digits)));
+            at = close + 1;
+            if (at == selection.size()) return places;
+        }
+        return {};
+    }
+
+    void WarnOfUnbound(TextView target) const {
+        Warn(m_scene, Join("The animation channel ", Quoted(target), " drives nothing that the scene has."));
     }
 
     bool TakeKeys(std::size_t count) {
@@ -134,6 +180,7 @@ private:
         return &curve;
     }
 
+    CSLScene& m_scene;
     ChannelTable& m_table;
     SidNameIndex m_records;
     SamplerReader m_samplers;
