@@ -29,6 +29,12 @@ CSLModel* Named(CSLModel* model, TextView name) {
     return model;
 }
 
+std::string NamesOf(PointerRange<CSLModel> models) {
+    std::string names;
+    for (const CSLModel* model : models) names += Join(names.empty() ? "" : " ", model->GetName());
+    return names;
+}
+
 TEST(COLLADAModel, NewNodesGetUniqueIDsWhichTheirInstancesUse) {
     TestDocument scene;
     CSLModel* group = Named(Named(scene.Root()->AddModel(), "top")->AddModel(), "left arm");
@@ -122,6 +128,41 @@ TEST(COLLADAModel, OnlyTheFirstInstanceOfANodeCountsAndAMissingTargetIsKept) {
     EXPECT_EQ(XPathText(written, R"(//*[@id="new"]/*[name()="instance_camera"]/@url)"), "far.dae#lens");
 }
 
+TEST(COLLADAModel, OnlyTheInstancedVisualSceneMakesTopLevelModelsAndPrototypesShowOnlyWhereInstanced) {
+    const std::string libraries = R"(<library_nodes><node id="part"><node id="inner"/></node></library_nodes>
+        <library_visual_scenes><visual_scene id="draft"><node id="sketch"/></visual_scene>
+        <visual_scene id="final"><node id="a"><instance_node url="#part"/></node>
+        <node id="b"><instance_node url="#part"/></node></visual_scene></library_visual_scenes>)";
+    const struct {
+        const char* scene;
+        const char* topLevel;
+        const char* host;
+    } cases[] = {
+        {R"(<scene><instance_visual_scene url="#final"/></scene>)", "a b", "final"},
+        {"", "sketch", "draft"},
+        {"<scene/>", "sketch", "draft"},
+        {R"(<scene><instance_visual_scene url="other.dae#final"/></scene>)", "", "draft"},
+        {R"(<scene><instance_visual_scene url="./scene.dae#final"/></scene>)", "a b", "final"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.scene);
+        TestDocument scene(DocumentOf(libraries + row.scene));
+        EXPECT_EQ(NamesOf(scene.Root()->GetChildrenList()), row.topLevel);
+        ASSERT_NE(scene.NodeLibrary(), nullptr);
+        EXPECT_EQ(NamesOf(scene.NodeLibrary()->GetChildrenList()), "part");
+        EXPECT_EQ(scene.FindModel("part"), nullptr);
+        if (NamesOf(scene.Root()->GetChildrenList()) == "a b") {
+            EXPECT_EQ(scene.PrimitiveOf<CSLInstance>("b").GetReference(), scene.NodeLibrary()->GetChildrenList()[0]);
+        }
+
+        Named(scene.Root()->AddModel(), "added");
+        const std::string written = ExpectStableDocument(scene);
+        EXPECT_EQ(XPathText(written, R"(concat(count(//*[@id="sketch" or @id="a" or @id="inner"]), " ",
+                                            //*[@id="added"]/../@id))"),
+                  Join("3 ", row.host));
+    }
+}
+
 TEST(COLLADAModel, AnInstancedNodeWithAPrimitiveGetsOneProxyWhichTakesItsTransform) {
     TestDocument scene(DocumentOf(Join(kLamp, R"(<library_animations><animation><channel target="eye/t.X"/></animation>
         </library_animations><library_nodes><node id="eye"><translate sid="t">1 2 3</translate>
@@ -130,14 +171,17 @@ TEST(COLLADAModel, AnInstancedNodeWithAPrimitiveGetsOneProxyWhichTakesItsTransfo
         <node id="one"><instance_node url="#eye"/></node><node id="two"><instance_node url="#eye"/></node>
         <node id="three"><instance_node url="#group"/></node>)"))));
 
-    const CSLModel& proxy = scene.Model("eye_ModelProxy");
-    EXPECT_EQ(scene.Model("eye").Parent(), &proxy);
+    const auto prototype = [&](TextView name) { return scene.FindModelBelow(*scene.NodeLibrary(), name); };
+    const CSLModel& proxy = *prototype("eye_ModelProxy");
+    EXPECT_EQ(NamesOf(scene.Root()->GetChildrenList()), "one two three");
+    EXPECT_EQ(NamesOf(scene.NodeLibrary()->GetChildrenList()), "group eye_ModelProxy");
+    EXPECT_EQ(prototype("eye")->Parent(), &proxy);
     EXPECT_EQ(scene.PrimitiveOf<CSLInstance>("one").GetReference(), &proxy);
     EXPECT_EQ(scene.PrimitiveOf<CSLInstance>("two").GetReference(), &proxy);
     EXPECT_EQ(proxy.QELTransform()->GetTranslation(), CDYBCVector3D(1, 2, 3));
-    EXPECT_TRUE(scene.Model("eye").QELTransform()->GetMatrix().IsIdentity());
-    EXPECT_EQ(scene.PrimitiveOf<CSLInstance>("three").GetReference(), &scene.Model("group"));
-    EXPECT_EQ(scene.Model("group").Primitive(), nullptr);
+    EXPECT_TRUE(prototype("eye")->QELTransform()->GetMatrix().IsIdentity());
+    EXPECT_EQ(scene.PrimitiveOf<CSLInstance>("three").GetReference(), prototype("group"));
+    EXPECT_EQ(prototype("group")->Primitive(), nullptr);
 
     const std::string written = ExpectStableDocument(scene);
     EXPECT_EQ(XPathText(written, R"(name(//*[@id="eye_ModelProxy"][*[@sid="t"]][*[@id="eye"]]/..))"), "library_nodes");

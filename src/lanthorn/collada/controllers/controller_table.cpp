@@ -146,7 +146,7 @@ void ControllerTable::Connect(MeshControllers& chain) {
 
 void ControllerTable::Finish() {
     if (m_tracked.empty() || !m_scene.Root()) return;
-    for (const CSLModel* model : m_scene.Root()->Descendants()) {
+    for (const CSLModel* model : m_scene.NodeModels()) {
         MeshControllers* chain = Find(model);
         if (!chain) continue;
         DropRemoved(*chain);

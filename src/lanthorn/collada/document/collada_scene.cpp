@@ -1,12 +1,17 @@
 // The libraries, instances and animation targets of a COLLADA scene.
 #include "lanthorn/collada/document/collada_scene.h"
 
+#include <algorithm>
+#include <filesystem>
+
+#include "lanthorn/base/uri.h"
 #include "lanthorn/collada/animation/collada_fcurve.h"
 #include "lanthorn/collada/controllers/collada_envelope.h"
 #include "lanthorn/collada/controllers/controller_table.h"
 #include "lanthorn/collada/document/elements.h"
 #include "lanthorn/collada/effects/collada_libraries.h"
 #include "lanthorn/collada/geometry/geometry_table.h"
+#include "lanthorn/collada/model/collada_model.h"
 #include "lanthorn/scene/appearance/image_library.h"
 
 namespace lanthorn {
@@ -29,6 +34,23 @@ bool IsOfKind(TextView libraryName, TextView kind) {
     return libraryName.Contains(kind) && libraryName.Contains("physics") == kind.Contains("physics");
 }
 
+/// Whether the URL names an element of the document in that file: as "#id", or by a relative path to the file and
+/// "#id".
+bool IsWithinDocument(TextView url, TextView fileName) {
+    const std::size_t hash = url.find('#');
+    CDYBCString reference(url.substr(0, hash));
+    if (hash == TextView::npos || reference.GetLength() == 0) return hash != TextView::npos;
+    if (reference.View().find_first_of(":?") != TextView::npos || fileName.empty()) return false;
+    DYUnescapeURI(&reference);
+
+    std::error_code error;
+    const std::filesystem::path document = std::filesystem::weakly_canonical(std::string(fileName), error);
+    if (error) return false;
+    const std::filesystem::path named =
+        std::filesystem::weakly_canonical(document.parent_path() / std::string(reference.View()), error);
+    return !error && named == document;
+}
+
 }  // namespace
 
 CSLCOLLADAScene::CSLCOLLADAScene()
@@ -39,6 +61,7 @@ CSLCOLLADAScene::~CSLCOLLADAScene() {
 }
 
 int CSLCOLLADAScene::Clear() {
+    m_nodeLibrary = {};
     const int status = CSLScene::Clear();
     m_effectLibrary = {};
     m_document = nullptr;
@@ -48,6 +71,40 @@ int CSLCOLLADAScene::Clear() {
     m_channels = {};
     m_controllers = std::make_unique<ControllerTable>(*this);
     return status;
+}
+
+CCOLLADATemplate& CSLCOLLADAScene::GetVisualScene() {
+    CCOLLADATemplate* instanced = InstancedVisualScene();
+    return instanced ? *instanced : *GetLibrary("visual_scenes").GetVisualScene(*this);
+}
+
+CCOLLADATemplate* CSLCOLLADAScene::InstancedVisualScene() const {
+    if (!m_document) return nullptr;
+    std::vector<CCOLLADATemplate*> visualScenes;
+    for (const CCOLLADATemplate* library : m_document->Children("library_visual_scenes")) {
+        std::ranges::copy(library->Children("visual_scene"), std::back_inserter(visualScenes));
+    }
+    const CCOLLADATemplate* scene = m_document->Child("scene");
+    const CCOLLADATemplate* instance = scene ? scene->Child("instance_visual_scene") : nullptr;
+    if (!instance) return visualScenes.empty() ? nullptr : visualScenes.front();
+
+    const TextView url = instance->Attribute("url");
+    const TextView id = IsWithinDocument(url, Parser() ? Parser()->FileName().View() : "") ? FragmentOf(url) : "";
+    const auto named = std::ranges::find_if(visualScenes, [&](const CCOLLADATemplate* visualScene) {
+        return !id.empty() && visualScene->Attribute("id") == id;
+    });
+    return named == visualScenes.end() ? nullptr : *named;
+}
+
+CSLModel& CSLCOLLADAScene::AddNodeLibrary() {
+    if (!m_nodeLibrary) m_nodeLibrary.Replace(std::make_unique<CSLCOLLADAModel>(this, nullptr, nullptr));
+    return *m_nodeLibrary.Get();
+}
+
+std::vector<CSLModel*> CSLCOLLADAScene::NodeModels() const {
+    std::vector<CSLModel*> models = m_root ? m_root->Descendants() : std::vector<CSLModel*>();
+    if (m_nodeLibrary) std::ranges::copy(m_nodeLibrary->Descendants(), std::back_inserter(models));
+    return models;
 }
 
 CSLEnvelopeList* CSLCOLLADAScene::AddEnvelopeList() {

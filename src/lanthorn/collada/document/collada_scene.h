@@ -51,8 +51,11 @@ public:
     CSLCOLLADALibrary& GetLibrary(TextView kind);
     /// The "scene" element, which is made when there is none.
     CCOLLADATemplate& GetSceneElement() { return *m_document->FindOrAddChild("scene"); }
-    /// Where top-level nodes go.
-    CCOLLADATemplate& GetVisualScene() { return *GetLibrary("visual_scenes").GetVisualScene(*this); }
+    /// Where top-level nodes go: the instanced visual scene, or else a first one.
+    CCOLLADATemplate& GetVisualScene();
+    /// The visual scene that the "scene" element instances or, without an instance, the first one; null when there is
+    /// none. The nodes of any other stay in the document, but make no models.
+    CCOLLADATemplate* InstancedVisualScene() const;
     CdotQELTemplate* AddDocumentExtra(std::unique_ptr<CdotQELTemplate> product);
 
     /// Names the visual scene and has the "scene" element instance it.
@@ -64,6 +67,14 @@ public:
     static bool RetargetInstance(CCOLLADATemplate& parent, TextView kind, TextView url);
     /// The same for the element of that id, among those that were given an instance here.
     bool RetargetInstance(TextView id, TextView kind, TextView url);
+
+    /// The parent of the models of the nodes in "library_nodes". They are shown where instances name them, and are no
+    /// top-level models of the scene. Null when the document has no such nodes.
+    CSLModel* NodeLibrary() const { return m_nodeLibrary.Get(); }
+    /// Makes it when there is none.
+    CSLModel& AddNodeLibrary();
+    /// The descendants of the root and those of the node library.
+    std::vector<CSLModel*> NodeModels() const;
 
     GeometryTable& Geometries() { return *m_geometries; }
     ControllerTable& Controllers() { return *m_controllers; }
@@ -105,6 +116,7 @@ private:
 
     Link<CCOLLADATemplate> m_document;
     OwnedSlot<CSLCOLLADAEffectLibrary> m_effectLibrary;
+    OwnedSlot<CSLModel> m_nodeLibrary;
     std::vector<Link<CCOLLADATemplate>> m_instancingElements;
     SidTable m_sids;
     std::unique_ptr<GeometryTable> m_geometries;

@@ -86,7 +86,7 @@ int CSLCOLLADAScene::Synchronize() {
     if (m_imageLibrary && m_document) FollowRenamedImages(*GetImageLibrary(), *DocumentRoot());
     Geometries().BeginWrite();
     SyncSteps steps;
-    steps.Then(m_root, "CSLModel::Synchronize");
+    steps.Then(m_root, "CSLModel::Synchronize").Then(m_nodeLibrary, "CSLModel::Synchronize");
     if (m_materialLibrary && m_materialLibrary->GetMaterialCount() == 0) m_materialLibrary = {};
     steps.Then(m_materialLibrary, "CSLMaterialLibrary::Synchronize");
     if (m_effectLibrary && m_effectLibrary->GetEffectCount() == 0) m_effectLibrary = {};

@@ -56,7 +56,7 @@ void CSLCOLLADAModel::AssignNodeIDs() {
     m_names = std::make_unique<DocumentNames>(scene);
 
     std::vector<CSLCOLLADAModel*> models;
-    for (CSLModel* descendant : Descendants()) {
+    for (CSLModel* descendant : scene.NodeModels()) {
         auto* model = dynamic_cast<CSLCOLLADAModel*>(descendant);
         if (model && model->Node()) models.push_back(model);
     }

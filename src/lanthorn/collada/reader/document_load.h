@@ -42,13 +42,16 @@ struct DocumentLoad : LoadState {
         Link<CSLModel> model;
     };
 
-    DocumentLoad(CSLCOLLADAScene& loading, const CCOLLADATemplate& document) : scene(loading), index(document) {}
+    DocumentLoad(CSLCOLLADAScene& loading, const CCOLLADATemplate& document)
+        : scene(loading), index(document), visualScene(loading.InstancedVisualScene()) {}
 
     /// Throws `std::bad_cast` for the context of any other load.
     static DocumentLoad& Of(const SLLoadContext& context) { return dynamic_cast<DocumentLoad&>(context.state); }
 
     CSLCOLLADAScene& scene;
     DocumentIndex index;
+    /// The one whose nodes become the top-level models.
+    const CCOLLADATemplate* visualScene;
     /// The lights and cameras that have been instanced so far.
     std::unordered_map<const CCOLLADATemplate*, LightElements> lights;
     std::unordered_map<const CCOLLADATemplate*, CameraElements> cameras;

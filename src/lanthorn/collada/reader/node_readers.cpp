@@ -18,15 +18,19 @@ bool IsInCurrentNode(const CCOLLADATemplate& element, const SLLoadContext& conte
     return element.GetParent() && element.GetParent() == NodeOf(context.model.Get());
 }
 
-bool IsTopLevel(const CCOLLADATemplate& node, const SLLoadContext& context) {
+/// The root for the nodes of the scene's visual scene, and the node library for those of a library of nodes. Null
+/// for any other node, such as one of another visual scene.
+CSLModel* TopLevelParent(const CCOLLADATemplate& node, const SLLoadContext& context) {
     const CdotQELTemplate* parent = node.GetParent();
-    if (!parent || !(parent->IsNamed("visual_scene") || parent->IsNamed("library_nodes"))) return false;
-    return IsDocumentLibrary(parent->IsNamed("visual_scene") ? parent->GetParent() : parent, context);
+    DocumentLoad& load = DocumentLoad::Of(context);
+    if (parent && parent == load.visualScene) return load.scene.Root();
+    const bool isPrototype = parent && parent->IsNamed("library_nodes") && IsDocumentLibrary(parent, context);
+    return isPrototype ? &load.scene.AddNodeLibrary() : nullptr;
 }
 
 CSLTemplate* ReadNode(CCOLLADATemplate& node, SLLoadContext& context) {
-    if (!IsInCurrentNode(node, context) && !IsTopLevel(node, context)) return nullptr;
-    return context.model->AddChild(MakeNodeModel(node, *context.model.Get(), context));
+    CSLModel* parent = IsInCurrentNode(node, context) ? context.model.Get() : TopLevelParent(node, context);
+    return parent ? parent->AddChild(MakeNodeModel(node, *parent, context)) : nullptr;
 }
 
 /// A "DY_Null" that the document did not have is not written either.
@@ -73,7 +77,7 @@ CSLTemplate* ReadStep(CCOLLADATemplate& element, SLLoadContext& context) {
 }
 
 int FinishVisualScene(SLLoadContext& context) {
-    for (const CSLModel* model : context.scene.Root()->Descendants()) {
+    for (const CSLModel* model : DocumentLoad::Of(context).scene.NodeModels()) {
         if (NodeTransform* transform = NodeTransform::Of(*model)) transform->FinishReading();
     }
     return FinishClips(context);

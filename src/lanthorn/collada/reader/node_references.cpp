@@ -162,7 +162,7 @@ void NoteHiddenInstances(const std::vector<CSLModel*>& models, const SLLoadConte
 }  // namespace
 
 int ResolveNodeInstances(SLLoadContext& context) {
-    const std::vector<CSLModel*> models = context.scene.Root()->Descendants();
+    const std::vector<CSLModel*> models = DocumentLoad::Of(context).scene.NodeModels();
     NoteHiddenInstances(models, context);
     std::vector<CSLCOLLADAInstance*> instances = FindTargets(models, context);
     if (instances.empty()) return kOk;

@@ -13,7 +13,7 @@ constexpr std::int64_t kEnvelopeOverhead = 128;
 class SkinReader {
 public:
     explicit SkinReader(SLLoadContext& context) : m_context(context), m_load(DocumentLoad::Of(context)) {
-        for (CSLModel* model : m_load.scene.Root()->Descendants()) {
+        for (CSLModel* model : m_load.scene.NodeModels()) {
             m_modelsBySID.Add(AttributeOf(NodeOf(model), "sid"), model);
         }
     }
