@@ -106,6 +106,7 @@ for geometry in doc.scene.objects('geometry'):
 
     TestDocument loaded(document);
     EXPECT_THAT(loaded.errors, testing::IsEmpty());
+    EXPECT_THAT(loaded.warnings, testing::IsEmpty());
     EXPECT_NE(loaded.Model("prop").FindCustomPSet("settings"), nullptr);
     ExpectStableDocument(loaded);
 }
@@ -137,6 +138,7 @@ print(target.sourceById[target.id + '-Pos'].data[1].tolist()))"),
 
 TEST(WholeScene, EditsAndANewMeshSurviveInADocumentOfAnotherWriter) {
     TestDocument scene(ConvertedByAssimp("o old\nv 1 0 0\nv 0 1 0\nv 0 0 1\nf 1 2 3\n", "in.obj", "out.dae"));
+    EXPECT_THAT(scene.warnings, testing::IsEmpty());
     CSLModel& old = scene.Model("old");
     old.SetName("renamed");
     MeshOf(old).QELShape()->GetVertexPositionList()->GetAttributeArray()[0] = 4;
@@ -158,6 +160,7 @@ TEST(WholeScene, EveryReferenceFollowsRenamingAndRemoval) {
     for (const char* name : {"hip", "foot", "body"}) {
         SCOPED_TRACE(name);
         TestDocument scene(document);
+        EXPECT_THAT(scene.warnings, testing::IsEmpty());
         AddTriangle(*scene.Root(), "bystander");
         CSLModel& model = scene.Model(name);
         PrimitiveAs<CSLInstance>(scene.Root()->AddInstance())->SetReference(&model);
