@@ -150,14 +150,15 @@ TinyVariant ReadFloatArray(CQELParser& parser, const CCOLLADATemplate& element, 
     std::string_view rest = text;
     TinyVariant values = ReadList<float>(EVariantType::kFloatArray, rest, count);
 
-    const std::string name = Join("\"float_array\" \"", element.Attribute("id").substr(0, kLongestID), "\"");
+    const auto warn = [&](TextView problem) {
+        const TextView id = element.Attribute("id").substr(0, kLongestID);
+        parser.ReadWarnings().push_back(Join("The \"float_array\" \"", id, "\" ", problem));
+    };
     if (!std::ranges::all_of(rest, IsListSeparator)) {
-        parser.ReadWarnings().push_back(Join("The ", name, " holds more numbers than its count of ", FormatInt(count),
-                                             ", and only those are read."));
+        warn(Join("holds more numbers than its count of ", FormatInt(count), ", and only those are read."));
     }
     if (HasCommaBetweenDigits(text)) {
-        parser.ReadWarnings().push_back(Join(
-            "The ", name, " has a comma between digits, which is read as two numbers and not as a decimal comma."));
+        warn("has a comma between digits, which is read as two numbers and not as a decimal comma.");
     }
     return values;
 }
