@@ -17,7 +17,8 @@ class DocumentNames;
 struct SidRecord;
 
 /// The model of one "node" element. The root model stands on the "COLLADA" element, and the nodes of its children on
-/// the visual scene. The model of a new light or `CSLCOLLADACamera` has no template: the node is its primitive's.
+/// the visual scene. The scene's node library stands on no element, and the nodes of its children are in
+/// "library_nodes". The model of a new light or `CSLCOLLADACamera` has no template: the node is its primitive's.
 class CSLCOLLADAModel : public CSLModel {
 public:
     /// Takes its name from the "id", without "MDL-", and reads the material bindings of the node's own instance.
