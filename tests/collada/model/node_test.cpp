@@ -7,6 +7,7 @@
 #include "lanthorn/scene/custom/user_data.h"
 #include "lanthorn/scene/model/visibility.h"
 #include "lanthorn/scene/transform/qel_transform.h"
+#include "support/files.h"
 #include "support/xmllint.h"
 
 namespace lanthorn {
@@ -155,6 +156,9 @@ TEST(COLLADAModel, OnlyTheInstancedVisualSceneMakesTopLevelModelsAndPrototypesSh
             EXPECT_EQ(scene.PrimitiveOf<CSLInstance>("b").GetReference(), scene.NodeLibrary()->GetChildrenList()[0]);
         }
 
+        // Written elsewhere, a path in the "scene" element would lead to another file.
+        const test::ScratchFolder elsewhere;
+        test::RequireOk(scene.Write(elsewhere.Path("elsewhere.dae")), "Write");
         Named(scene.Root()->AddModel(), "added");
         const std::string written = ExpectStableDocument(scene);
         EXPECT_EQ(XPathText(written, R"(concat(count(//*[@id="sketch" or @id="a" or @id="inner"]), " ",

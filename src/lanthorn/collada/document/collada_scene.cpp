@@ -62,6 +62,7 @@ CSLCOLLADAScene::~CSLCOLLADAScene() {
 
 int CSLCOLLADAScene::Clear() {
     m_nodeLibrary = {};
+    m_loadedVisualScene = nullptr;
     const int status = CSLScene::Clear();
     m_effectLibrary = {};
     m_document = nullptr;
@@ -74,6 +75,7 @@ int CSLCOLLADAScene::Clear() {
 }
 
 CCOLLADATemplate& CSLCOLLADAScene::GetVisualScene() {
+    if (m_loadedVisualScene) return *m_loadedVisualScene.Get();
     CCOLLADATemplate* instanced = InstancedVisualScene();
     return instanced ? *instanced : *GetLibrary("visual_scenes").GetVisualScene(*this);
 }

@@ -51,10 +51,11 @@ public:
     CSLCOLLADALibrary& GetLibrary(TextView kind);
     /// The "scene" element, which is made when there is none.
     CCOLLADATemplate& GetSceneElement() { return *m_document->FindOrAddChild("scene"); }
-    /// Where top-level nodes go: the instanced visual scene, or else a first one.
+    /// Where top-level nodes go: the instanced visual scene as it was loaded, or else a first one.
     CCOLLADATemplate& GetVisualScene();
     /// The visual scene that the "scene" element instances or, without an instance, the first one; null when there is
-    /// none. The nodes of any other stay in the document, but make no models.
+    /// none. The nodes of any other stay in the document, but make no models. A URL with a path counts when it leads
+    /// to the file that the parser has open.
     CCOLLADATemplate* InstancedVisualScene() const;
     CdotQELTemplate* AddDocumentExtra(std::unique_ptr<CdotQELTemplate> product);
 
@@ -117,6 +118,8 @@ private:
     Link<CCOLLADATemplate> m_document;
     OwnedSlot<CSLCOLLADAEffectLibrary> m_effectLibrary;
     OwnedSlot<CSLModel> m_nodeLibrary;
+    /// What `InstancedVisualScene` gave when the document was loaded, from the file that it was loaded from.
+    Link<CCOLLADATemplate> m_loadedVisualScene;
     std::vector<Link<CCOLLADATemplate>> m_instancingElements;
     SidTable m_sids;
     std::unique_ptr<GeometryTable> m_geometries;

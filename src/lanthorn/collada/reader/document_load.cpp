@@ -89,6 +89,7 @@ int CSLCOLLADAScene::PopulateScene() {
     if (!m_root || !m_document) return kFailed;
     for (const std::string& warning : Parser()->ReadWarnings()) Warn(*this, warning);
     DocumentLoad load(*this, *DocumentRoot());
+    m_loadedVisualScene = load.visualScene;
     SLLoadContext context(*this, load);
 
     std::vector<CdotQELTemplate*> libraries;

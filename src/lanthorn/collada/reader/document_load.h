@@ -51,7 +51,7 @@ struct DocumentLoad : LoadState {
     CSLCOLLADAScene& scene;
     DocumentIndex index;
     /// The one whose nodes become the top-level models.
-    const CCOLLADATemplate* visualScene;
+    CCOLLADATemplate* visualScene;
     /// The lights and cameras that have been instanced so far.
     std::unordered_map<const CCOLLADATemplate*, LightElements> lights;
     std::unordered_map<const CCOLLADATemplate*, CameraElements> cameras;
