@@ -216,7 +216,8 @@ TEST_P(BuiltScene, SurvivesTheLossOfABoneALightAndAMaterial) {
         ASSERT_EQ(scene->Model("upper").DeleteChild(&scene->Model("bone")), kOk);
         ASSERT_EQ(scene->Model("rig").DeleteChild(&scene->Model("spot")), kOk);
         ASSERT_EQ(scene->GetMaterialLibrary()->RemoveMaterialAt(0), kOk);
-        EXPECT_THAT(Targets(*scene), testing::Each("-"));
+        // The chain ends at "upper" now.
+        EXPECT_THAT(Targets(*scene), ElementsAre("-", "-", "-", "upper", "-", "-", "-"));
 
         EXPECT_THAT(WrittenValues(*scene), Not(testing::ContainsRegex("MDL-bone|DY_Light spot|QEL_Material paint")));
         EXPECT_THAT(Targets(TestScene(scene->Written())), ElementsAre("-", "-", "-", "upper", "-", "-", "-"));

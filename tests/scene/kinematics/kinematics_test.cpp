@@ -82,10 +82,23 @@ TEST(IK, ChainTakesOnlyModelsOfTheRightKind) {
     EXPECT_FALSE(effector.AcceptsModel(&scene.Model("upper")));
     EXPECT_TRUE(effector.AcceptsModel(&scene.Model("lower")));
     EXPECT_THAT(Squeezed(scene.Written()), HasSubstr(R"(DY_IK_Root root { 2, "upper", "lower", "hand", })"));
+}
 
+TEST(IK, DeletedJointLeavesTheChain) {
+    TestScene scene(6, 0, kArm);
+    const auto& root = scene.PrimitiveOf<CSLIKRoot>("root");
+    const auto& effector = scene.PrimitiveOf<CSLIKEffector>("hand");
     scene.Model("upper").ClearChildren();
+    // "upper" is now the last joint, which the effector may take.
+    EXPECT_THAT(root.GetJointList(), ElementsAre(&scene.Model("upper")));
+    EXPECT_EQ(root.GetJointCount(), 1);
+    EXPECT_TRUE(effector.AcceptsModel(&scene.Model("upper")));
+    for (const EFileFormat format : {EFileFormat::kText, EFileFormat::kBinary}) {
+        const TestScene copy(scene.Written(format));
+        EXPECT_THAT(copy.PrimitiveOf<CSLIKRoot>("root").GetJointList(), ElementsAre(&copy.Model("upper")));
+    }
+
     scene.Model("root").DeleteChild(&scene.Model("hand"));
-    EXPECT_THAT(root.GetJointList(), ElementsAre(&scene.Model("upper"), nullptr));
     EXPECT_EQ(scene.FindParameter("upper.joint.effori"), nullptr);
     EXPECT_EQ(TestScene(scene.Written()).PrimitiveOf<CSLIKRoot>("root").GetJointCount(), 1);
 }

@@ -37,9 +37,9 @@ public:
     /// Without an effector, the name that was read stays.
     int Synchronize() override;
 
-    /// From the root outwards; null where a model has been deleted.
-    std::vector<CSLModel*> GetJointList() const { return m_joints.Models(); }
-    int GetJointCount() const { return m_joints.Count(); }
+    /// From the root outwards. A joint whose model has been deleted has left the chain.
+    std::vector<CSLModel*> GetJointList() const { return m_joints.Models(ModelList::EDeleted::kLeaveOut); }
+    int GetJointCount() const { return static_cast<int>(GetJointList().size()); }
     CSLModel* ConnectJoint(CSLModel* joint) { return m_joints.Add(joint); }
 
     CSLModel* GetEffector() const { return m_effector.Get(); }

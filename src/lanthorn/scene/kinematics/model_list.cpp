@@ -7,9 +7,10 @@
 
 namespace lanthorn {
 
-std::vector<CSLModel*> ModelList::Models() const {
+std::vector<CSLModel*> ModelList::Models(EDeleted deleted) const {
     std::vector<CSLModel*> models(m_models.size());
     std::ranges::transform(m_models, models.begin(), &Link<CSLModel>::Get);
+    if (deleted == EDeleted::kLeaveOut) std::erase(models, nullptr);
     return models;
 }
 
@@ -39,9 +40,7 @@ std::vector<std::string> ModelList::StoredNames(CdotQELTemplate* source, int cou
 void ModelList::StoreNames(CdotQELTemplate* target, int countIndex,
                            std::string (*nameOf)(const CSLModel& model)) const {
     std::vector<std::string> names;
-    for (const CSLModel* model : Models()) {
-        if (model) names.push_back(nameOf(*model));
-    }
+    for (const CSLModel* model : Models(EDeleted::kLeaveOut)) names.push_back(nameOf(*model));
     CSLIntProxy(target, countIndex).Set(static_cast<int>(names.size()));
     if (CdotQELParam* list = ParameterAt(target, countIndex + 1)) {
         list->SetValue(TinyVariant::StringArray(std::move(names)));

@@ -13,8 +13,10 @@ class CSLModel;
 /// Models that an object refers to, which its template stores as a count followed by a list of names.
 class ModelList {
 public:
-    /// A model that has been deleted keeps its place, as null.
-    std::vector<CSLModel*> Models() const;
+    enum class EDeleted { kKeepPlace, kLeaveOut };
+
+    /// By default a model that has been deleted keeps its place, as null.
+    std::vector<CSLModel*> Models(EDeleted deleted = EDeleted::kKeepPlace) const;
     int Count() const { return static_cast<int>(m_models.size()); }
     /// -1 when it is null or not in the list.
     int IndexOf(const CSLModel* model) const;
