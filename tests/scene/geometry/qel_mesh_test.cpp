@@ -201,6 +201,42 @@ TEST(QELMesh, StopsAtTheFirstPartThatFailsAndStillNamesItself) {
     EXPECT_EQ(mesh.QELTriangleLists()[0]->StoredMaterialName(), "red");
 }
 
+TEST(QELMesh, IsNotWrittenWhileFacesNeedMoreNodesThanTheirListHas) {
+    TestScene scene(6, 0, kQuad);
+    const CSLQELMesh& mesh = scene.PrimitiveOf<CSLQELMesh>("m");
+    CSLQELPolygonList& polygons = *mesh.QELPolygonLists()[0];
+    CSLQELTriangleStripList& strips = *mesh.QELTriangleStripLists()[0];
+    const test::ScratchFolder folder;
+    const test::TraceCapture trace;
+    // The polygons of 4 and 3 nodes use all 7; the strip all 4 of its own.
+    const struct {
+        CSLArrayProxy<std::int32_t>& nodeCounts;
+        int added;
+        const char* operation;
+    } cases[] = {
+        {polygons.GetPolygonNodeCounts(), 1, "ERROR : CSLQELPolygonList::Synchronize"},
+        {polygons.GetPolygonNodeCounts(), -1, "ERROR : CSLQELPolygonList::Synchronize"},
+        {strips.GetTriangleStripNodeCounts(), 3, "ERROR : CSLQELTriangleStripList::Synchronize"},
+    };
+    for (const auto& [nodeCounts, added, operation] : cases) {
+        nodeCounts.Add(added);
+        EXPECT_EQ(scene.Write(folder.Path("cut.qel")), kFailed) << operation << added;
+        EXPECT_THAT(trace.Text(), HasSubstr(operation)) << added;
+        EXPECT_EQ(test::ReadFile(folder.Path("cut.qel")), "") << operation << added;
+        nodeCounts.Resize(nodeCounts.GetUsed() - 1);
+    }
+
+    polygons.GetPolygonNodeCounts().Add(3);
+    ASSERT_EQ(polygons.SetCount(10), kOk);
+    for (const int node : {7, 8, 9}) polygons.GetVertexIndices()[node] = node - 7;
+    for (const EFileFormat format : {EFileFormat::kText, EFileFormat::kBinary}) {
+        const TestScene copy(scene.Written(format));
+        const CSLQELPolygonList& read = *copy.PrimitiveOf<CSLQELMesh>("m").QELPolygonLists()[0];
+        EXPECT_THAT(Values(read.GetPolygonNodeCounts()), ElementsAre(4, 3, 3));
+        EXPECT_THAT(Values(read.GetVertexIndices()), ElementsAre(0, 1, 2, 3, 2, 1, 0, 0, 1, 2));
+    }
+}
+
 TEST(QELSubComponentList, RemovingAnAttributeTakesItsColumnAndLeavesTheOthers) {
     TestScene scene(6, 0, kQuad);
     CSLQELTriangleList& list = *scene.PrimitiveOf<CSLQELMesh>("m").QELTriangleLists()[0];

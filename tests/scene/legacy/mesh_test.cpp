@@ -149,6 +149,33 @@ TEST(LegacyMesh, IsNotWrittenWhileAStripHasArraysThatTheFirstLacks) {
     EXPECT_EQ(scene.Synchronize(), kOk);
 }
 
+TEST(LegacyMesh, IsNotWrittenWhilePolygonsNeedMoreNodesThanTheirListHas) {
+    TestScene scene(3, 50, kBox);
+    CSLPolygonList& list = *scene.PrimitiveOf<CSLMesh>("box").PolygonLists()[0];
+    const test::ScratchFolder folder;
+    const test::TraceCapture trace;
+    // One triangle of three nodes; a second polygon of two nodes would be lost, as would one of -1.
+    for (const int nodeCount : {2, -1}) {
+        list.GetPolygonNodeCounts().Add(nodeCount);
+        EXPECT_EQ(scene.Write(folder.Path("cut.qel")), kFailed) << nodeCount;
+        EXPECT_THAT(trace.Text(), HasSubstr("ERROR : CSLPolygonList::Synchronize")) << nodeCount;
+        EXPECT_EQ(test::ReadFile(folder.Path("cut.qel")), "") << nodeCount;
+        list.GetPolygonNodeCounts().Resize(1);
+    }
+
+    list.GetPolygonNodeCounts().Add(2);
+    for (auto* array : {&list.GetVertexIndices(), list.GetNormalArray(), list.GetUVArray(0), list.GetUVArray(1)}) {
+        for (const int index : {20, 21}) array->Add(index);
+    }
+    for (const EFileFormat format : {EFileFormat::kText, EFileFormat::kBinary}) {
+        const TestScene copy(scene.Written(format));
+        const CSLPolygonList& read = *copy.PrimitiveOf<CSLMesh>("box").PolygonLists()[0];
+        EXPECT_THAT(read.GetPolygonNodeCounts().Records(), ElementsAre(3, 2));
+        EXPECT_THAT(read.GetVertexIndices().Records(), ElementsAre(0, 1, 2, 20, 21));
+        EXPECT_THAT(read.GetUVArray(1)->Records(), ElementsAre(9, 10, 11, 20, 21));
+    }
+}
+
 TEST(LegacyMesh, TakesNoStripThatWasNotReadByTheInformationOfItsList) {
     TestScene scene(3, 50, R"(DY_Model MDL-m { DY_Mesh { DY_TriStripList { 1 "NORMAL" ""
         Frame { DY_TriStrip { 3  0 1 2 } } DY_TriStrip { 3  3 4 5  6 7 8 } } } })");

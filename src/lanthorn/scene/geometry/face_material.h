@@ -1,11 +1,18 @@
 #pragma once
 
+#include <cstdint>
+#include <span>
+
 #include "lanthorn/base/link.h"
 #include "lanthorn/base/text_view.h"
 
 namespace lanthorn {
 
 class CSLBaseMaterial;
+
+/// Whether faces of these node counts find all their nodes among `nodes`: no count is negative, and together they
+/// need no more. A file holds only the faces that do, so a list of faces that do not is not written.
+bool NodeCountsFit(std::span<const std::int32_t> nodeCounts, int nodes);
 
 /// Second base of the lists of faces of all file versions: the material that the faces are drawn with.
 class FaceMaterial {

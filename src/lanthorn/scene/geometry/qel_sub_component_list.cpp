@@ -148,7 +148,9 @@ QELCountedFaceList::QELCountedFaceList(CSLScene* scene, CSLModel* parent, CdotQE
 int QELCountedFaceList::Synchronize() {
     StoreInt(kNodeTotal, GetCount());
     StoreInt(kFaceCount, m_nodeCounts.GetUsed());
-    return QELFaceList::Synchronize();
+    const int status = QELFaceList::Synchronize();
+    if (status != kOk) return status;
+    return NodeCountsFit(m_nodeCounts.Records(), GetVertexIndices().GetUsed()) ? kOk : kFailed;
 }
 
 }  // namespace lanthorn

@@ -122,7 +122,9 @@ CSLPolygonList::CSLPolygonList(CSLScene* scene, CSLModel* parent, CdotQELTemplat
 int CSLPolygonList::Synchronize() {
     StoreHeader(GetPolygonCount(), Information());
     StoreInt(kNodeTotal, GetVertexIndices().GetUsed());
-    return TraceFailure(CSLTemplate::Synchronize(), "CSLTemplate::Synchronize");
+    const int status = TraceFailure(CSLTemplate::Synchronize(), "CSLTemplate::Synchronize");
+    if (status != kOk) return status;
+    return NodeCountsFit(m_nodeCounts.Records(), GetVertexIndices().GetUsed()) ? kOk : kFailed;
 }
 
 CSLTriangleList::CSLTriangleList(CSLScene* scene, CSLModel* parent, CdotQELTemplate* source)
