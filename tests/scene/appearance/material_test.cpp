@@ -148,6 +148,15 @@ TEST(MaterialLibrary, RemovesAMaterialFromTheFileAndFromItsUsers) {
 
     EXPECT_EQ(scene.Model("m").GlobalMaterial()->GetMaterial(), nullptr);
     EXPECT_THAT(Squeezed(scene.Written()), HasSubstr("DY_MaterialLibrary { 1, DY_Material kept {"));
+
+    // The global material now names nothing, so that a new material of the old name is not taken for its own.
+    library.AddMaterial()->SetName("gone");
+    EXPECT_THAT(Squeezed(scene.Written()), HasSubstr(R"(DY_GlobalMaterial { "", "NODE", })"));
+    for (const EFileFormat format : {EFileFormat::kText, EFileFormat::kBinary}) {
+        const TestScene copy(scene.Written(format));
+        EXPECT_EQ(copy.Model("m").GlobalMaterial()->GetMaterial(), nullptr);
+        EXPECT_THAT(copy.warnings, testing::IsEmpty());
+    }
 }
 
 TEST(MaterialLibrary, AddsOnlyWhatTheVersionHas) {

@@ -216,14 +216,23 @@ TEST(ModelFactories, PartsLeaveTheFileAgain) {
     EXPECT_TRUE(model.Mixer()->GetNormalize());
 }
 
-TEST(Instance, IsWrittenWithTheNameOfItsReferenceWhileItHasOne) {
-    TestScene scene(6, 0, R"(DY_Model MDL-box { } DY_Model MDL-copy { DY_Instance { "box" } })");
+TEST(Instance, IsWrittenWithWhatItRefersTo) {
+    TestScene scene(6, 0, R"(DY_Model MDL-box { } DY_Model MDL-copy { DY_Instance { "box" } }
+        DY_Model MDL-stray { DY_Instance { "absent" } })");
     scene.Model("box").SetName("crate");
     EXPECT_THAT(Squeezed(scene.Written()), HasSubstr(R"(DY_Instance copy { "crate", })"));
 
+    // Once its master is gone it names none, so that a later model of that name does not become its master. A name
+    // that never found its model stays as it was read.
     scene.Root()->DeleteChildAt(0);
     EXPECT_EQ(scene.PrimitiveOf<CSLInstance>("copy").GetReference(), nullptr);
-    EXPECT_THAT(Squeezed(scene.Written()), HasSubstr(R"(DY_Instance copy { "crate", })"));
+    scene.Root()->AddModel()->SetName("crate");
+    const std::string written = Squeezed(scene.Written());
+    EXPECT_THAT(written, HasSubstr(R"(DY_Instance copy { "", })"));
+    EXPECT_THAT(written, HasSubstr(R"(DY_Instance stray { "absent", })"));
+    for (const EFileFormat format : {EFileFormat::kText, EFileFormat::kBinary}) {
+        EXPECT_EQ(TestScene(scene.Written(format)).PrimitiveOf<CSLInstance>("copy").GetReference(), nullptr);
+    }
 }
 
 TEST(Envelope, IsListedByExactlyItsEnvelopedModel) {

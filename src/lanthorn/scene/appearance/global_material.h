@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lanthorn/scene/appearance/base_material.h"
+#include "lanthorn/scene/core/name_reference.h"
 #include "lanthorn/scene/proxies/enum_proxy.h"
 
 namespace lanthorn {
@@ -13,16 +14,17 @@ public:
     using CSLTemplate::CSLTemplate;
 
     ETemplateType Type() const override { return ETemplateType::kGlobalMaterial; }
-    /// Without a material the stored name stays.
+    /// Writes the name of the material; see `NameReference` for a global material without one.
     int Synchronize() override {
         const int status = CSLTemplate::Synchronize();
-        if (status == kOk && m_material) StoreText(kReference, m_material->GetName());
+        const TextView name = m_material.NameToWrite();
+        if (status == kOk && !name.IsNull()) StoreText(kReference, name);
         return status;
     }
 
     /// Null when the file names a material that the library lacks, and once the material is removed.
     CSLBaseMaterial* GetMaterial() const { return m_material.Get(); }
-    void SetMaterial(CSLBaseMaterial* material) { m_material = material; }
+    void SetMaterial(CSLBaseMaterial* material) { m_material.Set(material); }
     /// As it was last read or written.
     TextView StoredMaterialName() const { return StoredText(kReference); }
 
@@ -35,7 +37,7 @@ private:
 
     static constexpr CEnumDictionary<EPropagationType, 2> kPropagationNames{{"BRANCH", "NODE", "INHERITED"}};
 
-    Link<CSLBaseMaterial> m_material;
+    NameReference<CSLBaseMaterial> m_material;
     CSLStrEnumProxy<EPropagationType, 2> m_propagation{kPropagationNames, Template(), kPropagation};
 };
 

@@ -53,7 +53,8 @@ CSLTemplate* ReadGlobalMaterial(CdotQELTemplate& source, SLLoadContext& context)
         context.Report(EMessageLevel::kWarning, "DY_GlobalMaterial already defined for the current DY_Model.");
         return nullptr;
     }
-    if (!ResolveMaterial(*global, context)) {
+    // An empty name refers to no material, as a global material whose material was removed is written.
+    if (!global->StoredMaterialName().empty() && !ResolveMaterial(*global, context)) {
         context.AddPending("DY_GlobalMaterial", global, [global](SLLoadContext& loaded) {
             if (ResolveMaterial(*global, loaded)) return;
             loaded.Report(EMessageLevel::kWarning, "Unresolvable material in DY_GlobalMaterial detected.");

@@ -17,12 +17,12 @@ bool IsLightOrCamera(ETemplateType type) {
 int CSLInstance::Synchronize() {
     const int status = TraceFailure(CSLTemplate::Synchronize(), "CSLTemplate::Synchronize");
     SetTemplateName(NameOrModelName());
-    if (m_reference) StoreText(kMaster, m_reference->GetName());
+    if (const TextView name = m_reference.NameToWrite(); !name.IsNull()) StoreText(kMaster, name);
     return status;
 }
 
 void CSLInstance::SetReference(CSLModel* model) {
-    m_reference = model;
+    m_reference.Set(model);
 }
 
 }  // namespace lanthorn

@@ -1,6 +1,7 @@
 // What a model shows, and the two primitives that have no content of their own.
 #pragma once
 
+#include "lanthorn/scene/core/name_reference.h"
 #include "lanthorn/scene/core/template.h"
 
 namespace lanthorn {
@@ -32,10 +33,10 @@ public:
     using CSLPrimitive::CSLPrimitive;
 
     ETemplateType Type() const override { return ETemplateType::kInstance; }
-    /// Without a reference, the name that was read stays.
+    /// Writes the name of the reference; see `NameReference` for an instance without one.
     int Synchronize() override;
 
-    /// Null when the file names a model that the scene lacks.
+    /// Null when the file names a model that the scene lacks, and once the model is deleted.
     CSLModel* GetReference() const { return m_reference.Get(); }
     void SetReference(CSLModel* model);
     /// The name of the reference as it was last read or written.
@@ -44,7 +45,7 @@ public:
 private:
     enum Parameter { kMaster };
 
-    Link<CSLModel> m_reference;
+    NameReference<CSLModel> m_reference;
 };
 
 }  // namespace lanthorn
