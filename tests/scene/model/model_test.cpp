@@ -2,6 +2,7 @@
 
 #include "lanthorn/scene/animation/mixer.h"
 #include "lanthorn/scene/appearance/fx_tree.h"
+#include "lanthorn/scene/appearance/light.h"
 #include "lanthorn/scene/custom/custom_pset.h"
 #include "lanthorn/scene/geometry/cluster.h"
 #include "lanthorn/scene/geometry/envelope.h"
@@ -180,6 +181,29 @@ TEST(Model, KeepsItsFirstVisibilityButReplacesItsPrimitive) {
     EXPECT_EQ(model.Primitive()->ParentModel(), &model);
     model.ConnectPrimitive(nullptr);
     EXPECT_EQ(model.GetPrimitiveType(), ETemplateType::kModel);
+}
+
+TEST(Model, TakesTheTemplateOfAPrimitiveFromAnotherModel) {
+    TestScene scene(6, 0, R"(DY_Model MDL-a { DY_Instance { "c", } }
+        DY_Model MDL-group { DY_Model MDL-b { } } DY_Model MDL-c { })");
+    CSLModel& b = scene.Model("b");
+    b.ConnectPrimitive(scene.Model("a").ReleasePrimitive());
+    EXPECT_EQ(b.Primitive()->Template()->GetParent(), b.Template());
+    for (const EFileFormat format : {EFileFormat::kText, EFileFormat::kBinary}) {
+        const TestScene copy(scene.Written(format));
+        EXPECT_EQ(copy.Model("a").Primitive(), nullptr);
+        EXPECT_EQ(copy.PrimitiveOf<CSLInstance>("b").GetReference(), &copy.Model("c"));
+    }
+
+    // A light's template stands for its model, which has none.
+    TestScene lit(6, 0, R"(DY_Model MDL-room { } DY_Light lamp { 2, 1 2 3, 4 5 6, 7 8 9, 10, 11, })");
+    CSLModel& moved = *lit.Model("room").AddChild(std::make_unique<CSLModel>(&lit, nullptr, nullptr));
+    moved.SetName("spot");
+    moved.ConnectPrimitive(lit.Model("lamp").ReleasePrimitive());
+    const TestScene copy(lit.Written());
+    EXPECT_EQ(copy.FindModel("lamp"), nullptr);
+    EXPECT_EQ(copy.Model("spot").Parent(), &copy.Model("room"));
+    EXPECT_EQ(copy.PrimitiveOf<CSLSpotLight>("spot").GetConeAngle(), 10);
 }
 
 TEST(ModelFactories, MakeNothingWhereTheyRefuse) {

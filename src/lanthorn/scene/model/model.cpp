@@ -163,7 +163,18 @@ T* CSLModel::ReplacePart(OwnedSlot<T>& slot, std::unique_ptr<T>&& part) {
 }
 
 CSLPrimitive* CSLModel::ConnectPrimitive(std::unique_ptr<CSLPrimitive>&& primitive) {
+    if (primitive) PlacePrimitiveTemplate(*primitive);
     return ReplacePart(m_primitive, std::move(primitive));
+}
+
+void CSLModel::PlacePrimitiveTemplate(const CSLPrimitive& primitive) {
+    // A file puts each template where it belongs, and a COLLADA document keeps its elements in their libraries.
+    if (Scene()->IsLoading() || Scene()->IsCOLLADA() || !primitive.Template() || !Parent()) return;
+    // The template of a light or camera stands for its model, which has none. Elsewhere there is no right place.
+    const bool standsForModel = IsLightOrCamera(primitive.Type());
+    if (standsForModel == (Template() != nullptr)) return;
+    CdotQELTemplate* host = standsForModel ? Parent()->Template() : Template();
+    if (primitive.Template()->GetParent() != host) Scene()->MoveTemplate(primitive.Template(), host);
 }
 
 CSLQELTransform* CSLModel::ConnectQELTransform(std::unique_ptr<CSLQELTransform>&& transform) {

@@ -86,11 +86,13 @@ public:
     CSLQELBasePose* ConnectQELBasePose(std::unique_ptr<CSLQELBasePose>&& pose);
     CSLGlobalMaterial* ConnectGlobalMaterial(std::unique_ptr<CSLGlobalMaterial>&& material);
 
-    /// These take null too, become the part's parent model, and destroy the part that they displace.
+    /// These take null too, become the part's parent model, and destroy the part that they displace. A primitive
+    /// from elsewhere brings its template along: under this model's, or for a light or camera, whose model has
+    /// none, under its parent's.
     CSLPrimitive* ConnectPrimitive(std::unique_ptr<CSLPrimitive>&& primitive);
     CSLQELTransform* ConnectQELTransform(std::unique_ptr<CSLQELTransform>&& transform);
     CSLMixer* ConnectMixer(std::unique_ptr<CSLMixer>&& mixer);
-    /// To move a part to another model. Its template stays where it is.
+    /// To move a part to another model. Its template stays where it is, until a primitive is connected again.
     std::unique_ptr<CSLPrimitive> ReleasePrimitive();
     std::unique_ptr<CSLQELTransform> ReleaseQELTransform();
     std::unique_ptr<CSLMixer> ReleaseMixer();
@@ -178,6 +180,7 @@ private:
     CSLModel* AddSelfPlacedChild(TextView typeName);
     template <typename T>
     T* ReplacePart(OwnedSlot<T>& slot, std::unique_ptr<T>&& part);
+    void PlacePrimitiveTemplate(const CSLPrimitive& primitive);
 
     struct PathSearch;
     CSLAnimatableType* SearchPath(TextView path, PathSearch& search);
