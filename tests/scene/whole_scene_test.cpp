@@ -207,7 +207,9 @@ TEST_P(BuiltScene, ReadsBackWithItsLinksAndWritesTheSameBytes) {
     const TestScene again(m_scene.Written());
     EXPECT_THAT(again.warnings, IsEmpty());
     EXPECT_THAT(Targets(again), ElementsAre("bone", "bone", "bone", "bone", "spot", "paint", "paint"));
-    EXPECT_EQ(again.Model("spot").GetConstraintList()[0]->GetConstrainingObjects()[0], &again.Model("bone"));
+    const PointerRange<CSLConstraint> spotConstraints = again.PrimitiveOf<CSLSpotLight>("spot").GetConstraintList();
+    ASSERT_EQ(spotConstraints.size(), 1u);
+    EXPECT_THAT(spotConstraints[0]->GetConstrainingObjects(), ElementsAre(&again.Model("bone")));
 }
 
 TEST_P(BuiltScene, SurvivesTheLossOfABoneALightAndAMaterial) {

@@ -109,16 +109,38 @@ TEST(LightsAndCameras, TakeOnlyTheConstraintsOfTheirKind) {
     }
 }
 
-TEST(LightsAndCameras, AreWrittenInPlaceOfTheirModel) {
-    for (const auto add : {&CSLModel::AddInfiniteLight, &CSLModel::AddCamera}) {
+TEST(LightsAndCameras, AreWrittenInPlaceOfTheirModelAndKeepWhatIsOnEither) {
+    for (const auto add : {&CSLModel::AddSpotLight, &CSLModel::AddCamera}) {
         TestScene scene(6, 0);
         CSLModel& model = *(scene.Root()->*add)();
         model.SetName("Lamp");
+        scene.Root()->AddNull()->SetName("target");
         model.AddCustomPSet()->SetName("Props");
+        auto& placed = dynamic_cast<SelfPlacedPrimitive&>(*model.Primitive());
+        placed.AddConstraint(Constraint::kInterest)->AddConstrainingObject(&scene.Model("target"));
+        // The template has one place for the sets of both, which go to the model; the light's curve still drives its.
+        CSLCustomPSet& own = *placed.AddCustomPSet();
+        own.SetName("Own");
+        CSLVariantParameter& size = *own.AddParameter();
+        size.SetName("size");
+        size.SetValue(TinyVariant::Float(3));
+        placed.CreateFCurve("Own.size", EFCurveInterpolationType::kLinear)->GetLinearKeyList()->Add({1, 7});
 
         const std::string written = scene.Written();
         EXPECT_EQ(scene.Written(), written);
-        EXPECT_NE(TestScene(written).Model("Lamp").Primitive()->FindCustomPSet("Props"), nullptr);
+        for (const EFileFormat format : {EFileFormat::kText, EFileFormat::kBinary}) {
+            const TestScene copy(scene.Written(format));
+            const CSLModel& lamp = copy.Model("Lamp");
+            const auto& read = copy.PrimitiveOf<SelfPlacedPrimitive>("Lamp");
+            EXPECT_NE(lamp.FindCustomPSet("Props"), nullptr);
+            EXPECT_EQ(lamp.GetConstraintCount(), 0);
+            ASSERT_EQ(read.GetConstraintCount(), 1);
+            EXPECT_EQ(read.GetConstraintList()[0]->GetConstraintType(), Constraint::kInterest);
+            EXPECT_THAT(read.GetConstraintList()[0]->GetConstrainingObjects(), ElementsAre(&copy.Model("target")));
+            ASSERT_EQ(read.GetFCurveCount(), 1);
+            ASSERT_NE(lamp.FindCustomPSet("Own"), nullptr);
+            EXPECT_EQ(read.FCurves()[0]->GetParameter(), lamp.FindCustomPSet("Own")->ParameterFromName("size"));
+        }
     }
 }
 

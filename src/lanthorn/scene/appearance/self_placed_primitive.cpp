@@ -18,6 +18,11 @@ int SelfPlacedPrimitive::Synchronize() {
     return status | SynchronizeConstraints();
 }
 
+CSLAnimatableType* SelfPlacedPrimitive::CustomParameterFromName(TextView path) const {
+    CSLAnimatableType* own = CSLPrimitive::CustomParameterFromName(path);
+    return own || !ParentModel() ? own : ParentModel()->CustomParameterFromName(path);
+}
+
 void SelfPlacedPrimitive::StandFor(const CSLModel& model) {
     SetTemplateName(model.GetName());
     // A light that was read from COLLADA shares its model's node, where the sets are in place already.

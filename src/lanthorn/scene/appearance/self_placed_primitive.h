@@ -13,6 +13,8 @@ public:
     SelfPlacedPrimitive(CSLScene* scene, CSLModel* parent, CdotQELTemplate* source);
 
     int Synchronize() override;
+    /// The model's sets answer too, since they were read from inside the template.
+    CSLAnimatableType* CustomParameterFromName(TextView path) const override;
 
     virtual bool IsValidConstraintType(CSLConstraint::EConstraintType type) const = 0;
     /// Null for a type that is not valid.

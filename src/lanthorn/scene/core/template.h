@@ -64,6 +64,8 @@ public:
     virtual CSLAnimatableType* GetParameterForFCurve(EFCurveType type, TextView name);
     /// The name under which the object knows one of its proxies; the base knows none.
     virtual TextView ParameterNameFromProxy(const CSLAnimatableType* proxy);
+    /// Asks the custom parameter sets alone.
+    virtual CSLAnimatableType* CustomParameterFromName(TextView path) const;
 
     PointerRange<CSLFCurve> FCurves() const { return m_fcurves.Items(); }
     int GetFCurveCount() const { return m_fcurves.Count(); }
@@ -147,8 +149,6 @@ protected:
     void StoreInt(int index, int value);
     TextView StoredText(int index) const;
     void StoreText(int index, TextView text);
-    /// Asks the custom parameter sets alone.
-    CSLAnimatableType* CustomParameterFromName(TextView path) const;
 
 private:
     CSLFCurve* AddFCurve(CSLAnimatableType* parameter, EFCurveType type, TextView name,

@@ -1,3 +1,4 @@
+#include "lanthorn/scene/appearance/self_placed_primitive.h"
 #include "lanthorn/scene/kinematics/constraint.h"
 #include "lanthorn/scene/kinematics/ik.h"
 #include "lanthorn/scene/loader/readers.h"
@@ -6,9 +7,12 @@
 namespace lanthorn {
 namespace {
 
+/// A light or camera keeps its own constraints, inside its template.
 CSLTemplate* ReadConstraint(CdotQELTemplate& source, SLLoadContext& context) {
-    CSLConstraint* constraint = context.model->ConnectConstraint(
-        context.Make<CSLConstraint>(source, CSLConstraint::EConstraintType::kPosition));
+    CSLConstrainableType* owner = context.ParentAs<SelfPlacedPrimitive>();
+    if (!owner) owner = context.model.Get();
+    CSLConstraint* constraint =
+        owner->ConnectConstraint(context.Make<CSLConstraint>(source, CSLConstraint::EConstraintType::kPosition));
     context.AddPending("DY_Constraint", constraint, [constraint](SLLoadContext& loaded) {
         for (const std::string& name : constraint->StoredConstrainingNames()) {
             constraint->ConnectConstrainingObject(loaded.FindModel(name));
