@@ -128,6 +128,25 @@ TEST(GlobalMaterial, FindsItsMaterialWhereverTheFileHasIt) {
     EXPECT_THAT(written, HasSubstr(R"("missing", "",)"));
 }
 
+TEST(MaterialLibrary, TakesAMaterialOutsideAnyLibraryAtEveryLoad) {
+    TestScene scene(3, 0, Join(Material("loose", 1), ModelUsing("m", "loose")));
+    const auto expectLoose = [](const TestScene& loaded, const char* which) {
+        const auto materials = loaded.GetMaterialLibrary()->GetMaterialList();
+        ASSERT_EQ(materials.size(), 1u) << which;
+        EXPECT_EQ(materials[0]->GetName(), "loose") << which;
+        EXPECT_EQ(FirstMaterial(loaded).GetPower(), 5) << which;
+        EXPECT_EQ(loaded.Model("m").GlobalMaterial()->GetMaterial(), materials[0]) << which;
+        EXPECT_THAT(loaded.warnings, testing::IsEmpty()) << which;
+    };
+    expectLoose(scene, "first load");
+    const std::string written = scene.Written();
+    for (const EFileFormat format : {EFileFormat::kText, EFileFormat::kBinary}) {
+        TestScene again(scene.Written(format));
+        expectLoose(again, format == EFileFormat::kText ? "text" : "binary");
+        EXPECT_EQ(again.Written(), written);
+    }
+}
+
 TEST(GlobalMaterial, KeepsTheFirstOfAModel) {
     const TestScene scene(3, 0, Join("DY_MaterialLibrary { 2, ", Material("first"), Material("second"), R"( }
         DY_Model MDL-m { DY_GlobalMaterial { "first", "NODE", } DY_GlobalMaterial { "second", "NODE", } })"));

@@ -1,5 +1,6 @@
 // The scene's registry of callbacks, and the walk that turns templates into objects with them.
 #include "lanthorn/base/trace.h"
+#include "lanthorn/scene/appearance/material_library.h"
 #include "lanthorn/scene/core/scene.h"
 #include "lanthorn/scene/loader/load_context.h"
 #include "lanthorn/scene/model/model.h"
@@ -49,7 +50,12 @@ int CSLScene::PopulateScene() {
 
     int status = TraceFailure(ExecutePreLoadCallbacks(context), "CSLScene::ExecutePreLoadCallbacks");
     if (status == kOk) status = ReadTemplates(roots, context);
+    const bool hasMaterialLibrary = GetMaterialLibrary() != nullptr;
     if (status == kOk) status = TraceFailure(Fix(), "CSLScene::Fix");
+    // The library that the repair makes is written at the end of the top level, where the next load reads it
+    // before it resolves anything. This load sees it there already, so that the materials outside any library join
+    // it both times.
+    if (!hasMaterialLibrary) context.materialLibrary = GetMaterialLibrary();
     context.AddFinalModelNames();
     if (status == kOk) {
         status = TraceFailure(ExecutePostLibraryCallbacks(context), "CSLScene::ExecutePostLibraryCallbacks");
