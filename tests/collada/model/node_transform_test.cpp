@@ -1,5 +1,6 @@
 #include <sstream>
 
+#include "collada/animation/test_animations.h"
 #include "collada/test_document.h"
 #include "lanthorn/collada/model/collada_model.h"
 #include "lanthorn/collada/model/transform_chain.h"
@@ -90,23 +91,69 @@ TEST(NodeTransform, AnotherReaderAndOursSeeTheSameWorldMatricesInEveryRotationOr
         transform.SetNeutralPosePosition({4, 0, -2});
         transform.SetNeutralPoseRotation({-60, 10, 70});
         transform.SetNeutralPoseScale({1, 2, 1});
+        transform.SetScalingOrientation({15, 25, 35});
+        transform.SetNeutralPoseScalingOrientation({-30, 10, 45});
 
         const Matrix pivot =
             Matrix::Scaling(3, 1, 7) * Matrix::EulerDegrees(40, -25, 15, order) * Matrix::Translation(-1, 0.5, 2);
-        expected[order] = pivot.Inverse() * Matrix::Scaling(2, 1, 0.5) * Matrix::EulerDegrees(10, 20, 30, order) *
-                          pivot * Matrix::Translation(1, 2, 3) * Matrix::EulerDegrees(5, 50, -35, order) *
-                          Matrix::Translation(0, 1, 0) * Matrix::Scaling(1, 2, 1) *
-                          Matrix::EulerDegrees(-60, 10, 70, order) * Matrix::Translation(4, 0, -2) * above;
+        const Matrix axes = Matrix::EulerDegrees(15, 25, 35);
+        const Matrix neutralAxes = Matrix::EulerDegrees(-30, 10, 45);
+        expected[order] = pivot.Inverse() * axes * Matrix::Scaling(2, 1, 0.5) * axes.Inverse() *
+                          Matrix::EulerDegrees(10, 20, 30, order) * pivot * Matrix::Translation(1, 2, 3) *
+                          Matrix::EulerDegrees(5, 50, -35, order) * Matrix::Translation(0, 1, 0) * neutralAxes *
+                          Matrix::Scaling(1, 2, 1) * neutralAxes.Inverse() * Matrix::EulerDegrees(-60, 10, 70, order) *
+                          Matrix::Translation(4, 0, -2) * above;
     }
 
     const std::string written = ExpectStableDocument(scene);
     auto witnessed = WitnessedMatrices(written);
     const TestDocument loaded(written);
+    base.ComputeGlobalMatrix();
     for (const auto& [order, matrix] : expected) {
+        CSLQELTransform& transform = *scene.Model(order).QELTransform();
+        transform.ComputeGlobalMatrix();
+        EXPECT_THAT(transform.GetGlobalMatrix(), MatrixNear(matrix, 2e-4)) << order;
         EXPECT_THAT(witnessed[order], MatrixNear(matrix, 2e-4)) << order;
-        EXPECT_THAT(loaded.Model(order).QELTransform()->GetGlobalMatrix(), MatrixNear(matrix, 2e-4)) << order;
-        EXPECT_EQ(loaded.Model(order).QELTransform()->GetRotationOrderName(), order);
+        const CSLQELTransform& reread = *loaded.Model(order).QELTransform();
+        EXPECT_THAT(reread.GetGlobalMatrix(), MatrixNear(matrix, 2e-4)) << order;
+        EXPECT_EQ(reread.GetRotationOrderName(), order);
+        EXPECT_EQ(reread.GetPolymatricks(), nullptr) << order << " folds";
+        EXPECT_THAT(reread.GetScalingOrientation(), test::VectorNear(15, 25, 35, 1e-4)) << order;
     }
+}
+
+TEST(NodeTransform, ElementsThatDoNotFoldPlaceTheNodeAsAnotherReaderDoes) {
+    TestDocument scene(DocumentOf(VisualSceneOf(R"(
+        <node id="matrix"><matrix>0 -1 0 7  1 0 0 8  0 0 1 9  0 0 0 1</matrix>
+            <node id="child"><translate>1 0 0</translate><scale>2 1 1</scale></node></node>
+        <node id="pivot"><translate>1 2 3</translate><translate>4 0 0</translate><rotate>0 0 1 30</rotate>
+            <rotate>0 1 0 20</rotate><rotate>1 0 0 10</rotate><translate>-4 0 0</translate></node>
+        <node id="flipped"><translate>1 2 3</translate><rotate>0 0 -1 30</rotate><scale>1 2 3</scale></node>
+        <node id="lookat"><lookat>0 0 0 5 0 0 0 0 2</lookat></node>)")));
+    const std::string written = ExpectStableDocument(scene);
+    auto witnessed = WitnessedMatrices(written);
+    ASSERT_EQ(witnessed.size(), 5) << written;
+    // Looking down x with z up. The other reader takes the axes for rows of a matrix for column vectors.
+    CDYBCMatrix4x4 aim;
+    aim.Set(std::array<float, 16>{0, -1, 0, 0, 0, 0, 1, 0, -1, 0, 0, 0, 0, 0, 0, 1});
+    witnessed["lookat"] = aim;
+
+    const TestDocument loaded(written);
+    for (const auto& [id, matrix] : witnessed) {
+        EXPECT_THAT(scene.Model(id).QELTransform()->GetGlobalMatrix(), MatrixNear(Matrix::From(matrix))) << id;
+        EXPECT_THAT(loaded.Model(id).QELTransform()->GetGlobalMatrix(), MatrixNear(Matrix::From(matrix))) << id;
+    }
+}
+
+TEST(NodeTransform, AnAnimatedElementThatDoesNotFoldMovesTheNode) {
+    const TestDocument scene(test::AnimatedDocument(
+        test::AnimationOf("a", "box/turn.ANGLE", {.values = "0 180"}),
+        R"(<node id="box"><translate>1 2 3</translate><rotate sid="turn">0 0 -1 0</rotate></node>)"));
+    CSLQELTransform& transform = *scene.Model("box").QELTransform();
+    ASSERT_NE(transform.GetPolymatricks(), nullptr);
+    transform.ComputeLocalMatrix(5);
+    EXPECT_THAT(transform.GetMatrix(),
+                MatrixNear(Matrix::Rotation({0, 0, -1}, test::Radians(90)) * Matrix::Translation(1, 2, 3)));
 }
 
 TEST(NodeTransform, EveryEditOfALoadedOneReachesTheDocument) {
@@ -203,7 +250,6 @@ TEST(NodeTransform, StepsThatDoNotConvertStayInTheStackAndAreAnimationTargets) {
         <extra><technique profile="Other"><translate>1 1 1</translate></technique></extra></node>)")));
 
     const CSLQELTransform& transform = *scene.Model("box").QELTransform();
-    EXPECT_TRUE(transform.GetMatrix().IsIdentity());
     EXPECT_TRUE(transform.GetDYScaling());
     EXPECT_EQ(transform.GetPolymatricks()->GetTransformCount(), 4);
     for (const auto& [target, value] :

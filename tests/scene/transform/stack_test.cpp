@@ -1,3 +1,4 @@
+#include <cmath>
 #include <sstream>
 
 #include <gmock/gmock.h>
@@ -16,7 +17,8 @@ using testing::HasSubstr;
 using testing::Not;
 using M = ReferenceMatrix;
 
-/// A model whose stack is spelled outermost step first: "T 1 2 3", "S 1 2 3", "X 45", "Y 45" or "Z 45".
+/// A model whose stack is spelled outermost step first: "T 1 2 3", "S 1 2 3", "X 45", "Y 45" or "Z 45", a rotation
+/// about any axis "R 0 0 -1 45", or a matrix "M" of 16 numbers in the order of a document.
 struct StackScene : TestScene {
     explicit StackScene(const std::string& steps) : TestScene(6, 0) {
         transform.ParentModel()->SetName("a");
@@ -32,6 +34,19 @@ struct StackScene : TestScene {
         } else if (kind == 'S' && numbers >> v.x >> v.y >> v.z) {
             stack.AddScale()->SetScale(v);
             product = M::Scaling(v.x, v.y, v.z) * product;
+        } else if (kind == 'R' && numbers >> v.x >> v.y >> v.z) {
+            float angle = 0;
+            numbers >> angle;
+            CSLQELRotate* rotate = stack.AddRotate();
+            rotate->SetAxis(v);
+            rotate->SetAngle(angle);
+            product = M::Rotation({v.x, v.y, v.z}, Radians(angle)) * product;
+        } else if (kind == 'M') {
+            M cells;
+            float values[16] = {};
+            for (int i = 0; i < 16; ++i) numbers >> values[i], cells.rows[i / 4][i % 4] = values[i];
+            stack.AddMatrix()->SetMatrix(CDYBCMatrix4x4(values));
+            product = cells.Transposed() * product;
         } else if (float angle = 0; numbers >> angle) {
             v[kind - 'X'] = 1;
             CSLQELRotate* rotate = stack.AddRotate();
@@ -41,13 +56,15 @@ struct StackScene : TestScene {
         }
     }
 
+    /// The stack stays, and places the model in the members' stead.
     void ExpectRefusal() {
         const std::string before = Written();
         EXPECT_FALSE(transform.ConvertPolymatricksToSRT());
         EXPECT_EQ(transform.GetPolymatricks(), &stack);
-        transform.ComputeLocalMatrix();
-        EXPECT_TRUE(transform.GetMatrix().IsIdentity());
         EXPECT_EQ(Written(), before);
+        transform.SetTranslation({9, 9, 9});
+        transform.ComputeLocalMatrix();
+        EXPECT_THAT(transform.GetMatrix(), MatrixNear(product, 1e-4));
     }
 
     CSLQELTransform& transform = *Root()->AddModel()->QELTransform();
@@ -63,8 +80,7 @@ constexpr const char* kPivot = " T -1 4 2  Y -50 Z 60 X 40  S 0.5 2 4 ";
 constexpr const char* kUnpivot = " S 2 0.5 0.25  X -40 Z -60 Y 50  T 1 -4 -2 ";
 constexpr const char* kCompensation = " T 3 -2 1  Y 80 Z 5 X -70  S 1.5 0.25 2 ";
 constexpr const char* kNeutral = " T 5 6 -7  Y -34 Z 56 X 12 ";
-// A quarter turn gives the same scaling whichever way round it is applied.
-constexpr const char* kOrientedStretch = " X 0 Y 0 Z -90  S 2 3 0.5  Z 90 Y 0 X 0 ";
+constexpr const char* kOrientedStretch = " X -15 Y -25 Z -35  S 2 3 0.5  Z 35 Y 25 X 15 ";
 
 TEST(StackConversion, GivesTheMatrixOfTheSteps) {
     const std::string core = Join(kMove, kPivot, kTurn, kOrientedStretch, kUnpivot);
@@ -79,7 +95,7 @@ TEST(StackConversion, GivesTheMatrixOfTheSteps) {
         {core, 21, "XZY"},
         {Join(kCompensation, core), 26, "XZY"},
         {Join(kNeutral, "S 0.5 1.25 0.75", kCompensation, core), 31, "XZY"},
-        {Join(kNeutral, "X -90 Y 0 Z 0  S 0.5 1.25 0.75  Z 0 Y 0 X 90", kCompensation, core), 37, "XZY"},
+        {Join(kNeutral, "X -12 Y 0 Z -56  S 0.5 1.25 0.75  Z 56 Y 0 X 12", kCompensation, core), 37, "XZY"},
         {Join(kMove, kPivot, kStretch, kUnpivot), 12, "XZY"},
         {"Z 30 Y 20 X 10", 3, "XYZ"},
         {"Z 30 X 10 Y 20", 3, "YXZ"},
@@ -141,12 +157,76 @@ TEST(StackConversion, RefusesOtherShapesAndChangesNothing) {
         StackScene(steps).ExpectRefusal();
     }
 
-    StackScene flipped(kMove);
-    flipped.stack.AddRotate()->SetAxis({0, 0, -1});
-    flipped.ExpectRefusal();
-    StackScene matrix(kMove);
-    matrix.stack.AddMatrix();
-    matrix.ExpectRefusal();
+    StackScene(Join(kMove, "R 0 0 -1 30")).ExpectRefusal();
+    StackScene(Join(kMove, "M 0 -1 0 7  1 0 0 8  0 0 1 9  0 0 0 1")).ExpectRefusal();
+    StackScene(Join(kMove, " T 4 0 0  Z 30 Y 20 X 10  T -4 0 0")).ExpectRefusal();
+    StackScene(Join(kMove, "R 0 3 4 40", kStretch)).ExpectRefusal();
+}
+
+TEST(TransformStack, LookAtAndSkewPlaceAsTheirGeometrySays) {
+    StackScene lookAt(kMove);
+    CSLQELLookat* eye = lookAt.stack.AddLookat();
+    eye->SetPosition({0, 0, 0});
+    eye->SetInterest({5, 0, 0});
+    eye->SetUpVector({0, 0, 2});
+    ASSERT_FALSE(lookAt.transform.ConvertPolymatricksToSRT());
+    lookAt.transform.ComputeLocalMatrix();
+    // The eye looks down its negative z axis, which is x here, and its y axis is the up vector.
+    M aim;
+    aim.rows[0][0] = aim.rows[0][2] = aim.rows[1][1] = aim.rows[2][2] = 0;
+    aim.rows[0][1] = -1, aim.rows[1][2] = 1, aim.rows[2][0] = -1;
+    EXPECT_THAT(lookAt.transform.GetMatrix(), MatrixNear(aim * M::Translation(1, 2, 3)));
+
+    eye->SetInterest({0, 0, 5});
+    lookAt.transform.ComputeLocalMatrix();
+    EXPECT_THAT(lookAt.transform.GetMatrix(), MatrixNear(M::Translation(1, 2, 3))) << "up along the view";
+
+    // Along y, so that the axis (1, 1, 0) turns by 15 degrees toward it, from 45 to 60.
+    StackScene skew("");
+    CSLQELShear* shear = skew.stack.AddShear();
+    shear->SetFirstAxis({1, 1, 0});
+    shear->SetSecondAxis({0, 2, 0});
+    shear->SetAngle(15);
+    skew.transform.ComputeLocalMatrix();
+    const CDYBCMatrix4x4 sheared = skew.transform.GetMatrix();
+    EXPECT_THAT(sheared.TransformPoint({1, 1, 0}), VectorNear(1, std::sqrt(3.0), 0));
+    EXPECT_THAT(sheared.TransformPoint({0, 1, 0}), VectorNear(0, 1, 0));
+    EXPECT_THAT(sheared.TransformPoint({0, 0, 1}), VectorNear(0, 0, 1));
+    EXPECT_THAT(sheared.TransformPoint({2, 0, 0}), VectorNear(2, 2 * (std::sqrt(3.0) - 1), 0));
+
+    shear->SetAngle(45);
+    skew.transform.ComputeLocalMatrix();
+    EXPECT_TRUE(skew.transform.GetMatrix().IsIdentity()) << "the axis cannot reach the other";
+}
+
+TEST(TransformStack, ItsCurvesMoveTheModelAndItsChildren) {
+    StackScene scene("T 1 2 3  R 0 0 -1 0");
+    CSLModel& child = *scene.transform.ParentModel()->AddModel();
+    child.QELTransform()->SetIdentity();
+    auto& turn = dynamic_cast<CSLQELRotate&>(*scene.stack.GetTransformList()[1]);
+    CSLFCurve* curve = turn.CreateFCurve("angle", EFCurveInterpolationType::kLinear);
+    curve->GetLinearKeyList()->Add({0, 0});
+    curve->GetLinearKeyList()->Add({10, 180});
+
+    scene.transform.ComputeLocalMatrix(5);
+    const M placed = M::Rotation({0, 0, -1}, Radians(90)) * M::Translation(1, 2, 3);
+    EXPECT_THAT(scene.transform.GetMatrix(), MatrixNear(placed));
+    child.QELTransform()->ComputeGlobalMatrix(10);
+    EXPECT_THAT(child.QELTransform()->GetGlobalMatrix(),
+                MatrixNear(M::Rotation({0, 0, -1}, Radians(180)) * M::Translation(1, 2, 3)));
+}
+
+TEST(TransformStack, AModelOfAFileIsPlacedByAStackThatDoesNotFold) {
+    constexpr const char* kIdentity =
+        "0,0,0, 0,0,0, \"XYZ\", 1,1,1, 0, 0,0,0, 0,0,0, 0,0,0, 1,1,1, 0,0,0, 0,0,0, 1,1,1, 0,0,0, 0,0,0, 1,1,1, 0,0,0,";
+    TestScene scene(6, 0,
+                    Join("DY_Model MDL-a { QEL_Transform { ", kIdentity,
+                         " QEL_Polymatricks { QEL_Translate { 1,2,3, } QEL_Rotate { 0,0,-1,90, } } }",
+                         " DY_Model MDL-b { QEL_Transform { 5", std::string_view(kIdentity).substr(1), " } } }"));
+    CSLQELTransform& child = *scene.Model("b").QELTransform();
+    child.ComputeGlobalMatrix(0);
+    EXPECT_THAT(child.GetGlobalMatrix(),
+                MatrixNear(M::Translation(5, 0, 0) * M::Rotation({0, 0, -1}, Radians(90)) * M::Translation(1, 2, 3)));
 }
 
 TEST(StackConversion, TransformTakesOverTheValuesAndCurvesOfTheSteps) {
@@ -179,6 +259,20 @@ TEST(StackConversion, TransformTakesOverTheValuesAndCurvesOfTheSteps) {
     loaded.ComputeLocalMatrix(10);
     EXPECT_THAT(loaded.GetRotation(), VectorNear(80, 20, 30));
     EXPECT_THAT(loaded.GetTranslation(), VectorNear(7, 8, 9));
+}
+
+TEST(StackConversion, AnEditAfterItSurvivesASave) {
+    StackScene scene(Join(kMove, kTurn));
+    ASSERT_TRUE(scene.transform.ConvertPolymatricksToSRT());
+    scene.transform.SetTranslation({7, 8, 9});
+
+    TestScene copy(scene.Written());
+    CSLQELTransform& loaded = *copy.Model("a").QELTransform();
+    EXPECT_THAT(loaded.GetTranslation(), VectorNear(7, 8, 9));
+    EXPECT_THAT(loaded.GetRotation(), VectorNear(10, 20, 30));
+    EXPECT_EQ(loaded.GetRotationOrderName(), "XZY");
+    loaded.ComputeLocalMatrix();
+    EXPECT_THAT(loaded.GetMatrix(), MatrixNear(M::EulerDegrees(10, 20, 30, "XZY") * M::Translation(7, 8, 9)));
 }
 
 TEST(TransformStack, LoadsEveryKindOfStepInFileOrder) {

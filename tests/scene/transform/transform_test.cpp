@@ -30,9 +30,10 @@ M BusyMatrix(TextView order) {
     const M axes = M::EulerDegrees(15, 25, 35);
     const M compensation = M::Scaling(1.5, 0.25, 2) * M::EulerDegrees(-70, 80, 5, order) * M::Translation(3, -2, 1);
     const M neutralAxes = M::EulerDegrees(-45, 30, 65);
-    const M neutral = neutralAxes.Inverse() * M::Scaling(0.5, 1.25, 0.75) * neutralAxes *
+    // A scaling orientation turns a point first and is undone after the scale, as a document's elements do it.
+    const M neutral = neutralAxes * M::Scaling(0.5, 1.25, 0.75) * neutralAxes.Inverse() *
                       M::EulerDegrees(12, -34, 56, order) * M::Translation(5, 6, -7);
-    return pivot.Inverse() * axes.Inverse() * M::Scaling(2, 3, 0.5) * axes * M::EulerDegrees(10, 20, 30, order) *
+    return pivot.Inverse() * axes * M::Scaling(2, 3, 0.5) * axes.Inverse() * M::EulerDegrees(10, 20, 30, order) *
            pivot * M::Translation(1, 2, 3) * compensation * neutral;
 }
 

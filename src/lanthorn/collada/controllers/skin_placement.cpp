@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 #include "lanthorn/collada/controllers/collada_envelope.h"
 #include "lanthorn/collada/controllers/controller_table.h"
@@ -31,48 +30,24 @@ PointerRange<TransformStep> StepsOf(const CSLQELTransform& transform) {
                                        : PointerRange<TransformStep>();
 }
 
-/// Nothing for a skew or a look-at.
-std::optional<CDYBCMatrix4x4> MatrixOf(const TransformStep& step) {
-    CDYBCMatrix4x4 matrix;
-    if (const auto* translate = dynamic_cast<const CSLQELTranslate*>(&step)) {
-        matrix.SetTranslationMatrix(translate->GetTranslation());
-    } else if (const auto* scale = dynamic_cast<const CSLQELScale*>(&step)) {
-        matrix.SetScaleMatrix(scale->GetScale());
-    } else if (const auto* rotate = dynamic_cast<const CSLQELRotate*>(&step)) {
-        const float length = rotate->GetAxis().GetLength();
-        if (length > 0)
-            matrix.SetAxisRotationMatrix(rotate->GetAxis() * (1 / length), -rotate->GetAngle() * kDegreesToRadians);
-    } else if (const auto* cells = dynamic_cast<const CSLQELMatrix*>(&step)) {
-        matrix = cells->GetMatrix().Transpose();
-    } else {
-        return std::nullopt;
-    }
-    return matrix;
-}
-
-/// As a reader of the document will find it: steps that were read apply before the transform's values, and new
-/// ones in their place.
 CDYBCMatrix4x4 GlobalMatrixOf(const CSLModel* model) {
     CDYBCMatrix4x4 global;
     for (; model; model = model->Parent()) {
         CSLQELTransform* transform = model->QELTransform();
         if (!transform) continue;
         transform->ComputeLocalMatrix();
-        const CCOLLADATemplate* first = ElementOf(StepsOf(*transform)[0]);
-        CDYBCMatrix4x4 local = first && first->GetParent() != NodeOf(model) ? CDYBCMatrix4x4() : transform->GetMatrix();
-        for (const TransformStep* step : StepsOf(*transform))
-            local.Multiply(MatrixOf(*step).value_or(CDYBCMatrix4x4()));
-        global = local * global;
+        global = transform->GetMatrix() * global;
     }
     return global;
 }
 
-/// Whether no fixed matrix is known that undoes it.
+/// Whether no fixed matrix is known that undoes it. Other writers put the numbers of a skew in another order than
+/// the toolkit reads them, so its matrix is not to be trusted.
 bool CannotBeUndone(const CSLQELTransform& transform) {
     const CSLQELPolymatricks* stack = transform.GetPolymatricks();
     return transform.GetFCurveCount() > 0 || (stack && stack->GetFCurveCount() > 0) ||
            std::ranges::any_of(StepsOf(transform), [](const TransformStep* step) {
-               return step->GetFCurveCount() > 0 || !MatrixOf(*step);
+               return step->GetFCurveCount() > 0 || step->Type() == ETemplateType::kQELShear;
            });
 }
 

@@ -241,11 +241,17 @@ void NodeTransform::PrepareAnimation(const CSLAnimatableType* proxy) {
     if (!COLLADASceneOf(*this).FindSIDByProxy(proxy)) BindChainElement(*this, *slot, *element);
 }
 
-void NodeTransform::SynchronizeStack() {
-    const PointerRange<TransformStep> steps = GetPolymatricks()->GetTransformList();
-    const bool standsInNode = std::any_of(steps.begin(), steps.end(), [&](const TransformStep* step) {
+bool NodeTransform::StepsStandInNode() const {
+    const PointerRange<TransformStep> steps =
+        GetPolymatricks() ? GetPolymatricks()->GetTransformList() : PointerRange<TransformStep>();
+    return std::any_of(steps.begin(), steps.end(), [&](const TransformStep* step) {
         return step->Template() && step->Template()->GetParent() == Node();
     });
+}
+
+void NodeTransform::SynchronizeStack() {
+    const PointerRange<TransformStep> steps = GetPolymatricks()->GetTransformList();
+    const bool standsInNode = StepsStandInNode();
     if (!standsInNode && m_spareValues && GetPolymatricks()->GetTransformCount() > 0) BuildChain();
 
     int index = 0;

@@ -42,6 +42,11 @@ public:
     /// Gives the curves, limits and steps the transform's own parent model.
     void PassModelToParts();
 
+protected:
+    /// The members are written before the elements that the node had, and so apply after them. New steps are
+    /// written instead of the members.
+    bool MembersFollowStack() const override { return StepsStandInNode(); }
+
 private:
     using Values = std::array<CDYBCVector3D, kTransformMembers.size()>;
 
@@ -58,6 +63,7 @@ private:
     void MoveIntoChain(CCOLLADATemplate& element, const ChainSlot& slot);
     void ListProduct();
 
+    bool StepsStandInNode() const;
     void SynchronizeStack();
     void NameStep(TransformStep& step, CCOLLADATemplate& element, int index);
 

@@ -36,6 +36,18 @@ TextView CSLQELPolymatricks::ParameterNameFromProxy(const CSLAnimatableType* pro
     return nullptr;
 }
 
+CDYBCMatrix4x4 CSLQELPolymatricks::ComputeMatrix() const {
+    CDYBCMatrix4x4 product;
+    for (const TransformStep* step : m_steps) product.Multiply(step->ComputeMatrix());
+    return product;
+}
+
+int CSLQELPolymatricks::EvaluateFCurves(float time) {
+    CSLTemplate::EvaluateFCurves(time);
+    for (TransformStep* step : m_steps) step->EvaluateFCurves(time);
+    return kOk;
+}
+
 void CSLQELPolymatricks::ListTemplates(std::vector<CdotQELTemplate*>& templates) const {
     CSLTemplate::ListTemplates(templates);
     for (const TransformStep* step : m_steps) step->ListTemplates(templates);

@@ -5,7 +5,8 @@
 namespace lanthorn {
 
 /// A transform stack: the free form of a model's transform, as a list of elementary steps. As in COLLADA, the first
-/// step is the one that applies to a point last. The stack computes no matrix; a transform can convert it.
+/// step is the one that applies to a point last. A transform can convert it into its members; one that it keeps
+/// takes its matrix from the stack.
 class CSLQELPolymatricks : public CSLTemplate {
 public:
     using CSLTemplate::CSLTemplate;
@@ -21,6 +22,10 @@ public:
     void ListTemplates(std::vector<CdotQELTemplate*>& templates) const override;
 
     PointerRange<TransformStep> GetTransformList() const { return m_steps.Items(); }
+    /// The product of the steps with their current values: the identity for none.
+    CDYBCMatrix4x4 ComputeMatrix() const;
+    /// Of the stack and of each step.
+    int EvaluateFCurves(float time) override;
     int GetTransformCount() const { return m_steps.Count(); }
 
     CSLQELTranslate* ConnectTranslate(std::unique_ptr<CSLQELTranslate>&& step) {

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "lanthorn/scene/core/scene.h"
 #include "lanthorn/scene/core/sync_steps.h"
 #include "lanthorn/scene/kinematics/qel_limit.h"
 #include "lanthorn/scene/model/model.h"
@@ -51,10 +52,11 @@ public:
         return Then(factor);
     }
 
+    /// The orientation turns first and is undone after the scale, as in the elements of a document.
     MatrixProduct& ScaleAlong(const CDYBCVector3D& orientation, const CDYBCVector3D& scale) {
         if (scale == kOnes) return *this;
         const MatrixProduct axes = MatrixProduct().Rotate(orientation, ERotationOrder::kXYZ);
-        return ThenInverseOf(axes).Scale(scale).Then(axes);
+        return Then(axes).Scale(scale).ThenInverseOf(axes);
     }
 
     MatrixProduct& Rotate(const CDYBCVector3D& degrees, ERotationOrder order) {
@@ -89,12 +91,22 @@ CSLQELTransform::CSLQELTransform(CSLScene* scene, CSLModel* parent, CdotQELTempl
 CSLQELTransform::~CSLQELTransform() = default;
 
 int CSLQELTransform::Synchronize() {
+    CopyMembersToTemplate();
     constexpr const char* kStackOperation = "CSLQELPolymatricks::Synchronize";
     return SyncSteps(CSLTemplate::Synchronize(), "CSLTemplate::Synchronize")
         .Then(m_limits, "m_QELLimits::Synchronize")
         .Then(m_stack, kStackOperation)
         .Then(m_detachedStacks, kStackOperation)
         .Status();
+}
+
+/// A conversion leaves the members in the steps of the stack, where a reader that does not convert them again would
+/// not look. A node of a COLLADA document holds its members in elements only.
+void CSLQELTransform::CopyMembersToTemplate() {
+    if (!Template() || Scene()->IsCOLLADA()) return;
+    for (const TransformMemberInfo& info : kTransformMembers) {
+        CSLVector3DProxy(Template(), info.firstParameter).Set(Get(info.member));
+    }
 }
 
 ParameterTable CSLQELTransform::OwnParameters() {
@@ -137,6 +149,15 @@ bool CSLQELTransform::SetRotationOrder(TextView name) {
 }
 
 int CSLQELTransform::ComputeLocalMatrix() {
+    m_local = ComputeMembersMatrix();
+    if (m_stack && m_stack->GetTransformCount() > 0) {
+        const CDYBCMatrix4x4 steps = m_stack->ComputeMatrix();
+        m_local = MembersFollowStack() ? m_local * steps : steps;
+    }
+    return kRefused;
+}
+
+CDYBCMatrix4x4 CSLQELTransform::ComputeMembersMatrix() const {
     const ERotationOrder order = EffectiveRotationOrder();
     MatrixProduct pivot;
     pivot.Scale(GetPivotScale()).Rotate(GetPivotRotation(), order).Translate(GetPivotPosition());
@@ -147,13 +168,17 @@ int CSLQELTransform::ComputeLocalMatrix() {
     local.Scale(GetPivotCompScale()).Rotate(GetPivotCompRotation(), order).Translate(GetPivotCompPosition());
     local.ScaleAlong(GetNeutralPoseScalingOrientation(), GetNeutralPoseScale());
     local.Rotate(GetNeutralPoseRotation(), order).Translate(GetNeutralPosePosition());
-    m_local = local.Matrix();
-    return kRefused;
+    return local.Matrix();
 }
 
 int CSLQELTransform::ComputeLocalMatrix(float time) {
-    EvaluateFCurves(time);
+    EvaluateAt(time);
     return ComputeLocalMatrix();
+}
+
+void CSLQELTransform::EvaluateAt(float time) {
+    EvaluateFCurves(time);
+    if (m_stack) m_stack->EvaluateFCurves(time);
 }
 
 int CSLQELTransform::ComputeGlobalMatrix() {
@@ -165,7 +190,7 @@ int CSLQELTransform::ComputeGlobalMatrix() {
 
 int CSLQELTransform::ComputeGlobalMatrix(float time) {
     if (CSLQELTransform* above = ParentTransform()) above->ComputeGlobalMatrix(time);
-    EvaluateFCurves(time);
+    EvaluateAt(time);
     return ComputeGlobalMatrix();
 }
 

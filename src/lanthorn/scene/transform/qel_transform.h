@@ -14,6 +14,7 @@ class CSLQELPolymatricks;
 
 /// The transform of a model from version 5.0 on, and in COLLADA. A point is scaled along the scaling orientation and
 /// rotated, both in the frame of the pivot; then come the translation, the pivot compensation and the neutral pose.
+/// Scaling along an orientation turns the point by it, scales, and turns it back.
 ///
 /// Angles are in degrees. The two matrices follow the values only when they are computed.
 class CSLQELTransform : public CSLTemplate {
@@ -85,9 +86,9 @@ public:
     /// From model space to the parent's.
     CDYBCMatrix4x4 GetMatrix() const { return m_local; }
     const CDYBCMatrix4x4& GetGlobalMatrix() const { return m_global; }
-    /// The stack has no part in it.
+    /// A stack with steps takes the place of the members, or comes before them (`MembersFollowStack`).
     int ComputeLocalMatrix();
-    /// Evaluates the f-curves first.
+    /// Evaluates the f-curves first, and those of the stack and its steps.
     int ComputeLocalMatrix(float time);
     /// Computes the local matrix too, but takes the parent's global matrix as it was last computed.
     int ComputeGlobalMatrix();
@@ -124,11 +125,16 @@ public:
 
 protected:
     ParameterTable OwnParameters() override;
+    /// Whether the members apply to a point after the stack's steps, rather than give way to them.
+    virtual bool MembersFollowStack() const { return false; }
 
 private:
     enum Parameter { kRotationOrder = 6, kDYScaling = 10 };
 
     ERotationOrder EffectiveRotationOrder() const { return m_rotationOrder.GetOr(ERotationOrder::kXYZ); }
+    CDYBCMatrix4x4 ComputeMembersMatrix() const;
+    void CopyMembersToTemplate();
+    void EvaluateAt(float time);
     CSLQELTransform* ParentTransform() const;
 
     std::array<CSLVector3DProxy, kTransformMembers.size()> m_members;

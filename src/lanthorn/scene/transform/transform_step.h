@@ -17,6 +17,8 @@ public:
 
     /// Row i holds the name and the proxy of the value at index i of the template.
     virtual ParameterTable Values() = 0;
+    /// What the step does to a point, with the current values, as a matrix for row vectors like the transform's.
+    virtual CDYBCMatrix4x4 ComputeMatrix() const = 0;
 
 protected:
     ParameterTable OwnParameters() final { return Values(); }
@@ -28,6 +30,7 @@ public:
 
     ETemplateType Type() const override { return ETemplateType::kQELTranslate; }
     ParameterTable Values() override;
+    CDYBCMatrix4x4 ComputeMatrix() const override;
 
     CDYBCVector3D GetTranslation() const { return m_translation.Get(); }
     void SetTranslation(const CDYBCVector3D& translation) { m_translation.Set(translation); }
@@ -45,6 +48,8 @@ public:
 
     ETemplateType Type() const override { return ETemplateType::kQELRotate; }
     ParameterTable Values() override;
+    /// About the axis made a unit vector, counter-clockwise as seen from its tip. A null axis turns nothing.
+    CDYBCMatrix4x4 ComputeMatrix() const override;
 
     CDYBCVector3D GetAxis() const { return m_axis.Get(); }
     void SetAxis(const CDYBCVector3D& axis) { m_axis.Set(axis); }
@@ -65,6 +70,7 @@ public:
 
     ETemplateType Type() const override { return ETemplateType::kQELScale; }
     ParameterTable Values() override;
+    CDYBCMatrix4x4 ComputeMatrix() const override;
 
     CDYBCVector3D GetScale() const { return m_scale.Get(); }
     void SetScale(const CDYBCVector3D& scale) { m_scale.Set(scale); }
@@ -80,6 +86,9 @@ public:
 
     ETemplateType Type() const override { return ETemplateType::kQELShear; }
     ParameterTable Values() override;
+    /// Moves points along the second axis, so that the first axis turns by the angle toward it. Nothing when the
+    /// axes are null or parallel, or the angle reaches the one between them.
+    CDYBCMatrix4x4 ComputeMatrix() const override;
 
     CDYBCVector3D GetFirstAxis() const { return m_firstAxis.Get(); }
     void SetFirstAxis(const CDYBCVector3D& axis) { m_firstAxis.Set(axis); }
@@ -106,6 +115,9 @@ public:
 
     ETemplateType Type() const override { return ETemplateType::kQELLookat; }
     ParameterTable Values() override;
+    /// Places an eye that looks from the position at the interest down its negative z axis, with its y axis on the
+    /// side of the up vector. Only the position when the direction or the up vector is null, or they are parallel.
+    CDYBCMatrix4x4 ComputeMatrix() const override;
 
     CDYBCVector3D GetPosition() const { return m_position.Get(); }
     void SetPosition(const CDYBCVector3D& position) { m_position.Set(position); }
@@ -131,6 +143,8 @@ public:
 
     ETemplateType Type() const override { return ETemplateType::kQELMatrix; }
     ParameterTable Values() override;
+    /// The transpose of the values, which put the translation in the last column.
+    CDYBCMatrix4x4 ComputeMatrix() const override;
 
     /// Row by row as the template holds it; nothing is transposed.
     CDYBCMatrix4x4 GetMatrix() const { return m_matrix.Get(); }
