@@ -86,6 +86,47 @@ TEST(NumberText, IntegersSaturate) {
     EXPECT_EQ(TruncateToInt64(NAN), 0);
 }
 
+TEST(NumberText, SchemaFloatsAreTheShortestTextThatReadsBackBitForBit) {
+    const std::pair<float, const char*> kCases[] = {
+        {1.33227e-17f, "1.33227e-17"},
+        {1.71143e-6f, "1.71143e-06"},
+        {0.1f, "0.1"},
+        {-0.0f, "-0"},
+        {FLT_MAX, "3.4028235e+38"},
+        {-FLT_MAX, "-3.4028235e+38"},
+        {FLT_MIN, "1.1754944e-38"},
+        {FLT_TRUE_MIN, "1e-45"},
+        {16777216, "16777216"},
+        {INFINITY, "INF"},
+        {-INFINITY, "-INF"},
+        {NAN, "NaN"},
+        {-NAN, "NaN"},
+    };
+    char text[kMaxNumberLength];
+    for (const auto& [value, expected] : kCases) {
+        EXPECT_EQ(std::string(text, WriteSchemaFloat(text, value)), expected);
+        EXPECT_EQ(FormatSchemaFloat(value), expected);
+    }
+    EXPECT_EQ(FormatSchemaDouble(0.1), "0.1");
+    EXPECT_EQ(FormatSchemaDouble(-HUGE_VAL), "-INF");
+
+    std::mt19937 random;
+    for (int i = 0; i < 100'000; ++i) {
+        const auto bits = static_cast<std::uint32_t>(random());
+        const float value = std::bit_cast<float>(bits);
+        const std::string written(text, WriteSchemaFloat(text, value));
+        for (const float read : {std::strtof(written.c_str(), nullptr), ParseFloat(written)}) {
+            ASSERT_TRUE(std::isnan(value) ? std::isnan(read) : std::bit_cast<std::uint32_t>(read) == bits) << written;
+        }
+    }
+}
+
+TEST(NumberText, ReadsTheSchemasAndTheCLibrarysInfinitiesAndNaN) {
+    for (const char* text : {"INF", "inf", "+INF", "Infinity"}) EXPECT_EQ(ParseFloat(text), INFINITY) << text;
+    for (const char* text : {"-INF", "-inf"}) EXPECT_EQ(ParseFloat(text), -INFINITY) << text;
+    for (const char* text : {"NaN", "nan", "-nan"}) EXPECT_TRUE(std::isnan(ParseFloat(text))) << text;
+}
+
 TEST(NumberText, IgnoresTheLocale) {
     {
         const test::CommaLocale comma;

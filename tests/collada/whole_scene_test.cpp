@@ -12,6 +12,7 @@
 #include "lanthorn/scene/custom/user_data.h"
 #include "lanthorn/scene/transform/qel_transform.h"
 #include "support/files.h"
+#include "support/xmllint.h"
 
 namespace lanthorn::test {
 namespace {
@@ -114,9 +115,8 @@ for geometry in doc.scene.objects('geometry'):
 TEST(WholeScene, IndependentReadersSeeTheJointsWeightsTargetsAndKeysOfACharacter) {
     TestDocument scene;
     AddCharacter(scene);
-    // assimp reads neither a morph nor a skin's lists that start with white space; python3-collada follows no skin to
-    // a morph.
-    const std::string dump = ConvertedByAssimp(Replaced(Squeezed(scene.Written()), "> ", ">"), "in.dae", "out.assxml");
+    // assimp 5.2 refuses a document that holds this morph; python3-collada follows no skin to a morph.
+    const std::string dump = ConvertedByAssimp(scene.Written(), "in.dae", "out.assxml");
     AddMorph(AddTriangle(*scene.Root(), "face"));
     const std::string document = ExpectStableDocument(scene);
     EXPECT_EQ(AskPyCollada(document, R"(
@@ -199,6 +199,22 @@ std::unique_ptr<TestDocument> BuiltScene() {
     return scene;
 }
 
+TEST(WholeScene, AnEmptiedSceneStillGivesADocumentThatTheSchemaAccepts) {
+    const std::string built = BuiltScene()->Written();
+    for (const bool isLoaded : {false, true}) {
+        SCOPED_TRACE(isLoaded ? "loaded" : "new");
+        const std::unique_ptr<TestDocument> scene = isLoaded ? std::make_unique<TestDocument>(built) : BuiltScene();
+        while (scene->Root()->GetChildrenCount() > 0) ASSERT_EQ(scene->Root()->DeleteChildAt(0), kOk);
+        const std::string emptied = ExpectStableDocument(*scene);
+        EXPECT_EQ(SchemaProblems(emptied), "") << emptied;
+
+        AddTriangle(*scene->Root(), "again");
+        const std::string refilled = ExpectStableDocument(*scene);
+        EXPECT_EQ(SchemaProblems(refilled), "") << refilled;
+        EXPECT_EQ(XPathText(refilled, R"(count(//*[local-name()="visual_scene"]/*[local-name()="node"]))"), "1");
+    }
+}
+
 TEST(WholeScene, AnEarlierWriteChangesNothingThatLaterEditsGive) {
     const std::string built = BuiltScene()->Written();
     const struct {
@@ -239,7 +255,7 @@ TEST(WholeScene, OneSceneTakesHostileDocumentsInTurnAndStaysTrue) {
         {"<p>", "<p>-7 2147483647 "},
         {"<v>", "<v>-7 2147483647 "},
         {"<vcount>", "<vcount>2147483647 -1 "},
-        {"1.000000", "NaN"},
+        {"<scale sid=\"scale\">1", "<scale sid=\"scale\">NaN"},
         {" id=", " di="},
         {" id=\"", " id=\"same\" was=\""},
         {" sid=", " dis="},

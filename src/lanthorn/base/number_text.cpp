@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include <fast_float/fast_float.h>
@@ -16,6 +17,25 @@ constexpr std::int64_t kInt64Max = std::numeric_limits<std::int64_t>::max();
 
 const char* SkipPlusSign(const char* first, const char* last) {
     return last - first > 1 && first[0] == '+' && first[1] != '-' ? first + 1 : first;
+}
+
+/// Null for a finite number.
+const char* SchemaSpellingOf(double value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+    return nullptr;
+}
+
+template <typename Number>
+char* WriteSchemaNumber(char* out, Number value) {
+    if (const char* spelling = SchemaSpellingOf(value)) return std::copy_n(spelling, std::strlen(spelling), out);
+    return std::to_chars(out, out + kMaxNumberLength, value).ptr;
+}
+
+template <typename Number>
+std::string FormatSchemaNumber(Number value) {
+    char buffer[kMaxNumberLength];
+    return {buffer, WriteSchemaNumber(buffer, value)};
 }
 
 template <typename Number>
@@ -80,6 +100,14 @@ char* WriteShortestFloat(char* out, float value) {
     return std::to_chars(out, out + kMaxNumberLength, value).ptr;
 }
 
+char* WriteSchemaFloat(char* out, float value) {
+    return WriteSchemaNumber(out, value);
+}
+
+char* WriteSchemaDouble(char* out, double value) {
+    return WriteSchemaNumber(out, value);
+}
+
 std::string FormatFloat(double value) {
     char buffer[kMaxNumberLength];
     return {buffer, WriteDouble(buffer, value)};
@@ -93,6 +121,14 @@ std::string FormatGeneral(double value) {
     constexpr int kSignificantDigits = 6;
     char buffer[kMaxNumberLength];
     return {buffer, std::to_chars(buffer, std::end(buffer), value, std::chars_format::general, kSignificantDigits).ptr};
+}
+
+std::string FormatSchemaFloat(float value) {
+    return FormatSchemaNumber(value);
+}
+
+std::string FormatSchemaDouble(double value) {
+    return FormatSchemaNumber(value);
 }
 
 std::int64_t TruncateToInt64(double value) {

@@ -28,11 +28,17 @@ char* WriteDouble(char* out, double value);
 char* WriteInt(char* out, std::int64_t value);
 /// The same with the fewest digits that read back as the same float, and an exponent where that is shorter.
 char* WriteShortestFloat(char* out, float value);
+/// As `WriteShortestFloat`, but infinities and NaN are spelled as XML Schema has them: "INF", "-INF" and "NaN".
+/// `ScanNumber` reads these spellings as well as the C library's.
+char* WriteSchemaFloat(char* out, float value);
+char* WriteSchemaDouble(char* out, double value);
 
 std::string FormatFloat(double value);
 std::string FormatInt(std::int64_t value);
 /// As "%g".
 std::string FormatGeneral(double value);
+std::string FormatSchemaFloat(float value);
+std::string FormatSchemaDouble(double value);
 
 /// Truncates toward zero. Unlike a cast it is defined for every value: NaN gives 0 and the rest saturates.
 std::int64_t TruncateToInt64(double value);

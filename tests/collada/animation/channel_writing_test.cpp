@@ -46,8 +46,8 @@ TEST(ChannelWriting, ANewCurveBecomesAnAnimation) {
     EXPECT_EQ(AttributesOf(document, "accessor", "count"), "2 2 2 2 2");
     EXPECT_EQ(AttributesOf(document, "accessor", "stride"), "1 1 2 2 1");
     EXPECT_EQ(AttributesOf(document, "param", "name"), "TIME VALUE X Y X Y INTERPOLATION");
-    EXPECT_EQ(TextOfID(document, id + "-InTan-array"), "-1.000000 1.000000 8.000000 3.500000");
-    EXPECT_EQ(TextOfID(document, id + "-OutTan-array"), "2.000000 3.000000 11.000000 3.000000");
+    EXPECT_EQ(TextOfID(document, id + "-InTan-array"), "-1 1 8 3.5");
+    EXPECT_EQ(TextOfID(document, id + "-OutTan-array"), "2 3 11 3");
     EXPECT_EQ(AskPyCollada(document, R"(
 for name in ("input", "output", "interp"):
     print(*doc.animations[0].sourceById["box_rotation_y_ANGLE-anim-" + name].data.flatten())

@@ -84,7 +84,7 @@ TEST_F(LoadedClips, TakeEdits) {
     m_scene.Model("ball").SetName("globe");
 
     const std::string document = ExpectStableDocument(m_scene);
-    EXPECT_EQ(XPathText(document, R"(//*[@id="run"]/@start)"), "2.500000");
+    EXPECT_EQ(XPathText(document, R"(//*[@id="run"]/@start)"), "2.5");
     const TestDocument loaded(document);
     const CSLMixer& mixer = *loaded.Model("box").Mixer();
     EXPECT_TRUE(mixer.GetNormalize());

@@ -96,7 +96,7 @@ TEST(Morph, EditsOfLoadedKeyShapesReachTheDocument) {
                 ElementsAre(0, 0, 0, 6, 0, 0, 0, 0, -5, 0, 0, 0, 0, 7, 0, 0, 0, 0));
     EXPECT_EQ(Ask(document,
                   R"(concat(//IDREF_array, //source[@id="morph-weights"]/float_array, //geometry[@id="frown"]/@name))"),
-              "frown geometries_00.250000 0.000000 Frown");
+              "frown geometries_00.25 0 Frown");
     EXPECT_THAT(document, Not(HasSubstr("smile")));
 
     CSLQELShape& frown = *animation.GetShapeList()[0];

@@ -48,10 +48,9 @@ for skin in doc.controllers:
               "controllers_0 geometries_0 [0.0, 0.0, 3.0]\nhip [4.0, 0.0, 0.0]\nleft_foot [1.0, 2.0, 0.0]\n"
               "[[0.5, 0.0], [0.5, 0.0], [0.51, 0.49]]\n"
               "controllers_1 geometries_1 [0.0, 6.0, 0.0]\nleft_foot [1.0, 2.0, 0.0]\n[[0.25], [0.0], [1.0]]\n");
-    EXPECT_EQ(Ask(document, R"(//source[@id="controllers_0-Weights"]/float_array)"),
-              "0.500000 0.510000 0.000000 0.490000");
+    EXPECT_EQ(Ask(document, R"(//source[@id="controllers_0-Weights"]/float_array)"), "0.5 0.51 0 0.49");
     EXPECT_EQ(Ask(document, R"(concat(//vertex_weights/@count, ":", //vcount, ":", //v))"),
-              "3:2 2 2 : 0 0 1 2 0 0 1 2 0 1 1 3");
+              "3:2 2 2 :0 0 1 2 0 0 1 2 0 1 1 3");
     EXPECT_EQ(AskPyCollada(document, kWorldSpaceScript), "identity\nidentity\n");
     EXPECT_EQ(Envelopes(TestDocument(document).Model("body")), "hip 50 50 51; left_foot 0 0 49");
 }
@@ -134,8 +133,7 @@ TEST(SkinWriting, BelowAnAnimatedAncestorAPlaceholderTakesTheNodesPlace) {
     EXPECT_EQ(badge.Parent(), &placeholder);
     EXPECT_EQ(placeholder.QELTransform()->ParentModel(), &placeholder);
     EXPECT_EQ(AskPyCollada(document, kWorldSpaceScript), "identity\n");
-    EXPECT_EQ(Ask(document, R"(//node[@id="parent"]/node[@id="body_PlaceHolder"]/translate)"),
-              "1.000000 2.000000 3.000000");
+    EXPECT_EQ(Ask(document, R"(//node[@id="parent"]/node[@id="body_PlaceHolder"]/translate)"), "1 2 3");
     EXPECT_THAT(document, HasSubstr(R"(target="body_PlaceHolder/rotation_x.ANGLE")"));
 }
 
@@ -157,7 +155,7 @@ TEST(SkinWriting, UneditedSkinsStayAsTheyAreEvenWhenTheyDisagreeOnAJoint) {
     const std::string document = ExpectStableDocument(scene);
     EXPECT_EQ(Ask(document, R"(concat(count(//controller), " ", count(//QEL_BasePose), ": ", //v))"),
               "3 0: 0 0 0 1 1 2 1 0");
-    EXPECT_EQ(Ask(document, R"(//node[@id="body"]/translate)"), "7.000000 8.000000 9.000000");
+    EXPECT_EQ(Ask(document, R"(//node[@id="body"]/translate)"), "7 8 9");
 
     // An edit of the weights keeps the skin's own matrices, where the base poses are those of the other.
     scene.Model("body").GetEnvelopeList()[0]->GetVertexWeightList()[2].weight = 10;
@@ -213,7 +211,7 @@ TEST(SkinWriting, EditedBasePosesAreWrittenAndInfluencesOutsideTheSceneStay) {
     EXPECT_THAT(loaded.Model("foot").GetQELBasePose()->GetRotation(), VectorNear(0, 0, 30, 1e-4));
     // The weights are listed as 0, 0.25, 0.75 and 1.
     EXPECT_EQ(Ask(document, "concat(//IDREF_array, //v)"),
-              "hip knee foot 0 0 1 0 2 0 -1 3 0 0 1 1 2 0 -1 0 0 0 1 0 2 2 -1 0");
+              "hip knee foot0 0 1 0 2 0 -1 3 0 0 1 1 2 0 -1 0 0 0 1 0 2 2 -1 0");
 }
 
 TEST(SkinWriting, NodesThatShareASkinAreEditedAndRemovedOneByOne) {

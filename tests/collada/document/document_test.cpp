@@ -37,12 +37,28 @@ TEST(COLLADADocument, ANewOneHasAnAssetAndKeepsItsGlobalsInTheExtraTechnique) {
     EXPECT_THAT(RootChildren(scene), ElementsAre("asset", "extra"));
     EXPECT_THAT(Squeezed(written), HasSubstr("<authoring_tool>QEL</authoring_tool>"));
     EXPECT_THAT(Squeezed(written), HasSubstr(R"(<revision>1.4.1</revision> <unit meter="0.1" name="decimetre">)"));
-    EXPECT_EQ(Squeezed(XPathText(written, R"(/*/*[last()]/*[@profile="QEL"]//*[@sid="far"])")), "40.000000");
+    EXPECT_EQ(Squeezed(XPathText(written, R"(/*/*[last()]/*[@profile="QEL"]//*[@sid="far"])")), "40");
 
     const TestDocument loaded(written);
     EXPECT_EQ(loaded.Ambience()->GetColor(), CDYBCVector4D(0.25f, 0.5f, 1, 1));
     EXPECT_EQ(loaded.SceneInfo()->GetTimingType(), CSLSceneInfo::ETimingType::kFrames);
     EXPECT_EQ(loaded.SceneInfo()->GetStart(), std::numeric_limits<float>::max());
+}
+
+TEST(COLLADADocument, ALoadedOneWithoutAUnitStaysInMeters) {
+    const std::pair<const char*, const char*> kDocuments[] = {
+        {"no asset", ""},
+        {"no unit", "<asset><created>2001-01-01T00:00:00Z</created><modified>2001-01-01T00:00:00Z</modified></asset>"},
+    };
+    for (const auto& [name, children] : kDocuments) {
+        SCOPED_TRACE(name);
+        TestDocument scene(DocumentOf(children));
+        const std::string written = scene.Written();
+        EXPECT_EQ(test::SchemaProblems(written), "");
+        // Without a unit, COLLADA's default of one meter holds.
+        EXPECT_EQ(XPathText(written, R"(count(//*[local-name()="unit"]))"), "0");
+    }
+    EXPECT_EQ(test::AskPyCollada(TestDocument().Written(), "print(doc.assetInfo.unitmeter)"), "0.1\n");
 }
 
 TEST(COLLADADocument, ALoadedOneKeepsItsAssetAndLibrariesAndIsPutInOrder) {
@@ -85,7 +101,7 @@ TEST(COLLADADocument, ASourceHasItsAttributesInOrder) {
     WriteCOLLADASource(scene.GetSceneElement(), "c", "Weights", TinyVariant::FloatArray(weights), 2, 1, "float");
 
     EXPECT_THAT(Squeezed(scene.Written()),
-                HasSubstr(R"(<source id="c-Weights"> <float_array count="2" id="c-Weights-array">0.500000 1.000000 )"
+                HasSubstr(R"(<source id="c-Weights"> <float_array count="2" id="c-Weights-array">0.5 1 )"
                           R"(</float_array> <technique_common> <accessor count="2" stride="1" )"
                           R"(source="#c-Weights-array"> <param type="float"/> </accessor>)"));
 }

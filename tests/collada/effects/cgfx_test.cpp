@@ -99,9 +99,9 @@ TEST(CgFX, ExportWritesAReferenceAndGathersVectorsByName) {
     const std::pair<const char*, const char*> kExpected[] = {
         {R"(//extra[@type="import"]/technique[@profile="NV_import"]/import/@url)", "file:///C:/fx/glow.fx"},
         {R"(//instance_effect/*[1][@platform="CG"]/@ref)", "main"},
-        {R"(//setparam[@ref="lone"]/float1)", "1.000000"},
-        {R"(//setparam[@ref="pos"]/float3)", "2.000000 0.000000 4.000000"},
-        {R"(//setparam[@ref="other_Y"]/float)", "3.000000"},
+        {R"(//setparam[@ref="lone"]/float1)", "1"},
+        {R"(//setparam[@ref="pos"]/float3)", "2 0 4"},
+        {R"(//setparam[@ref="other_Y"]/float)", "3"},
         {R"(//setparam[@ref="label_X"]/string)", "text"},
         {R"(//setparam[@ref="lost_surface"]/surface[@type="2D"])", "unkown_img"},
         {R"(//setparam[@ref="map_surface"]/surface/init_from)", "wood_img"},

@@ -67,10 +67,10 @@ TEST(CommonProfile, ExportFoldsTheTransparencyFlagsIntoTheColour) {
         bool usesAlpha, inverts;
         const char* written;
     } kCases[] = {
-        {true, false, "A_ONE 0.400000 0.400000 0.400000 0.400000 1.000000"},
-        {true, true, "A_ONE 0.100000 0.100000 0.100000 0.100000 1.000000"},
-        {false, true, "RGB_ZERO 0.800000 0.800000 0.800000 0.800000 0.500000"},
-        {false, false, "RGB_ZERO 0.200000 0.200000 0.200000 0.200000 0.500000"},
+        {true, false, "A_ONE 0.4 0.4 0.4 0.4 1"},
+        {true, true, "A_ONE 0.1 0.1 0.1 0.1 1"},
+        {false, true, "RGB_ZERO 0.8 0.8 0.8 0.8 0.5"},
+        {false, false, "RGB_ZERO 0.2 0.2 0.2 0.2 0.5"},
     };
     constexpr const char* kSlots = R"(concat(//transparent/@opaque, //transparent, //transparency))";
     for (const auto& [usesAlpha, inverts, written] : kCases) {

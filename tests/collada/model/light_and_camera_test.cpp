@@ -53,7 +53,7 @@ TEST(COLLADALight, IsPlacedByTheElementsOfItsOwnNodeWhichStayAsTheyAre) {
     EXPECT_THAT(scene.PrimitiveOf<CSLSpotLight>("spotM").GetInterestPosition(), VectorNear(4, 6, 6));
 
     const std::string written = ExpectStableDocument(scene);
-    EXPECT_EQ(XPathText(written, R"(//*[@sid="y"])"), "0.000000 1.000000 0.000000 90.000000");
+    EXPECT_EQ(XPathText(written, R"(//*[@sid="y"])"), "0 1 0 90");
     EXPECT_EQ(XPathText(written, R"(count(//*[name()="matrix"]))"), "2");
 }
 
@@ -92,8 +92,7 @@ TEST(COLLADALight, NewOnesAreSeenByAnotherReader) {
 point, sun, spot = doc.scene.objects('light')
 print(*point.color, *point.position, *(round(float(x)) for x in sun.direction), type(spot).__name__, end=''))"),
               "1.0 0.5 0.25 1.0 2.0 3.0 -1 0 0 BoundSpotLight");
-    EXPECT_EQ(XPathText(written, R"(//*[@id="spot"]/*[@sid="lookat"])"),
-              "4.000000 5.000000 6.000000 4.000000 5.000000 0.000000 0.000000 1.000000 0.000000");
+    EXPECT_EQ(XPathText(written, R"(//*[@id="spot"]/*[@sid="lookat"])"), "4 5 6 4 5 0 0 1 0");
 }
 
 TEST(COLLADACamera, TheOpticsGiveTheFieldOfViewAndTakeEdits) {
@@ -110,7 +109,7 @@ TEST(COLLADACamera, TheOpticsGiveTheFieldOfViewAndTakeEdits) {
     EXPECT_EQ(std::tuple(x.GetFov(), x.GetFovType(), x.GetNearPlane(), x.GetFarPlane()), std::tuple(40, 0, 1, 50));
     EXPECT_EQ(std::tuple(x.GetStd(), x.GetProjection(), x.GetInterestDistance()), std::tuple(9, 1, 20));
     EXPECT_EQ(std::tuple(xy.GetFov(), xy.GetFovType()), std::tuple(30, 1));
-    EXPECT_THAT(scene.Written(), testing::HasSubstr("<xfov>40.000000</xfov>\n\t\t\t\t\t\t<yfov>"));
+    EXPECT_THAT(scene.Written(), testing::HasSubstr("<xfov>40</xfov>\n\t\t\t\t\t\t<yfov>"));
 
     x.SetName("renamed");
     x.SetFovType(CSLQELCamera::kVerticalFov);
@@ -120,6 +119,38 @@ TEST(COLLADACamera, TheOpticsGiveTheFieldOfViewAndTakeEdits) {
     EXPECT_EQ(loaded.PrimitiveOf<CSLQELCamera>("x").GetFovType(), CSLQELCamera::kVerticalFov);
     const auto& edited = loaded.PrimitiveOf<CSLQELCamera>("xy");
     EXPECT_EQ(std::tuple(edited.GetFov(), edited.GetFovType(), edited.GetFarPlane()), std::tuple(30, 0, 70));
+}
+
+/// The fov, near and far of each "QEL_Camera" in the document, in document order.
+std::string SettingsOptics(std::string_view document) {
+    std::string optics;
+    const int count = std::stoi(XPathText(document, R"(count(//*[local-name()="QEL_Camera"]))"));
+    for (int i = 1; i <= count; ++i) {
+        for (const char* sid : {"fov", "near", "far"}) {
+            const std::string path =
+                Join(R"((//*[local-name()="QEL_Camera"])[)", std::to_string(i), R"(]/*[@sid=")", sid, R"("])");
+            optics += Join(test::Squeezed(XPathText(document, path)), sid == std::string_view("far") ? ";" : " ");
+        }
+    }
+    return optics;
+}
+
+TEST(COLLADACamera, ItsQELCameraBlockCarriesTheOpticsOfTheCamera) {
+    TestDocument scene(DocumentOf(
+        R"(<library_cameras><camera id="C"><optics><technique_common><perspective>
+            <yfov>45</yfov><znear>1</znear><zfar>1000</zfar></perspective></technique_common></optics></camera>
+        </library_cameras>)" +
+        VisualSceneOf(R"(<node id="c"><instance_camera url="#C"/></node>)")));
+    EXPECT_EQ(SettingsOptics(scene.Written()), "45 1 1000;");
+
+    scene.PrimitiveOf<CSLQELCamera>("c").SetFarPlane(70);
+    auto& added = Named<CSLQELCamera>(scene.Root()->AddQELCamera(), "added");
+    added.SetFov(30);
+    added.SetNearPlane(0.5f);
+    added.SetFarPlane(300);
+    const std::string written = ExpectStableDocument(scene);
+    EXPECT_EQ(SettingsOptics(written), "45 1 70;30 0.5 300;");
+    EXPECT_EQ(SettingsOptics(TestDocument(written).Written()), "45 1 70;30 0.5 300;");
 }
 
 TEST(COLLADACamera, NewOnesOfBothKindsAreSeenByAnotherReader) {

@@ -59,11 +59,11 @@ TEST(NodeTransform, ANewOneIsWrittenAsTheShortestChain) {
     transform.SetTranslation({1, 2, 3});
     transform.SetRotation({10, 20, 30});
     EXPECT_THAT(Squeezed(ExpectStableDocument(scene)),
-                HasSubstr(R"(<node> <translate sid="translation">1.000000 2.000000 3.000000</translate> )"
-                          R"(<rotate sid="rotation_z">0.000000 0.000000 1.000000 30.000000</rotate> )"
-                          R"(<rotate sid="rotation_y">0.000000 1.000000 0.000000 20.000000</rotate> )"
-                          R"(<rotate sid="rotation_x">1.000000 0.000000 0.000000 10.000000</rotate> )"
-                          R"(<scale sid="scale">1.000000 1.000000 1.000000</scale> <extra>)"));
+                HasSubstr(R"(<node> <translate sid="translation">1 2 3</translate> )"
+                          R"(<rotate sid="rotation_z">0 0 1 30</rotate> )"
+                          R"(<rotate sid="rotation_y">0 1 0 20</rotate> )"
+                          R"(<rotate sid="rotation_x">1 0 0 10</rotate> )"
+                          R"(<scale sid="scale">1 1 1</scale> <extra>)"));
 
     PrepareAnimationTarget(*transform.ParentModel(), transform.ParameterFromName("pposy"));
     EXPECT_THAT(ExpectStableDocument(scene), HasSubstr(R"(sid="pivot_t")")) << "an identity that is animated";

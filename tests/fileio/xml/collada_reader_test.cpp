@@ -1,3 +1,4 @@
+#include <cmath>
 #include <numeric>
 
 #include "document.h"
@@ -29,7 +30,7 @@ void ExpectHandWrittenValues(CCOLLADATemplate& root) {
     EXPECT_EQ(geometry.Attributes().Value(1).Text(), "立方体 \"1\"\n");
     EXPECT_THAT(geometry.Child("float_array")->Value().Elements<float>(), ElementsAre(0.5f, -12.5f, 0, 0));
     EXPECT_THAT(geometry.Child("p")->Integers(), ElementsAre(0, 1, 2));
-    EXPECT_EQ(root.FindDescendant("rig")->Text(), "beforeafter");
+    EXPECT_EQ(root.FindDescendant("t:rig")->Text(), "beforeafter");
 
     // The floats of other tools stay text, however their techniques nest.
     std::vector<std::string> floats;
@@ -62,7 +63,47 @@ TEST(COLLADAReader, ReadsAHandWrittenDocumentAndItsRewrite) {
 TEST(COLLADAReader, APrefixedAttributeNeverHidesAnother) {
     Document document;
     ASSERT_EQ(document.Read("<?xml version='1.1'?><r xmlns:t='urn:t' xmlns:u='' id='a' t:id='b' t:x='c'/>"), kOk);
-    EXPECT_EQ(document.Write(), "<r xmlns:t=\"urn:t\" id=\"a\" t:id=\"b\" x=\"c\"></r>\n");
+    EXPECT_EQ(document.Write(), "<r xmlns:t=\"urn:t\" id=\"a\" t:id=\"b\" t:x=\"c\"></r>\n");
+}
+
+TEST(COLLADAReader, ForeignNamesKeepTheirPrefixesAndNamespaces) {
+    Document document;
+    ASSERT_EQ(document.Read(R"(<COLLADA xmlns="http://www.collada.org/2005/11/COLLADASchema"
+        xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xsi:schemaLocation="urn:a a.xsd">
+        <c:asset xmlns:c="http://www.collada.org/2005/11/COLLADASchema"/>
+        <extra><technique profile="Z" xmlns:z="urn:z"><z:thing z:attr="1" plain="2"><z:inner/></z:thing></technique>
+        </extra></COLLADA>)"),
+              kOk);
+    CCOLLADATemplate& root = document.Root();
+    EXPECT_EQ(root.Attribute("xsi:schemaLocation"), "urn:a a.xsd");
+    // COLLADA's own elements go by the names that its readers look for.
+    EXPECT_NE(root.Child("asset"), nullptr);
+    const CCOLLADATemplate* thing = root.FindDescendant("z:thing");
+    ASSERT_NE(thing, nullptr);
+    EXPECT_EQ(thing->Attribute("z:attr"), "1");
+    EXPECT_EQ(thing->Attribute("plain"), "2");
+    EXPECT_NE(thing->Child("z:inner"), nullptr);
+
+    const std::string rewrite = document.Write();
+    const std::pair<const char*, const char*> kNamespaces[] = {
+        {R"(namespace-uri(/*/@*[local-name()="schemaLocation"]))", "http://www.w3.org/2001/XMLSchema-instance"},
+        {R"(namespace-uri(/*/*[1]))", "http://www.collada.org/2005/11/COLLADASchema"},
+        {R"(namespace-uri(//*[local-name()="thing"]))", "urn:z"},
+        {R"(namespace-uri(//*[local-name()="thing"]/@*[local-name()="attr"]))", "urn:z"},
+        {R"(namespace-uri(//*[local-name()="inner"]))", "urn:z"},
+        {R"(count(//*[local-name()="thing"]/@*[local-name()="plain" and namespace-uri()=""]))", "1"},
+    };
+    for (const auto& [path, uri] : kNamespaces) EXPECT_EQ(XPathText(rewrite, path), uri) << path << "\n" << rewrite;
+}
+
+TEST(COLLADAReader, TakesTheSchemasAndTheCLibrarysInfinitiesAndNaN) {
+    Document document;
+    ASSERT_EQ(document.Read("<float_array>INF -INF NaN inf -inf nan</float_array>"), kOk);
+    const std::vector<float> floats = document.Root().Floats();
+    ASSERT_EQ(floats.size(), 6u);
+    EXPECT_THAT(std::vector(floats.begin(), floats.begin() + 2), ElementsAre(INFINITY, -INFINITY));
+    EXPECT_TRUE(std::isnan(floats[2]) && std::isnan(floats[5]));
+    EXPECT_THAT(std::vector(floats.begin() + 3, floats.begin() + 5), ElementsAre(INFINITY, -INFINITY));
 }
 
 TEST(COLLADAReader, TypesContentByNameOrTypeAttribute) {

@@ -132,14 +132,14 @@ TEST(COLLADATemplate, TextFormsAndClonesKeepTheSubtree) {
     const std::string flat =
         "<technique><><1><profile><a&gt;b><0><2>"
         "<code><c1><1><id><c1><1><text><<&amp;gt;&gt;><0>"
-        "<color><><0><2><><0.500000><><TRUE><0>";
+        "<color><><0><2><><0.5><><true><0>";
     EXPECT_EQ(FlatForm(technique), flat);
 
     CDYBCString xml;
     technique.ToXMLText(xml);
     EXPECT_EQ(xml.View(),
               "<technique profile=\"a&gt;b\" >\r\n<code id=\"c1\" >&lt;&amp;gt;&gt;</code>\r\n"
-              "<color >0.500000 TRUE</color>\r\n</technique>\r\n");
+              "<color >0.5 true</color>\r\n</technique>\r\n");
 
     const std::string followed = flat + "rest";
     TextView text = followed;

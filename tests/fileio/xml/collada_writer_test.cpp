@@ -1,5 +1,9 @@
 #include "lanthorn/fileio/xml/collada_writer.h"
 
+#include <bit>
+#include <cfloat>
+#include <cmath>
+
 #include "document.h"
 #include "support/xmllint.h"
 
@@ -40,11 +44,49 @@ TEST(COLLADAWriter, LaysOutElements) {
     EXPECT_EQ(document.Write(),
               "<root>\n"
               "\t<input b=\"1\" a=\"2\"/>\n"
-              "\t<values>FALSE TRUE -3 1.500000 </values>\n"
-              "\t<f>\n\t\t1.000000 2.000000 \n\t\t3.000000\n\t</f>\n"
+              "\t<values>false true -3 1.5 </values>\n"
+              "\t<f>\n\t\t1 2 \n\t\t3\n\t</f>\n"
               "\t<p>4 5\n\t</p>\n"
               "\t<v>\n\t</v>\n"
               "</root>\n");
+}
+
+TEST(COLLADAWriter, SpellsNumbersAndTruthsAsTheSchemaDoesAndReadsThemBackExactly) {
+    const std::array<float, 9> floats = {1.33227e-17f, 1.71143e-6f, -0.0f,     FLT_MAX, -FLT_MAX,
+                                         FLT_TRUE_MIN, INFINITY,    -INFINITY, NAN};
+    Document document;
+    CCOLLADATemplate& root = document.Root();
+    root.AddChild("float_array")->AddParameter(nullptr, TinyVariant::FloatArray(floats));
+    root.AddChild("float")->AddFloatParameter(nullptr, 0.1f);
+    root.AddChild("bool")->AddParameter(nullptr, TinyVariant::Bool(true));
+    TinyVariant truths(kBoolArray);
+    truths.Resize(2);
+    truths.Elements<std::int16_t>()[0] = 1;
+    root.AddChild("bool2")->AddParameter(nullptr, truths);
+    CdotQELParams& product = AddPlain(document, "P", WriteTemplateAsCOLLADA).Params();
+    product.Add("on", TinyVariant::Bool(true));
+    product.Add("flags", truths);
+    product.Add("far", TinyVariant::Float(1.71143e-6f));
+
+    const std::string written = document.Write();
+    EXPECT_THAT(written, HasSubstr("<float_array>1.33227e-17 1.71143e-06 -0 3.4028235e+38 -3.4028235e+38 1e-45 "
+                                   "INF -INF NaN\n\t</float_array>"));
+    EXPECT_THAT(written, HasSubstr("<float>0.1</float>\n\t<bool>true</bool>\n\t<bool2>true false</bool2>"));
+    EXPECT_THAT(written, HasSubstr("<qel_param sid=\"on\">TRUE </qel_param>\n"
+                                   "\t\t\t<qel_param sid=\"flags\">TRUE FALSE </qel_param>\n"
+                                   "\t\t\t<qel_param sid=\"far\">1.71143e-06</qel_param>"));
+
+    Document again;
+    ASSERT_EQ(again.Read(written), kOk);
+    const std::span<const float> read = again.Root().Child("float_array")->Value().Elements<float>();
+    ASSERT_EQ(read.size(), floats.size());
+    for (std::size_t i = 0; i < floats.size(); ++i) {
+        EXPECT_TRUE(std::isnan(floats[i])
+                        ? std::isnan(read[i])
+                        : std::bit_cast<std::uint32_t>(read[i]) == std::bit_cast<std::uint32_t>(floats[i]))
+            << i << ": " << read[i];
+    }
+    EXPECT_TRUE(again.Root().Child("bool")->Value().AsBool());
 }
 
 TEST(COLLADAWriter, LaysOutTheToolkitsOwnTemplates) {
@@ -74,9 +116,9 @@ TEST(COLLADAWriter, LaysOutTheToolkitsOwnTemplates) {
               "<root>\n"
               "\t\t<P>\n"
               "\t\t\t<qel_param sid=\"text\">\"&lt;x&gt;\" </qel_param>\n"
-              "\t\t\t<qel_param sid=\"double\">0.250000 </qel_param>\n"
-              "\t\t\t<qel_param sid=\"list\">\n\t1.000000 0.000000 0.000000 \n\t0.000000 0.000000 0.000000 \n"
-              "\t0.000000 0.000000</qel_param>\n"
+              "\t\t\t<qel_param sid=\"double\">0.25 </qel_param>\n"
+              "\t\t\t<qel_param sid=\"list\">\n\t1 0 0 \n\t0 0 0 \n"
+              "\t0 0</qel_param>\n"
               "\t\t</P>\n"
               "\t\t<QEL_CustomPSet name=\"a&amp;b\">\n"
               "\t\t\t<propagation>NODE</propagation>\n"
@@ -84,11 +126,11 @@ TEST(COLLADAWriter, LaysOutTheToolkitsOwnTemplates) {
               "\t\t\t<QEL_Parameter id=\"on\" type=\"Boolean\" value=\"1\"/>\n"
               "\t\t\t<QEL_Parameter id=\"small\" type=\"Small Integer Number\" value=\"200\"/>\n"
               "\t\t\t<QEL_Parameter id=\"long\" type=\"Integer\" value=\"-7\"/>\n"
-              "\t\t\t<QEL_Parameter id=\"real\" type=\"Floating Point Number\" value=\"2.000000\"/>\n"
+              "\t\t\t<QEL_Parameter id=\"real\" type=\"Floating Point Number\" value=\"2\"/>\n"
               "\t\t\t<QEL_Parameter id=\"say\" type=\"Text\" value=\"&quot;hi&quot;\"/>\n"
               "\t\t\t<QEL_Parameter id=\"odd\" type=\"\" value=\"\"/>\n"
               "\t\t</QEL_CustomPSet>\n"
-              "<QEL_ParameterInfo url=\"#a&amp;b\" MinValue=\"-1.000000\" Capabilities=\"3\"/>"
+              "<QEL_ParameterInfo url=\"#a&amp;b\" MinValue=\"-1\" Capabilities=\"3\"/>"
               "\t<instance_animation url=\"#a&amp;b\"/>\n"
               "\t\t<child></child>\n"
               "</root>\n");

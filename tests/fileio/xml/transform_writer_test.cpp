@@ -108,12 +108,11 @@ TEST_F(TransformWriter, AStackReplacesThePreparedElements) {
         CCOLLADATemplate::CreateFromSchema(stack, typeName, &document.parser)->SetInstanceName("a&b");
     }
     stack.Child("QEL_Shear")->Params().Find("angle")->GetValue().SetNumber(45);
-    EXPECT_EQ(
-        document.Write(),
-        "<root>\n"
-        "\t<skew sid=\"a&amp;b\">\n\t\t0.000000 0.000000 0.000000 0.000000 0.000000 0.000000 45.000000 \n\t</skew>\n"
-        "\t<translate sid=\"a&amp;b\">\n\t\t0.000000 0.000000 0.000000 \n\t</translate>\n"
-        "</root>\n");
+    EXPECT_EQ(document.Write(),
+              "<root>\n"
+              "\t<skew sid=\"a&amp;b\">\n\t\t0 0 0 0 0 0 45 \n\t</skew>\n"
+              "\t<translate sid=\"a&amp;b\">\n\t\t0 0 0 \n\t</translate>\n"
+              "</root>\n");
 }
 
 TEST_F(TransformWriter, MissingElementsAreLeftOut) {

@@ -169,10 +169,10 @@ TEST(CustomPSet, ReadsACOLLADAElementAndWritesItsContentOnce) {
     ASSERT_EQ(scene.Write(folder.Path("out.dae")), kOk);
     EXPECT_THAT(Squeezed(test::ReadFile(folder.Path("out.dae"))),
                 HasSubstr(R"(<QEL_CustomPSet name="Props"> <propagation>INHERITED</propagation> <type>kind</type> )"
-                          R"(<QEL_Parameter id="size" type="Floating Point Number" value="3.000000"/> )"
+                          R"(<QEL_Parameter id="size" type="Floating Point Number" value="3"/> )"
                           R"(<QEL_Parameter id="label" type="Text" value="x"/> )"
                           R"(<QEL_Parameter id="odd" type="Boolean" value="0"/> )"
-                          R"(<QEL_ParameterInfo url="#size" MinValue="-0.500000" MaxValue="9.000000" )"
+                          R"(<QEL_ParameterInfo url="#size" MinValue="-0.5" MaxValue="9" )"
                           R"(Capabilities="-1"/> </QEL_CustomPSet>)"));
 }
 

@@ -60,7 +60,7 @@ float CSLCOLLADAAction::GetTime(TextView attribute) const {
 }
 
 void CSLCOLLADAAction::SetTime(TextView attribute, float time) {
-    if (CCOLLADATemplate* clip = ElementOf(this)) clip->SetAttribute(attribute, FormatFloat(time));
+    if (CCOLLADATemplate* clip = ElementOf(this)) clip->SetAttribute(attribute, FormatSchemaFloat(time));
 }
 
 std::unique_ptr<CSLCOLLADAMixer> CSLCOLLADAMixer::CreateFor(CSLModel& model) {

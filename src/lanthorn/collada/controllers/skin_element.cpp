@@ -181,7 +181,8 @@ bool WriteSkin(CCOLLADATemplate& skin, TextView controllerID, const SkinData& da
     const int jointCount = static_cast<int>(data.joints.size());
     const int columnCount = jointCount + (data.bindShapeInfluences.empty() ? 0 : 1);
     const std::int64_t indexCount = std::int64_t{2} * columnCount * data.vertexCount;
-    TinyVariant indexes(EVariantType::kIntArray, 2 * columnCount);
+    // One line of values, which every reader takes: some fail on a "v" that starts with a line feed.
+    TinyVariant indexes(EVariantType::kIntArray);
     if (!std::in_range<int>(indexCount) || !indexes.Resize(static_cast<int>(indexCount))) return false;
 
     DistinctWeights weights;

@@ -107,7 +107,7 @@ private:
     void AdoptLibraries();
 
     void FixSceneInfo();
-    void FixFileInfo();
+    void FixFileInfo(bool isNewDocument);
     void FixAmbience();
     void FixCoordinateSystem();
 

@@ -23,13 +23,15 @@ std::string CurrentUTCTime() {
     return {text, gmtime_r(&now, &parts) ? std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts) : 0};
 }
 
-CCOLLADATemplate* AddAsset(CCOLLADATemplate& document) {
+/// A loaded document that has no unit is in meters, and stays so; a new one is in decimetres.
+CCOLLADATemplate* AddAsset(CCOLLADATemplate& document, bool isNewDocument) {
     CCOLLADATemplate* asset = document.AddChild("asset");
     asset->AddChild("contributor")->AddChild("authoring_tool")->AddParameter(nullptr, "QEL");
     const std::string now = CurrentUTCTime();
     asset->AddChild("created")->AddParameter(nullptr, now);
     asset->AddChild("modified")->AddParameter(nullptr, now);
     asset->AddChild("revision")->AddParameter(nullptr, kVersion);
+    if (!isNewDocument) return asset;
     CCOLLADATemplate* unit = asset->AddChild("unit");
     unit->AddAttribute("meter", "0.1");
     unit->AddAttribute("name", "decimetre");
@@ -74,7 +76,8 @@ void CSLCOLLADAScene::AdoptLibraries() {
 }
 
 int CSLCOLLADAScene::Fix() {
-    if (IsCOLLADA() && Parser()->Roots().GetCount() == 0) {
+    const bool isNewDocument = IsCOLLADA() && Parser()->Roots().GetCount() == 0;
+    if (isNewDocument) {
         CCOLLADATemplate* root = Parser()->Roots().Add(CCOLLADATemplate::Create("COLLADA"));
         root->AddAttribute("xmlns", kNamespace);
         root->AddAttribute("version", kVersion);
@@ -83,7 +86,7 @@ int CSLCOLLADAScene::Fix() {
 
     if (!m_root) m_root.Replace(MakeRoot());
     if (!m_sceneInfo) FixSceneInfo();
-    if (!m_fileInfo) FixFileInfo();
+    if (!m_fileInfo) FixFileInfo(isNewDocument);
     if (!m_angle) {
         CCOLLADATemplate* angle = FindOrAddProduct(*DocumentRoot(), "DY_Angle", *Parser()).element;
         m_angle.Connect(std::make_unique<CSLAngle>(this, Root(), angle));
@@ -109,9 +112,9 @@ void CSLCOLLADAScene::FixSceneInfo() {
     info.SetEnd(std::numeric_limits<float>::lowest());
 }
 
-void CSLCOLLADAScene::FixFileInfo() {
+void CSLCOLLADAScene::FixFileInfo(bool isNewDocument) {
     CCOLLADATemplate* asset = m_document->Child("asset");
-    if (!asset) asset = AddAsset(*DocumentRoot());
+    if (!asset) asset = AddAsset(*DocumentRoot(), isNewDocument);
     m_fileInfo.Connect(std::make_unique<CSLFileInfo>(this, Root(), asset));
     m_fileInfo->GetOriginatorProxy().Connect(asset->FindPath({"contributor", "authoring_tool"}), 0);
 }

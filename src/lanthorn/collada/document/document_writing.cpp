@@ -78,6 +78,14 @@ void CollectProductTemplates(CdotQELTemplate& top, CCOLLADATemplate& nearest) {
     }
 }
 
+/// COLLADA gives a visual scene at least one node. Visual scenes that have lost them all are left out, and with them
+/// their instance, but they stay in the tree for the nodes to come.
+bool HasNoNodes(const CCOLLADATemplate* visualScenes) {
+    if (!visualScenes) return false;
+    const std::vector<CCOLLADATemplate*> scenes = visualScenes->Children("visual_scene");
+    return std::ranges::none_of(scenes, [](const CCOLLADATemplate* scene) { return scene->Child("node"); });
+}
+
 }  // namespace
 
 int CSLCOLLADAScene::Synchronize() {
@@ -117,6 +125,10 @@ void CSLCOLLADAScene::ArrangeDocument() {
     Parser()->AddSkippedTemplate("QEL_Polymatricks");
     const CCOLLADATemplate* images = ElementOf(GetImageLibrary());
     if (images && images->GetChildren().GetCount() == 0) Parser()->AddSkippedTemplate("library_images");
+    if (HasNoNodes(m_document->Child("library_visual_scenes"))) {
+        Parser()->AddSkippedTemplate("library_visual_scenes");
+        Parser()->AddSkippedTemplate("instance_visual_scene");
+    }
 }
 
 /// COLLADA allows none. The image library's element stays, unwritten, for images to come.

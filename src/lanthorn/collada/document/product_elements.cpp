@@ -31,7 +31,7 @@ bool ReadProductValue(CdotQELTemplate& product, const CCOLLADATemplate& valueEle
     TinyVariant& value = parameter->GetValue();
     const TextView text = Unquoted(valueElement.Text());
     switch (value.Type()) {
-        case EVariantType::kBool: value.SetNumber(text == "TRUE"); break;
+        case EVariantType::kBool: value.SetNumber(text == "1" || text.EqualsIgnoringCase("true")); break;
         case EVariantType::kInt: value.SetNumber(ParseInt(text)); break;
         case EVariantType::kFloat:
         case EVariantType::kDouble: value.SetNumber(ParseDouble(text)); break;

@@ -47,7 +47,7 @@ CameraElements::CameraElements(CCOLLADATemplate& element, const CQELParser& pars
 }
 
 LibraryCamera::LibraryCamera(CSLScene* scene, CSLModel* parent, const CameraElements& elements)
-    : CSLQELCamera(scene, parent, elements.camera.Get()), m_fovElement(elements.fov) {
+    : CSLQELCamera(scene, parent, elements.camera.Get()), m_fovElement(elements.fov), m_settings(elements.settings) {
     const ParameterTable members = CSLQELCamera::OwnParameters();
     std::vector<CCOLLADATemplate*> optics(members.Count());
     optics[kFov] = elements.fov.Get();
@@ -67,11 +67,21 @@ int LibraryCamera::Synchronize() {
     // Of a camera that gives both angles, the vertical one was read; it now stands for the other.
     if (hasTurned && isVertical) RemoveChildren(*m_fovElement->GetParent(), "xfov");
 
+    CopyOpticsToSettings();
     const std::string id(AttributeOf(Template(), "id"));
     // NOLINTNEXTLINE(bugprone-parent-virtual-call): the search is all that the plain camera adds.
     const int status = hasTurned ? CSLQELCamera::Synchronize() : CSLTemplate::Synchronize();
     SetTemplateName(id);
     return hasTurned ? status : TraceFailure(status, "CSLTemplate::Synchronize");
+}
+
+void LibraryCamera::CopyOpticsToSettings() {
+    if (!m_settings) return;
+    CdotQELParams& settings = m_settings->Params();
+    const std::pair<int, float> optics[] = {{kFov, GetFov()}, {kNearPlane, GetNearPlane()}, {kFarPlane, GetFarPlane()}};
+    for (const auto& [index, value] : optics) {
+        if (index < settings.GetCount()) settings.Item(index)->GetValue().SetNumber(value);
+    }
 }
 
 }  // namespace lanthorn

@@ -48,11 +48,14 @@ class LibraryCamera : public CSLQELCamera {
 public:
     LibraryCamera(CSLScene* scene, CSLModel* parent, const CameraElements& elements);
 
-    /// The element keeps its id whatever the camera is called.
+    /// The element keeps its id whatever the camera is called. The "QEL_Camera" takes the optics' values.
     int Synchronize() override;
 
 private:
+    void CopyOpticsToSettings();
+
     Link<CCOLLADATemplate> m_fovElement;
+    Link<CCOLLADATemplate> m_settings;
 };
 
 }  // namespace lanthorn

@@ -72,6 +72,12 @@ TokenWriter& TokenWriter::Float(float value) {
     return Put(value);
 }
 
+TokenWriter& TokenWriter::SchemaFloat(float value) {
+    if (kBufferSize - m_used < kMaxNumberLength) Flush();
+    m_used = WriteSchemaFloat(m_buffer.data() + m_used, value) - m_buffer.data();
+    return *this;
+}
+
 TokenWriter& TokenWriter::Quoted(std::string_view text) {
     Char('"');
     Escape(text, [this](char byte) { Char(byte); });

@@ -33,6 +33,8 @@ public:
     TokenWriter& Int(std::int64_t value);
     /// As "%f".
     TokenWriter& Float(float value);
+    /// With the fewest digits that read back as the same float; infinities and NaN as XML Schema spells them.
+    TokenWriter& SchemaFloat(float value);
     /// In double quotes, with a backslash before each double quote and backslash.
     TokenWriter& Quoted(std::string_view text);
     /// Bare when it reads back that way as one value, else quoted.

@@ -246,21 +246,18 @@ std::pair<int, int> ParseVersion(std::string_view text) {
     return {numbers[0], 10 * numbers[1] + numbers[2]};
 }
 
-/// Attributes go by their local names, but keep a prefix that declares a namespace or tells two of them apart.
+/// Attributes keep their names as the document spells them, prefix and all: COLLADA's own have none.
 void CopyAttributes(const xercesc::Attributes& attributes, CCOLLADATemplate& element) {
-    std::map<std::u16string_view, int> uses;
-    const auto isAmbiguous = [&](std::u16string_view localName) {
-        if (uses.empty()) {
-            for (XMLSize_t i = 0; i < attributes.getLength(); ++i) ++uses[attributes.getLocalName(i)];
-        }
-        return localName == u"xmlns" || uses[localName] > 1;
-    };
     for (XMLSize_t i = 0; i < attributes.getLength(); ++i) {
-        const std::u16string_view name = attributes.getQName(i);
-        const std::u16string_view localName = attributes.getLocalName(i);
-        const bool keepsName = name == localName || name.starts_with(u"xmlns:") || isAmbiguous(localName);
-        element.AddAttribute(Narrow((keepsName ? name : localName).data()), Narrow(attributes.getValue(i)));
+        element.AddAttribute(Narrow(attributes.getQName(i)), Narrow(attributes.getValue(i)));
     }
+}
+
+/// COLLADA's elements go by their local names, which the readers look for, whatever prefix a document gives them.
+/// Any other element keeps the name that the document spells, so that it stays in its own namespace.
+std::string ElementName(const XMLCh* namespaceURI, const XMLCh* localName, const XMLCh* qualifiedName) {
+    const bool isCOLLADA = std::u16string_view(namespaceURI).starts_with(u"http://www.collada.org/");
+    return Narrow(isCOLLADA ? localName : qualifiedName);
 }
 
 /// One read of one document: receives the library's events and reports its problems.
@@ -282,13 +279,13 @@ public:
 
     void setDocumentLocator(const xercesc::Locator* locator) override { m_locator = locator; }
 
-    void startElement(const XMLCh*, const XMLCh* localName, const XMLCh* qualifiedName,
+    void startElement(const XMLCh* namespaceURI, const XMLCh* localName, const XMLCh* qualifiedName,
                       const xercesc::Attributes& attributes) override {
         NotePosition();
         m_attributes.ClaimDefaults(qualifiedName);
         if (const auto& hook = m_parser.GetTemplateHook()) hook(m_parser);
 
-        auto element = CCOLLADATemplate::Create(Narrow(localName));
+        auto element = CCOLLADATemplate::Create(ElementName(namespaceURI, localName, qualifiedName));
         CopyAttributes(attributes, *element);
         if (element->IsNamed("COLLADA") && !element->Attribute("version").IsNull()) {
             m_version = ParseVersion(element->Attribute("version"));

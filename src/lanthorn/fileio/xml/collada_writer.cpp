@@ -92,7 +92,7 @@ void WriteList(TokenWriter& out, const TinyVariant& array, int width, int tabs) 
     for (int i = 0, count = array.Count(); i < count; ++i) {
         if (i > 0) out.Char(' ');
         if (width > 0 && i % width == 0) out.Char('\n').Indent(tabs);
-        floats.empty() ? out.Int(integers[i]) : out.Float(floats[i]);
+        floats.empty() ? out.Int(integers[i]) : out.SchemaFloat(floats[i]);
     }
 }
 
@@ -109,10 +109,10 @@ void WriteElementValue(TokenWriter& out, const CdotQELParam& param, int level) {
 void WriteProductValue(TokenWriter& out, const TinyVariant& value, int level) {
     constexpr int kShortestBrokenList = 8;
     switch (value.Type()) {
-        case kDouble: out.Text(FormatFloat(value.AsDouble())); break;
+        case kDouble: out.Text(FormatSchemaDouble(value.AsDouble())); break;
         case kFloatArray: WriteList(out, value, value.Count() >= kShortestBrokenList ? 3 : 0, level - 1); break;
         case kString: out.Char('"').Text(EscapeXMLText(value.Text())).Char('"'); break;
-        default: out.Text(ValueText(value));
+        default: out.Text(ValueText(value, ETruthSpelling::kUpperCase));
     }
 }
 
@@ -137,7 +137,8 @@ TextView CustomTypeLabel(EVariantType type) {
 /// Empty for a type without a label.
 std::string CustomValueText(const TinyVariant& value) {
     if (value.IsString() || CustomTypeLabel(value.Type()).empty()) return std::string(value.Text());
-    return value.Type() == kFloat || value.Type() == kDouble ? FormatFloat(value.AsDouble()) : FormatInt(value.AsInt());
+    if (value.Type() == kFloat) return FormatSchemaFloat(value.AsFloat());
+    return value.Type() == kDouble ? FormatSchemaDouble(value.AsDouble()) : FormatInt(value.AsInt());
 }
 
 }  // namespace

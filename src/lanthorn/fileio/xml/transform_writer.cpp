@@ -28,7 +28,7 @@ void WriteStack(TokenWriter& out, const CdotQELTemplate& stack, int level) {
         out.Indent(level - 1).Text(
             Join("<", kind->elementName, " sid=\"", EscapeXMLAttribute(step->InstanceName()), "\">\n"));
         out.Indent(level);
-        for (const CdotQELParam* param : step->Params()) out.Float(param->GetValue().AsFloat()).Char(' ');
+        for (const CdotQELParam* param : step->Params()) out.SchemaFloat(param->GetValue().AsFloat()).Char(' ');
         out.Char('\n').Indent(level - 1).Text("</").Text(kind->elementName).Text(">\n");
     }
 }

@@ -5,10 +5,6 @@
 namespace lanthorn {
 namespace {
 
-std::string FormatBool(bool truth) {
-    return truth ? "TRUE" : "FALSE";
-}
-
 template <typename Element, typename Format>
 std::string FormatList(const TinyVariant& array, Format format) {
     std::string text;
@@ -19,14 +15,19 @@ std::string FormatList(const TinyVariant& array, Format format) {
 
 }  // namespace
 
-std::string ValueText(const TinyVariant& value) {
+std::string ValueText(const TinyVariant& value, ETruthSpelling truth) {
+    const bool isUpperCase = truth == ETruthSpelling::kUpperCase;
+    const auto formatBool = [isUpperCase](bool isTrue) -> std::string {
+        if (isUpperCase) return isTrue ? "TRUE" : "FALSE";
+        return isTrue ? "true" : "false";
+    };
     switch (value.Type()) {
-        case EVariantType::kBool: return FormatBool(value.AsBool());
+        case EVariantType::kBool: return formatBool(value.AsBool());
         case EVariantType::kInt: return FormatInt(value.AsInt());
-        case EVariantType::kFloat: return FormatFloat(value.AsDouble());
-        case EVariantType::kBoolArray: return FormatList<std::int16_t>(value, FormatBool);
+        case EVariantType::kFloat: return FormatSchemaFloat(value.AsFloat());
+        case EVariantType::kBoolArray: return FormatList<std::int16_t>(value, formatBool);
         case EVariantType::kIntArray: return FormatList<std::int32_t>(value, FormatInt);
-        case EVariantType::kFloatArray: return FormatList<float>(value, FormatFloat);
+        case EVariantType::kFloatArray: return FormatList<float>(value, FormatSchemaFloat);
         default: return std::string(value.Text());
     }
 }
