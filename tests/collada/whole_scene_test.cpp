@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include "collada/animation/test_animations.h"
 #include "collada/controllers/controller_fixtures.h"
 #include "collada/effects/test_materials.h"
 #include "lanthorn/scene/animation/mixer.h"
@@ -132,6 +133,113 @@ print(target.sourceById[target.id + '-Pos'].data[1].tolist()))"),
         {R"(//Bone[@name="hip"]//Weight[@index="1"])", "0.250000"},
         {R"(//Bone[@name="foot"]//Weight[@index="1"])", "0.750000"},
         {R"(//NodeAnim[@node="hip"]//PositionKey[2])", "0.000000 3.000000 0.000000"},
+    };
+    for (const auto& [path, text] : kSeenByAssimp) EXPECT_EQ(Squeezed(XPathText(dump, path)), text) << path;
+}
+
+/// An unrotated, unscaled matrix as assimp's XML shows it.
+std::string Matrix4(const char* x, const char* y, const char* z) {
+    return Join("1.000000 0.000000 0.000000 ", x, " 0.000000 1.000000 0.000000 ", y, " 0.000000 0.000000 1.000000 ", z,
+                " 0.000000 0.000000 0.000000 1.000000");
+}
+
+/// The character with a textured paint, a mesh that a morph lifts, a box with a curve of every other key kind, and
+/// lights and cameras of every kind.
+std::unique_ptr<TestDocument> EveryKindOfObject(bool withMorph) {
+    using enum EFCurveInterpolationType;
+    auto scene = std::make_unique<TestDocument>();
+    AddCharacter(*scene);
+    CSLImage& wood = AddImage(*scene, "wood");
+    wood.SetSourceFile("wood.png");
+    CSLQELShader& texture = *MaterialOf(*scene).AddShader();
+    AddNamedValue(texture, "tspace_id", TinyVariant::String(""));
+    texture.ConnectToImage(&wood, "tex");
+    ShaderOf(*scene).ConnectToShader(&texture, "diffuse");
+
+    CSLModel& box = AddBone(*scene->Root(), "box");
+    box.QELTransform()->SetTranslation({0, 0, 5});
+    const std::vector<float> handles = {0, 1, -1, 0, 2, 2, 10, 3, -2, 0.5f, 1, 0};
+    const std::tuple<const char*, EFCurveInterpolationType, std::vector<float>> kCurves[] = {
+        {"posx", kConstant, {0, 1, 10, 3}},
+        {"posz", kHermite, {0, 1, 0.5f, 0.4f, 10, 3, -0.2f, 0}},
+        {"rotx", kBezier, handles},
+        {"roty", kCubic, handles},
+    };
+    for (const auto& [member, kind, numbers] : kCurves)
+        SetNumbers(*box.QELTransform()->CreateFCurve(member, kind), numbers);
+
+    if (withMorph) {
+        CSLModel& face = AddTriangle(*scene->Root(), "face");
+        face.QELTransform()->SetTranslation({0, 10, 0});
+        AddMorph(face);
+    }
+    for (const auto add : {&CSLModel::AddPointLight, &CSLModel::AddDirectionalLight, &CSLModel::AddSpotLight,
+                           &CSLModel::AddCamera, &CSLModel::AddQELCamera}) {
+        (scene->Root()->*add)();
+    }
+    return scene;
+}
+
+TEST(WholeScene, ANewSceneOfEveryKindIsValidAndOtherReadersSeeWhatItHolds) {
+    const std::string document = EveryKindOfObject(true)->Written();
+    EXPECT_EQ(DocumentProblems(document), "");
+    EXPECT_EQ(SchemaProblems(document), "");
+    // The cameras' look-at elements are all zeros, which gives warnings first.
+    EXPECT_THAT(AskPyCollada(document, R"(
+import numpy, warnings
+warnings.simplefilter('ignore')
+for geometry in doc.geometries:
+    for faces in geometry.primitives:
+        print(geometry.id, faces.material, *[float(x) for x in faces.vertex[faces.vertex_index].flat])
+skin, = [c for c in doc.controllers if isinstance(c, collada.controller.Skin)]
+print(skin.geometry.id, *[(str(name), float(matrix[0, 3]) + 0) for name, matrix in skin.joint_matrices.items()])
+print([[float(skin.weights[w][0]) for w in vertex] for vertex in skin.weight_index])
+morph, = [c for c in doc.controllers if isinstance(c, collada.controller.Morph)]
+target = morph.target_list[0][0]
+print(morph.source_geometry.id, target.sourceById[target.id + '-Pos'].data[1].tolist())
+for animation in doc.animations:
+    keys = {name.split('-')[-1]: source.data.flatten().tolist() for name, source in animation.sourceById.items()}
+    print(animation.id, *keys['input'], *keys['output'], *keys['interp'])
+print(doc.materials['paint'].effect.diffuse.sampler.surface.image.path)
+print(*sorted(type(x.original).__name__ for x in doc.scene.objects('light')), len(list(doc.scene.objects('camera'))))
+def show(node, above):
+    if type(node) is not collada.scene.Node: return
+    world = above @ node.matrix
+    if node.id in ('hip', 'foot', 'body', 'box', 'face'): print(node.id, *(world.flatten() + 0).tolist())
+    for child in node.children: show(child, world)
+for top in doc.scene.nodes: show(top, numpy.identity(4)))"),
+                testing::EndsWith("geometries_0 paint 1.0 0.0 0.0 0.0 1.0 0.0 0.0 0.0 1.0\n"
+                                  "geometries_1 default 1.0 0.0 0.0 0.0 1.0 0.0 0.0 0.0 1.0\n"
+                                  "geometries_0 ('hip', 0.0) ('foot', -2.0)\n"
+                                  "[[1.0, 0.0], [0.25, 0.75], [0.0, 1.0]]\n"
+                                  "geometries_1 [0.0, 3.0, 0.0]\n"
+                                  "hip_translation_Y-anim 0.0 10.0 0.0 3.0 LINEAR LINEAR\n"
+                                  "box_translation_X-anim 0.0 10.0 1.0 3.0 STEP STEP\n"
+                                  "box_translation_Z-anim 0.0 10.0 1.0 3.0 HERMITE HERMITE\n"
+                                  "box_rotation_x_ANGLE-anim 0.0 10.0 1.0 3.0 BEZIER BEZIER\n"
+                                  "box_rotation_y_ANGLE-anim 0.0 10.0 1.0 3.0 BEZIER BEZIER\n"
+                                  "wood.png\n"
+                                  "DirectionalLight PointLight SpotLight 2\n"
+                                  "hip 1.0 0.0 0.0 0.0 0.0 1.0 0.0 0.0 0.0 0.0 1.0 0.0 0.0 0.0 0.0 1.0\n"
+                                  "foot 1.0 0.0 0.0 2.0 0.0 1.0 0.0 0.0 0.0 0.0 1.0 0.0 0.0 0.0 0.0 1.0\n"
+                                  "body 1.0 0.0 0.0 0.0 0.0 1.0 0.0 0.0 0.0 0.0 1.0 0.0 0.0 0.0 0.0 1.0\n"
+                                  "box 1.0 0.0 0.0 0.0 0.0 1.0 0.0 0.0 0.0 0.0 1.0 5.0 0.0 0.0 0.0 1.0\n"
+                                  "face 1.0 0.0 0.0 0.0 0.0 1.0 0.0 10.0 0.0 0.0 1.0 0.0 0.0 0.0 0.0 1.0\n"));
+
+    // assimp 5.2 refuses a document that holds a morph.
+    const std::string dump = ConvertedByAssimp(EveryKindOfObject(false)->Written(), "in.dae", "out.assxml");
+    const std::pair<const char*, std::string> kSeenByAssimp[] = {
+        {R"(count(//Mesh))", "1"},
+        {R"(//Mesh/Positions)", "1.000000 0.000000 0.000000 0.000000 1.000000 0.000000 0.000000 0.000000 1.000000"},
+        {R"(//Node[@name="foot"]/Matrix4)", Matrix4("2.000000", "0.000000", "0.000000")},
+        {R"(//Node[@name="box"]/Matrix4)", Matrix4("0.000000", "0.000000", "5.000000")},
+        {R"(//Bone[@name="hip"]//Weight[@index="0"])", "1.000000"},
+        {R"(//Bone[@name="hip"]//Weight[@index="1"])", "0.250000"},
+        {R"(//Bone[@name="foot"]//Weight[@index="1"])", "0.750000"},
+        {R"(//Bone[@name="foot"]//Weight[@index="2"])", "1.000000"},
+        {R"(//NodeAnim[@node="hip"]//PositionKey[2])", "0.000000 3.000000 0.000000"},
+        {R"(//NodeAnim[@node="box"]//PositionKey[1])", "1.000000 0.000000 1.000000"},
+        {R"(//NodeAnim[@node="box"]//PositionKey[2])", "3.000000 0.000000 3.000000"},
     };
     for (const auto& [path, text] : kSeenByAssimp) EXPECT_EQ(Squeezed(XPathText(dump, path)), text) << path;
 }

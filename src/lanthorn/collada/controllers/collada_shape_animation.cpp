@@ -44,8 +44,7 @@ void WriteTarget(CSLQELShape& key, std::span<const float> base) {
     }
     if (key.GetShapeType() == EQELShapeType::kIndexed) MakeAbsolute(*built, base);
     built->GetMesh()->Synchronize();
-    if (const auto* positions = key.GetVertexPositionList())
-        ElementOf(&key)->SetAttribute("name", positions->GetName());
+    if (const auto* positions = key.GetVertexPositionList()) SetNameAttribute(*ElementOf(&key), positions->GetName());
 }
 
 float WeightOf(const CSLQELShape* key) {

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "lanthorn/collada/document/collada_scene.h"
+#include "lanthorn/collada/document/elements.h"
 #include "lanthorn/scene/geometry/qel_mesh.h"
 
 namespace lanthorn {
@@ -54,7 +55,7 @@ int LoadedKeyShape::Synchronize() {
     }
     if (CCOLLADATemplate* geometry = ElementOf(this); geometry && list->GetName() != m_storedName) {
         m_storedName = list->GetName();
-        geometry->SetAttribute("name", m_storedName);
+        SetNameAttribute(*geometry, m_storedName);
     }
     WritePositions();
 

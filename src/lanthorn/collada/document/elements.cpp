@@ -49,6 +49,14 @@ void SetElementText(CCOLLADATemplate* element, TextView text) {
     element->AddParameter(nullptr, text);
 }
 
+void SetNameAttribute(CCOLLADATemplate& element, TextView name) {
+    if (name.empty()) {
+        element.RemoveAttribute("name");
+    } else {
+        element.SetAttribute("name", name);
+    }
+}
+
 CCOLLADATemplate* FindInput(const CCOLLADATemplate& parent, TextView semantic) {
     for (CCOLLADATemplate* input : parent.Children("input")) {
         if (input->Attribute("semantic") == semantic) return input;

@@ -27,6 +27,8 @@ std::vector<TextView> SplitNames(TextView text);
 TextView TrimmedText(const CCOLLADATemplate* element);
 /// Makes the text the whole content. Does nothing without an element.
 void SetElementText(CCOLLADATemplate* element, TextView text);
+/// COLLADA has no empty names: an empty one takes the "name" attribute away.
+void SetNameAttribute(CCOLLADATemplate& element, TextView name);
 
 /// The first "input" child with that semantic, or null.
 CCOLLADATemplate* FindInput(const CCOLLADATemplate& parent, TextView semantic);

@@ -2,6 +2,7 @@
 
 #include "lanthorn/collada/controllers/collada_shape_animation.h"
 #include "lanthorn/collada/document/collada_scene.h"
+#include "lanthorn/collada/document/elements.h"
 #include "lanthorn/collada/document/product_elements.h"
 #include "lanthorn/collada/effects/collada_material.h"
 #include "lanthorn/collada/geometry/geometry_table.h"
@@ -179,7 +180,7 @@ int CSLCOLLADAMesh::SynchronizeOwnParts() {
     if (!geometry) return kOk;
     if (GetName() != m_storedName) {
         m_storedName = GetName();
-        geometry->SetAttribute("name", m_storedName);
+        SetNameAttribute(*geometry, m_storedName);
     }
     // The base would make the name the id.
     if (!geometry->Attribute("id").empty()) geometry->SetWriteStyle(EWriteStyle::kNoID);
