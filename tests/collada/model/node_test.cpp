@@ -72,6 +72,18 @@ TEST(COLLADAModel, ALoadedIDStaysUntilTheModelIsRenamedAndThenItsReferencesFollo
     EXPECT_EQ(XPathText(written, R"(//*[@id="copy"]/*[2]/@url)"), "#a_1");
 }
 
+TEST(COLLADAModel, TheToolkitsOwnValuesTakeEverySpellingOfATruth) {
+    const std::pair<const char*, bool> kSpellings[] = {
+        {"TRUE ", true}, {"true", true}, {"1", true}, {"FALSE ", false}, {"false", false}, {"0", false},
+    };
+    for (const auto& [text, expected] : kSpellings) {
+        const TestDocument scene(DocumentOf(VisualSceneOf(
+            Join(R"(<node id="n"><extra><technique profile="QEL"><DY_Visibility><qel_param sid="visibility">)", text,
+                 "</qel_param></DY_Visibility></technique></extra></node>"))));
+        EXPECT_EQ(scene.Model("n").Visibility()->GetVisibility(), expected) << text;
+    }
+}
+
 TEST(COLLADAModel, VisibilityAndExtrasAreReadFromTheNodeItselfAndFollowEdits) {
     TestDocument scene(DocumentOf(VisualSceneOf(R"(<node id="parent">
         <node id="child"><extra><technique profile="QEL"><QEL_CustomPSet name="inner"/></technique></extra></node>
