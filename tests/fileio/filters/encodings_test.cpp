@@ -82,8 +82,8 @@ protected:
 TEST_F(Encodings, FilesEqualWhatPlainZlibCallsMake) {
     const CommaLocale commaLocale;
     for (const std::string& body :
-         {std::string(kScene), BodyOfLength(0), BodyOfLength(256 + 10), BodyOfLength(kBlockSize),
-          BodyOfLength(kBlockSize + 1), BodyOfLength(2 * kBlockSize + 5)}) {
+         {std::string(kScene), BodyOfLength(0), BodyOfLength(256 + 10), BodyOfLength(256 + 13),
+          BodyOfLength(kBlockSize), BodyOfLength(kBlockSize + 1), BodyOfLength(2 * kBlockSize + 5)}) {
         for (const std::string& file : {kTextHeader + body, SizedFile(body), LegacyFile(body)}) {
             SCOPED_TRACE(file.substr(0, 11) + " of " + std::to_string(body.size()));
             ASSERT_EQ(LoadBytes(file), kOk);
@@ -109,8 +109,8 @@ TEST_F(Encodings, AFileCutAtAnyByteFails) {
     for (const std::string& file : {kTextHeader + body, SizedFile(body, 100), LegacyFile(body)}) {
         ASSERT_EQ(LoadBytes(file), kOk);
         for (std::size_t length = 0; length < file.size(); ++length) {
-            // A header alone is an empty scene, where no end record is due.
-            const bool isEmptyScene = length >= 11 && length <= 18 && !file.starts_with(kSizedHeader);
+            // A header alone is an empty scene, where no end record is due, but not a header without its line end.
+            const bool isEmptyScene = length >= 17 && length <= 18 && !file.starts_with(kSizedHeader);
             EXPECT_EQ(LoadBytes(file.substr(0, length)) == kOk, isEmptyScene) << file.substr(0, 11) << " at " << length;
         }
     }
@@ -129,6 +129,9 @@ TEST_F(Encodings, ADamagedBlockIsAFailedRead) {
         Length(raw.size()) + Length(0x7fffffff) + packed,
         Length(raw.size()) + Length(0xffffffff) + packed,
         Length(raw.size()) + Length(0),
+        // A raw length with its top bit set, and an end record with more behind it
+        Length(0x80000000 | raw.size()) + Length(packed.size()) + packed,
+        Length(0) + Block(raw),
     };
     for (const std::string& block : blocks) {
         SCOPED_TRACE(&block - blocks);
@@ -140,6 +143,17 @@ TEST_F(Encodings, ADamagedBlockIsAFailedRead) {
         trace.Take();
     }
     EXPECT_EQ(LoadBytes(kLegacyHeader + Length(raw.size()) + corrupt), kBadToken);
+    EXPECT_EQ(LoadBytes(kLegacyHeader + Length(0x80000000 | raw.size()) + packed), kBadToken);
+    EXPECT_EQ(LoadBytes(kLegacyHeader + Length(0) + packed), kBadToken);
+    EXPECT_EQ(LoadBytes(kSizedHeader + Block(raw) + Length(0) + Length(0)), kBadToken);
+    trace.Take();
+
+    // An end record alone, or nothing after the header in the legacy form, is an empty scene.
+    for (const std::string& file : {kSizedHeader + Length(0), std::string(kLegacyHeader), kLegacyHeader + Length(0)}) {
+        EXPECT_EQ(LoadBytes(file), kOk) << file.size();
+        EXPECT_EQ(parser.Roots().GetCount(), 0);
+    }
+    EXPECT_EQ(trace.Text(), "");
 }
 
 TEST_F(Encodings, TheMemoryStoreGathersWritesUntilItIsRead) {

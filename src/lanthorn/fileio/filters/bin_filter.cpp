@@ -34,9 +34,10 @@ CBINFilter::EState CBINFilter::ReadBlock() {
     std::int32_t rawLength = 0;
     std::int32_t compressedLength = 0;
     if (ReadLength(rawLength)) {
-        if (rawLength <= 0) return EState::kEnded;
-        if (m_legacy ? Inflate(BytesLeft(), rawLength)
-                     : ReadLength(compressedLength) && Inflate(compressedLength, rawLength)) {
+        // Only an exact 0 ends the data, and nothing follows it. A negative length is damage, not an end.
+        if (rawLength == 0 && BytesLeft() == 0) return EState::kEnded;
+        if (rawLength > 0 && (m_legacy ? Inflate(BytesLeft(), rawLength)
+                                       : ReadLength(compressedLength) && Inflate(compressedLength, rawLength))) {
             return EState::kGood;
         }
     }

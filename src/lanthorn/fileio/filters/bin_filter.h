@@ -19,7 +19,8 @@ public:
     explicit CBINFilter(bool legacy) : FileFilter("Binary", kFormat), m_legacy(legacy) {}
 
     int Close() override;
-    /// Fails at a block that is cut off or does not inflate to its raw length, and where the end record is missing.
+    /// Fails at a block that is cut off or does not inflate to its raw length, at a negative raw length, where the
+    /// end record is missing and where bytes follow it.
     int Read(void* buffer, int count) override;
     /// Writes one block and returns its compressed length.
     int Write(const void* buffer, int count) override;
