@@ -25,7 +25,8 @@ TEST(Open, RecognisesTheFormatAndExplainsARefusal) {
     const std::string unrecognized = "1: Unrecognized format: ";
     const std::string badHeader = "1: Header format incorrect in file: ";
     const Case cases[] = {
-        {"a.QEL", "qel_0300txt", kOk, kText, {dotQEL}},
+        {"a.QEL", "qel_0300txt\n", kOk, kText, {dotQEL}},
+        {"a.qel", "qel 0300txt 0032", kFailed, kText, {dotQEL, badHeader}},
         {"a.Dae", "qel 0300txt 0032\n\n", kOk, kCOLLADA, {"0: Parser recognizes a COLLADA file"}},
         {"a", "qel 0360bin 0032\n\n", kOk, kBinary, {}},
         {"a.xml", "<?xml" + std::string(188, ' ') + "COLLADA", kOk, kCOLLADA, {}},
@@ -48,6 +49,32 @@ TEST(Open, RecognisesTheFormatAndExplainsARefusal) {
         EXPECT_EQ(parser.messages, c.messages);
     }
     EXPECT_EQ(trace.Text(), "ERROR : QELParser::ReadDotQELHeader\nERROR : QELParser::ReadDotQELHeader\n");
+}
+
+TEST(Open, TheHeaderLineEndsAtAnyLineEndAndMustEnd) {
+    constexpr int kRefused = -1;
+    const std::pair<std::string, int> cases[] = {
+        {"qel 0360txt 0032\r\rDY_Null {\r}\rDY_Null {\r}\r", 2},
+        {"qel 0360txt 0032\r\n\r\nDY_Null { }\r\n", 1},
+        {"qel 0360txt 0032\nDY_Null { }\n", 1},
+        {"qel 0360txt 0032 DY_Null { }", kRefused},
+        {"qel 0360txt 0032 DY_Null { }\r", kRefused},
+        {"qel 0360txt 0032 " + std::string(60, 'x') + "\nDY_Null { }\n", kRefused},
+    };
+    for (const auto& [content, roots] : cases) {
+        SCOPED_TRACE(content);
+        RecordingParser parser;
+        const int status = parser.Open(parser.folder.Write("a", content));
+        if (roots == kRefused) {
+            EXPECT_EQ(status, kFailed);
+            EXPECT_THAT(parser.messages, ElementsAre("1: Header format incorrect in file: " + parser.PaddedName()));
+            continue;
+        }
+        ASSERT_EQ(status, kOk);
+        ASSERT_EQ(parser.Read(), kOk);
+        EXPECT_EQ(parser.GetError(), kOk);
+        EXPECT_EQ(parser.Roots().GetCount(), roots);
+    }
 }
 
 TEST(Open, WithoutAFileEverythingFailsQuietly) {

@@ -128,7 +128,11 @@ int CQELParser::OpenForReading(bool asCOLLADA) {
 }
 
 std::string CQELParser::ReadHeaderText() const {
-    if (IsInMemory()) return Join(CMemoryFilter::GetStoredHeader());
+    if (IsInMemory()) {
+        // The store keeps the line without its end.
+        const std::string line = Join(CMemoryFilter::GetStoredHeader());
+        return line.empty() ? line : line + '\n';
+    }
     DYFile file(m_fileName, EOpenMode::kReadBinary);
     if (!file) ReportFileMessage("Error opening file: ", kError);
     return FileHeader::ReadText(file);
