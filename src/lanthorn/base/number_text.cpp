@@ -70,7 +70,11 @@ float ParseFloat(std::string_view text) {
 }
 
 std::int32_t ParseInt(std::string_view text) {
-    return static_cast<std::int32_t>(Parse<std::int64_t>(text));
+    return static_cast<std::int32_t>(ParseInt64(text));
+}
+
+std::int64_t ParseInt64(std::string_view text) {
+    return Parse<std::int64_t>(text);
 }
 
 char* WriteFloat(char* out, float value) {

@@ -18,6 +18,12 @@ double ParseDouble(std::string_view text);
 float ParseFloat(std::string_view text);
 /// Like atoi. The low 32 bits are kept, so that unsigned values survive.
 std::int32_t ParseInt(std::string_view text);
+/// The same before it is cut to 32 bits.
+std::int64_t ParseInt64(std::string_view text);
+/// Whether `ParseInt` keeps the whole value: it fits in 32 bits, signed or unsigned.
+constexpr bool FitsIn32Bits(std::int64_t value) {
+    return value >= -(std::int64_t{1} << 31) && value < std::int64_t{1} << 32;
+}
 
 /// Room for any number that the writers below produce.
 inline constexpr std::size_t kMaxNumberLength = 320;

@@ -27,6 +27,10 @@ TEST(DamagedBodiesTest, BadCountsAndWordsFailTheTemplate) {
         {600, R"(DY_FCurve { "" "" "" 2147483647 2147483647 2147483647 })"},
         {600, R"(DY_NurbsCurve { 0 0 0 0 1073741824 })"},
         {350, R"(DY_Shape { 1 "ORDERED" 1073741824 "COLOR" })"},
+        // Counts beyond 32 bits, which would be cut to 1, 0 and 1
+        {600, R"(DY_Cluster { "" "" "" 4294967297  5 })"},
+        {600, R"(DY_IK_Root { 4294967296 "e" })"},
+        {600, R"(DY_Constraint { "" "" -4294967295 "a" })"},
         // Huge counts with little behind them
         {600, R"(QEL_UserDataBlob { 2147483647 1 })"},
         {600, R"(DY_Constraint { "" "" 2147483647 "a" })"},

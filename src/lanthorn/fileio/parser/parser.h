@@ -182,6 +182,7 @@ public:
     TextView GetNextTokenAsString();
     /// These give null or 0, with error 13, for a brace as well.
     TextView GetNextValueAsString();
+    /// Also error 13 for a number that does not fit in 32 bits.
     int GetNextTokenAsInteger();
     float GetNextTokenAsFloat();
 

@@ -143,7 +143,10 @@ TextView CQELParser::GetNextValueAsString() {
 }
 
 int CQELParser::GetNextTokenAsInteger() {
-    return ParseInt(GetNextValueAsString());
+    const std::int64_t number = ParseInt64(GetNextValueAsString());
+    // Cut to 32 bits, a count of 2^32 and more would read as a small one.
+    if (!FitsIn32Bits(number) && m_error == kOk) m_error = kBadToken;
+    return static_cast<std::int32_t>(number);
 }
 
 float CQELParser::GetNextTokenAsFloat() {
