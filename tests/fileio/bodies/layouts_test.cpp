@@ -23,13 +23,17 @@ constexpr Layout kLayouts[] = {
     {300, 600, R"(DY_FileInfo { "a \"b\"", "c\\d", "", "}" })",
      "DY_FileInfo: projectName=\"a \"b\"\" userName=\"c\\d\" savedDateTime=\"\" originator=\"}\"\n",
      "DY_FileInfo { \n\t\"a \\\"b\\\"\", \n\t\"c\\\\d\", \n\t\"\", \n\t\"}\", \n}\n\n"},
-    {300, 600, R"(DY_Scene a { "FRAMES", 1, 100, 29.5 } DY_Scene b { "SECONDS" 0.5 2 24 } DY_Scene c { "frames" 25 })",
+    {300, 600,
+     R"(DY_Scene a { "FRAMES", 1, 100, 29.5 } DY_Scene b { "SECONDS" 0.5 2 24 } DY_Scene c { "frames" 3 4 25 })"
+     R"( DY_Scene d { "TICKS" 25 })",
      "DY_Scene a: timing=\"FRAMES\" start:7=1 end:7=100 frameRate:7=29.5\n"
      "DY_Scene b: timing=\"SECONDS\" start:7=0.5 end:7=2 frameRate:7=24\n"
-     "DY_Scene c: timing=\"frames\" start:7=0 end:7=0 frameRate:7=25\n",
+     "DY_Scene c: timing=\"frames\" start:7=3 end:7=4 frameRate:7=25\n"
+     "DY_Scene d: timing=\"TICKS\" start:7=0 end:7=0 frameRate:7=25\n",
      "DY_Scene a { \n\t\"FRAMES\", \n\t1.000000, \n\t100.000000, \n\t29.500000, \n}\n\n"
      "DY_Scene b { \n\t\"SECONDS\", \n\t0.500000, \n\t2.000000, \n\t24.000000, \n}\n\n"
-     "DY_Scene c { \n\t\"frames\", \n\t25.000000, \n}\n\n"},
+     "DY_Scene c { \n\t\"frames\", \n\t3.000000, \n\t4.000000, \n\t25.000000, \n}\n\n"
+     "DY_Scene d { \n\t\"TICKS\", \n\t25.000000, \n}\n\n"},
     {300, 600, "Mystery m { 1, \"x\" Inner { 2 } }",
      "Mystery m: Unknown=\"1, \"x\" Inner { 2 } \"\n",
      "Mystery m { \n1, \"x\" Inner { 2 } }\n\n"},

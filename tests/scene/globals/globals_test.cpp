@@ -11,6 +11,7 @@ namespace {
 
 using test::Squeezed;
 using test::TestScene;
+using testing::ElementsAre;
 using testing::FieldsAre;
 using testing::HasSubstr;
 
@@ -70,9 +71,22 @@ TEST(Globals, AWriteStampsTheDate) {
                 testing::MatchesRegex("[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9][0-9] [0-9:]{8} [0-9]{4}"));
 }
 
+TEST(Globals, ATimingWordIsReadInAnyCaseWithAWarning) {
+    TestScene scene(6, 0, R"(DY_Scene { "seconds", 1.5, 4, 24 })");
+    const CSLSceneInfo& info = *scene.SceneInfo();
+    EXPECT_THAT((std::tuple(info.GetTimingType(), info.GetStart(), info.GetEnd(), info.GetFrameRate())),
+                FieldsAre(CSLSceneInfo::ETimingType::kSeconds, 1.5, 4, 24));
+    EXPECT_THAT(scene.warnings, ElementsAre("DY_Scene timing seconds read as SECONDS."));
+    EXPECT_THAT(Squeezed(scene.Written()), HasSubstr(R"("SECONDS", 1.500000, 4.000000, 24.000000, })"));
+
+    const TestScene exact(6, 0, R"(DY_Scene { "FRAMES", 1, 4, 24 })");
+    EXPECT_THAT(exact.warnings, testing::IsEmpty());
+}
+
 TEST(Globals, AnUnknownTimingGetsARangeWhenItIsSet) {
-    TestScene scene(6, 0, R"(DY_Scene { "seconds", 25 })");
+    TestScene scene(6, 0, R"(DY_Scene { "TICKS", 25 })");
     EXPECT_EQ(static_cast<int>(scene.SceneInfo()->GetTimingType()), 2);
+    EXPECT_THAT(scene.warnings, ElementsAre("DY_Scene timing TICKS is neither SECONDS nor FRAMES."));
 
     scene.SceneInfo()->SetTimingType(CSLSceneInfo::ETimingType::kFrames);
     scene.SceneInfo()->SetEnd(9);

@@ -16,7 +16,7 @@ int FileInfoStringCount(const CQELParser& parser) {
 }
 
 bool HasRange(TextView timing) {
-    return timing == "SECONDS" || timing == "FRAMES";
+    return timing.EqualsIgnoringCase("SECONDS") || timing.EqualsIgnoringCase("FRAMES");
 }
 
 }  // namespace

@@ -12,8 +12,8 @@ int WriteTemplate_DY_FileInfo(CQELParser& parser, CdotQELTemplate& source, int i
 /// A spot light goes on with its interest and angles, and a directional light with its orientation.
 int ReadTemplate_DY_Light(CQELParser& parser, const CdotQELTemplate& definition, CdotQELTemplate& target);
 
-/// A file holds start and end only when the timing is "SECONDS" or "FRAMES". Otherwise they are read as 0, so that
-/// the frame rate keeps its index.
+/// A file holds start and end only when the timing is "SECONDS" or "FRAMES", in any case. Otherwise they are read as
+/// 0, so that the frame rate keeps its index.
 int ReadTemplate_DY_Scene(CQELParser& parser, const CdotQELTemplate& definition, CdotQELTemplate& target);
 int WriteTemplate_DY_Scene(CQELParser& parser, CdotQELTemplate& source, int indentation);
 

@@ -12,6 +12,7 @@ public:
     enum Parameter { kTiming, kStart, kEnd, kFrameRate };
 
     static constexpr float kDefaultFrameRate = 30000.0f / 1001.0f;
+    static constexpr CEnumDictionary<ETimingType, 1> kTimingNames{{"SECONDS", "FRAMES"}};
 
     using CSLTemplate::CSLTemplate;
 
@@ -20,6 +21,11 @@ public:
     /// The unit of start and end; one past the last value when the file names neither.
     ETimingType GetTimingType() const { return m_timing; }
     void SetTimingType(ETimingType timing) { m_timing = timing; }
+    /// The timing as the file spells it; null without one.
+    TextView GetTimingWord() const {
+        const CdotQELParam* word = m_timing.ParameterReference();
+        return word ? word->GetValue().Text() : nullptr;
+    }
     float GetStart() const { return m_start; }
     void SetStart(float time) { m_start = time; }
     float GetEnd() const { return m_end; }
@@ -39,8 +45,6 @@ protected:
     ParameterTable OwnParameters() override { return {{"In", m_start}, {"Out", m_end}, {"Rate", m_frameRate}}; }
 
 private:
-    static constexpr CEnumDictionary<ETimingType, 1> kTimingNames{{"SECONDS", "FRAMES"}};
-
     CSLStrEnumProxy<ETimingType, 1> m_timing{kTimingNames, Template(), kTiming};
     CSLFloatProxy m_start{Template(), kStart};
     CSLFloatProxy m_end{Template(), kEnd};

@@ -29,9 +29,23 @@ CSLTemplate* ReadFileInfo(CdotQELTemplate& source, SLLoadContext& context) {
     return info;
 }
 
+/// The file's reader takes start and end for a timing word in any case, so the scene takes the word so too, spelt
+/// as files have it. A word that is not exactly one of the names is a sign of a file that another tool wrote.
+void AcceptTimingWord(CSLSceneInfo& info, const SLLoadContext& context) {
+    const std::string word = Join(info.GetTimingWord());
+    if (CSLSceneInfo::kTimingNames.ToEnum(word)) return;
+    const std::optional<CSLSceneInfo::ETimingType> timing = CSLSceneInfo::kTimingNames.ToEnumIgnoringCase(word);
+    if (timing) info.SetTimingType(*timing);
+    const std::string warning = timing ? Join("DY_Scene timing ", word, " read as ", info.GetTimingWord(), ".")
+                                       : Join("DY_Scene timing ", word, " is neither SECONDS nor FRAMES.");
+    context.Report(EMessageLevel::kWarning, warning.c_str());
+}
+
 CSLTemplate* ReadSceneInfo(CdotQELTemplate& source, SLLoadContext& context) {
-    CSLTemplate* info = ReadOnce<CSLSceneInfo, &CSLScene::ConnectSceneInfo>(source, context);
-    if (info) context.Report(EMessageLevel::kInfo, "A DY_Scene was created");
+    auto* info = static_cast<CSLSceneInfo*>(ReadOnce<CSLSceneInfo, &CSLScene::ConnectSceneInfo>(source, context));
+    if (!info) return nullptr;
+    context.Report(EMessageLevel::kInfo, "A DY_Scene was created");
+    AcceptTimingWord(*info, context);
     return info;
 }
 

@@ -22,6 +22,13 @@ struct CEnumDictionary {
         return std::nullopt;
     }
 
+    constexpr std::optional<Enum> ToEnumIgnoringCase(TextView text) const {
+        for (int value = 0; value <= kLast; ++value) {
+            if (text.EqualsIgnoringCase(names[value])) return static_cast<Enum>(value);
+        }
+        return std::nullopt;
+    }
+
     /// Null for a value without a name.
     constexpr TextView ToText(Enum value) const { return IsValid(value) ? names[static_cast<int>(value)] : nullptr; }
 };
