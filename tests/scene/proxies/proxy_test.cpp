@@ -86,6 +86,23 @@ TEST(NumberProxy, ComparesWithinItsToleranceAndAssignsValues) {
     EXPECT_EQ(first.Get(), 1.0002f);
 }
 
+TEST(NumberProxy, ComparesWithAnyNumberInEitherOrder) {
+    const auto holder = Holding({EVariantType::kFloat, EVariantType::kInt, EVariantType::kBool});
+    CSLFloatProxy real(holder.get(), 0);
+    CSLIntProxy integer(holder.get(), 1);
+    CSLBoolProxy flag(holder.get(), 2);
+    real = 2.00005f;
+    integer = 3;
+    flag = true;
+    EXPECT_TRUE(real == 2 && 2 == real && real == 2.0 && real == 2u);
+    EXPECT_FALSE(real != 2 || 3 == real);
+    EXPECT_TRUE(integer == 3 && 3L == integer && integer != 3.5 && integer != 4);
+    EXPECT_TRUE(flag == true && flag == 1 && flag != 0);
+
+    const CSLIntProxy unbound;
+    EXPECT_FALSE(unbound == 0 || 0 == unbound);
+}
+
 TEST(EnumProxy, IgnoresValuesOutOfRange) {
     enum class ECode : int {};
     const auto holder = Holding({EVariantType::kInt, EVariantType::kString});

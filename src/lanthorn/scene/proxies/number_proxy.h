@@ -51,8 +51,13 @@ public:
     /// Copies the value, not the binding.
     NumberProxy& operator=(const NumberProxy& other) { return *this = other.Get(); }
 
-    /// Within the tolerance; false while unbound.
-    bool operator==(T number) const { return Value() && std::fabs(static_cast<double>(Get()) - number) <= m_tolerance; }
+    /// Within the tolerance; false while unbound. Any number compares as it is, so that `proxy == 1` does not also
+    /// match the built-in comparison through the conversion to `T`.
+    template <typename Number>
+    requires std::is_arithmetic_v<Number>
+    bool operator==(Number number) const {
+        return Value() && std::fabs(static_cast<double>(Get()) - static_cast<double>(number)) <= m_tolerance;
+    }
     bool operator==(const NumberProxy& other) const { return other.Value() && *this == other.Get(); }
 
 private:
