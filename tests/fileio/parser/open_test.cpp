@@ -108,6 +108,43 @@ TEST(Open, ATreeIsNeverWrittenUnderTheOtherFormatsName) {
     }
 }
 
+TEST(Open, AFailedWriteLeavesNoFileBehind) {
+    const TemplateWriter failing = [](CQELParser&, CdotQELTemplate&, int) { return kBadTemplate; };
+    for (const auto& [format, name] : {std::pair(kText, "a.qel"), {kBinary, "a.qel"}, {kCOLLADA, "a.dae"}}) {
+        RecordingParser parser;
+        parser.SetVersion(6, 0);
+        parser.SetFormat(format);
+        parser.Roots().Add(std::make_unique<CdotQELTemplate>("written"));
+        parser.Roots().Add(std::make_unique<CdotQELTemplate>("failing"))->SetWriteCallback(failing);
+        const std::string path = parser.folder.Write(name, "old");
+        EXPECT_EQ(parser.Save(path), kBadTemplate) << name;
+        EXPECT_FALSE(std::filesystem::exists(path)) << name;
+    }
+}
+
+TEST(Open, WritesWhatNestsToTheBoundAndReadsItAgain) {
+    for (const int depth : {kMaxNestingDepth, kMaxNestingDepth + 1}) {
+        RecordingParser parser;
+        parser.SetVersion(6, 0);
+        CdotQELTemplate* deepest = parser.Roots().Add(std::make_unique<CdotQELTemplate>("DY_Model"));
+        for (int level = 2; level <= depth; ++level) {
+            deepest = CdotQELTemplate::AddToParent(std::make_unique<CdotQELTemplate>("DY_Model"), *deepest);
+        }
+        const std::string path = parser.folder.Path("deep.qel");
+        if (depth > kMaxNestingDepth) {
+            EXPECT_EQ(parser.Save(path), kBadTemplate);
+            EXPECT_THAT(parser.messages, testing::Contains("1: PLX - Templates are nested more than 1000 deep"));
+            EXPECT_FALSE(std::filesystem::exists(path));
+            continue;
+        }
+        ASSERT_EQ(parser.Save(path), kOk);
+        RecordingParser reader;
+        ASSERT_EQ(reader.Open(path), kOk);
+        ASSERT_EQ(reader.Read(), kOk);
+        EXPECT_EQ(reader.Roots().GetDepth(), depth);
+    }
+}
+
 TEST(Open, ADotQELFileAfterADocumentGetsItsSchema) {
     RecordingParser parser;
     ASSERT_EQ(parser.Open(parser.folder.Write("a.dae", "")), kOk);

@@ -1,4 +1,6 @@
 // Opening, creating, writing and closing a scene, and what it tells the user meanwhile.
+#include <filesystem>
+
 #include <gmock/gmock.h>
 
 #include "lanthorn/scene/custom/custom_pset.h"
@@ -14,6 +16,14 @@ using test::TestScene;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::Not;
+
+/// Models that many levels deep, without the transforms and visibilities that a load gives them.
+std::string NestedModels(int depth) {
+    std::string text = "qel 0600txt 0032\n\n";
+    for (int level = 1; level <= depth; ++level) text += Join("DY_Model MDL-m", FormatInt(level), " { ");
+    for (int level = 1; level <= depth; ++level) text += "} ";
+    return text;
+}
 
 class SceneLifeCycle : public testing::Test {
 protected:
@@ -138,6 +148,32 @@ TEST_F(SceneLifeCycle, AFailedSynchronizationIsTracedAndLeavesTheFileAlone) {
     EXPECT_EQ(m_trace.Take(),
               "ERROR : CSLCustomPSet::Synchronize\nERROR : CSLTemplate::Synchronize\n"
               "ERROR : CSLModel::Synchronize\nERROR : CSLModel::Synchronize\n");
+}
+
+TEST_F(SceneLifeCycle, WhatReadsAtTheNestingBoundAlsoWritesAndReadsAgain) {
+    // Each model's transform and visibility stand one level below it.
+    ASSERT_EQ(m_scene.Open(m_folder.Write("deepest.qel", NestedModels(kMaxNestingDepth - 1))), kOk);
+    ASSERT_EQ(m_scene.Read(), kOk);
+    const std::string copy = m_folder.Path("copy.qel");
+    ASSERT_EQ(m_scene.Write(copy), kOk);
+    CSLScene again;
+    ASSERT_EQ(again.Open(copy), kOk);
+    ASSERT_EQ(again.Read(), kOk);
+    EXPECT_NE(again.FindModel("m999"), nullptr);
+
+    // A client's model below the deepest one fails the write before it starts.
+    test::RequiredModel(m_scene, "m999").AddModel();
+    m_messages.clear();
+    EXPECT_EQ(m_scene.Write(copy), kBadTemplate);
+    EXPECT_THAT(m_messages, testing::Contains("1 PLX - Templates are nested more than 1000 deep"));
+    EXPECT_FALSE(std::filesystem::exists(copy));
+    ASSERT_EQ(m_scene.Close(), kOk);
+
+    // The parser takes this file, but its models' parts would go beyond the bound.
+    ASSERT_EQ(m_scene.Open(m_folder.Write("deeper.qel", NestedModels(kMaxNestingDepth))), kOk);
+    m_messages.clear();
+    EXPECT_EQ(m_scene.Read(), kBadTemplate);
+    EXPECT_THAT(m_messages, ElementsAre("1 PLX - Templates are nested more than 1000 deep"));
 }
 
 TEST(SceneObjects, OptionalOnesComeAndGoWithTheirTemplates) {

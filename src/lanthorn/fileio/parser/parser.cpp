@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "lanthorn/base/number_text.h"
 #include "lanthorn/base/status.h"
@@ -208,6 +209,13 @@ int CQELParser::Read() {
 
 int CQELParser::Write() {
     if (m_state != EState::kWriting) return kFailed;
+    const int status = WriteTree();
+    if (status != kOk) m_state = EState::kFailedWriting;
+    return status;
+}
+
+int CQELParser::WriteTree() {
+    if (const int status = CheckNesting()) return status;
     if (m_format == EFileFormat::kCOLLADA) return WriteCOLLADA();
 
     m_chain->SetHeader(FileHeader{m_major, m_minor, Join(m_chain->GetLeafFormat())}.ToText());
@@ -216,12 +224,19 @@ int CQELParser::Write() {
 }
 
 int CQELParser::Close() {
-    m_state = EState::kClosed;
+    const EState closed = std::exchange(m_state, EState::kClosed);
     m_input->Attach(nullptr);
     m_output.Attach(nullptr);
     const int status = CloseFilterChain();
     m_chain.reset();
+    if (closed == EState::kFailedWriting || (closed == EState::kWriting && status != kOk)) RemoveWrittenFile();
     return status;
+}
+
+void CQELParser::RemoveWrittenFile() const {
+    std::error_code ignored;
+    const std::string_view name = m_fileName.View();
+    if (!IsInMemory() && IsRegularFile(name)) std::filesystem::remove(name, ignored);
 }
 
 void CQELParser::SetMessageCallback(MessageCallback callback) {

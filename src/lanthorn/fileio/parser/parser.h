@@ -66,10 +66,14 @@ public:
     /// `kMaxNestingDepth`; 4 when no file is open for reading. Data that fails between two roots gives 0 with 13 in
     /// the error field, so look at `GetError` too. A COLLADA document gives its root, or 1 after any reported error.
     int Read();
-    /// 4 when no file is open for writing, else as `WriteTemplate`. A full disk shows only in `Close`.
+    /// 4 when no file is open for writing; 45 before any byte when the tree is nested deeper than
+    /// `kMaxNestingDepth`; else as `WriteTemplate`. A full disk shows only in `Close`.
     int Write();
-    /// 4 when any byte could not be written. Closing a closed parser is no failure.
+    /// 4 when any byte could not be written. A disk file whose writing failed is removed, so that no part of a tree
+    /// is taken for all of it. Closing a closed parser is no failure.
     int Close();
+    /// 45, with a message, when the roots nest deeper than `kMaxNestingDepth`, so that they would not read again.
+    int CheckNesting() const;
 
     const CDYBCString& FileName() const { return m_fileName; }
     EFileFormat GetFormat() const { return m_format; }
@@ -274,6 +278,8 @@ private:
     bool OpenFilterChain(EOpenMode mode);
     int CloseFilterChain();
     bool IsInMemory() const { return m_fileName == kMemoryFileName; }
+    int WriteTree();
+    void RemoveWrittenFile() const;
 
     int ReadChildren(CdotQELTemplate* parent);
     bool FindTypeName(const CdotQELTemplate* parent);
@@ -283,6 +289,7 @@ private:
                             CdotQELTemplate* parent);
     int ReadUnsupportedTemplate(std::unique_ptr<CdotQELTemplate> target, CdotQELTemplate* parent);
     int FailTemplate(const CdotQELTemplate& target) const;
+    void ReportTooDeep() const;
     void FailArray();
     int WriteTemplates(const CdotQELTemplates& list, int indentation);
 
@@ -300,7 +307,7 @@ private:
     /// Outermost first.
     std::vector<OpenTemplate> m_open;
     /// The direction of the open file, which `SetIOMode` does not change.
-    enum class EState { kClosed, kReading, kWriting } m_state = EState::kClosed;
+    enum class EState { kClosed, kReading, kWriting, kFailedWriting } m_state = EState::kClosed;
 
     CdotQELTemplates m_roots;
     CdotQELTemplates m_unsupported;

@@ -84,7 +84,7 @@ int CQELParser::ReadTemplate(TextView typeName, CdotQELTemplate* parent) {
     target->SetInstanceName(isNamed ? GetCurrentToken() : "");
     if (isNamed) GetNextTokenAsString();
     if (std::ssize(m_open) >= kMaxNestingDepth) {
-        ReportMessage(Join("PLX - Templates are nested more than ", FormatInt(kMaxNestingDepth), " deep"), kError);
+        ReportTooDeep();
         return FailTemplate(*target);
     }
 
@@ -163,6 +163,16 @@ bool CQELParser::IsTypeName() const {
     const TextView token = GetCurrentToken();
     if (FindReadDefinition(token)) return !(m_input->IsQuoted() && m_input->IsListItem());
     return !(m_input->IsQuoted() || m_input->IsListItem() || m_input->IsBrace() || IsNumberText(token));
+}
+
+void CQELParser::ReportTooDeep() const {
+    ReportMessage(Join("PLX - Templates are nested more than ", FormatInt(kMaxNestingDepth), " deep"), kError);
+}
+
+int CQELParser::CheckNesting() const {
+    if (m_roots.GetDepth() <= kMaxNestingDepth) return kOk;
+    ReportTooDeep();
+    return kBadTemplate;
 }
 
 int CQELParser::FailTemplate(const CdotQELTemplate& target) const {

@@ -36,6 +36,20 @@ int CdotQELTemplates::GetTotalCount() const {
     return total;
 }
 
+int CdotQELTemplates::GetDepth() const {
+    // Without recursion, since it guards the code that recurses.
+    int deepest = 0;
+    std::vector<std::pair<const CdotQELTemplate*, int>> unvisited;
+    for (const CdotQELTemplate* member : *this) unvisited.emplace_back(member, 1);
+    while (!unvisited.empty()) {
+        const auto [member, depth] = unvisited.back();
+        unvisited.pop_back();
+        deepest = std::max(deepest, depth);
+        for (const CdotQELTemplate* child : member->GetChildren()) unvisited.emplace_back(child, depth + 1);
+    }
+    return deepest;
+}
+
 std::vector<CdotQELTemplate*> CdotQELTemplates::FindAll(TextView typeName) const {
     std::vector<CdotQELTemplate*> found;
     for (CdotQELTemplate* member : *this) {

@@ -46,6 +46,8 @@ public:
 
     /// The members and all their descendants.
     int GetTotalCount() const;
+    /// The number of levels that the members and their descendants fill: 0 for an empty list.
+    int GetDepth() const;
     std::vector<CdotQELTemplate*> FindAll(TextView typeName) const;
     /// Depth first; null when there is none or either name is empty.
     CdotQELTemplate* FindRecursive(TextView typeName, TextView instanceName) const;

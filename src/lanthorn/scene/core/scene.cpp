@@ -65,7 +65,10 @@ int CSLScene::Read() {
     m_isLoading = true;
     const int status = PopulateScene();
     m_isLoading = false;
-    return TraceFailure(status, "CSLScene::PopulateScene");
+    if (status != kOk) return TraceFailure(status, "CSLScene::PopulateScene");
+    // The load gives each model its transform and visibility, so the tree can be a level deeper than the file, and
+    // what is read must be written.
+    return TraceFailure(m_parser->CheckNesting(), "CQELParser::CheckNesting");
 }
 
 std::unique_ptr<CSLModel> CSLScene::MakeRoot() {

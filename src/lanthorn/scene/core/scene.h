@@ -41,7 +41,8 @@ public:
 
     /// Parses the file into templates; no object is made yet. A failure leaves the scene without a parser.
     int Open(TextView fileName);
-    /// Builds the objects from the templates, in place of any that exist.
+    /// Builds the objects from the templates, in place of any that exist. 45 when the objects' templates then nest
+    /// deeper than a file may.
     int Read();
     /// Whether `Read` is running.
     bool IsLoading() const { return m_isLoading; }
