@@ -114,8 +114,8 @@ TEST(Open, AFailedWriteLeavesNoFileBehind) {
         RecordingParser parser;
         parser.SetVersion(6, 0);
         parser.SetFormat(format);
-        parser.Roots().Add(std::make_unique<CdotQELTemplate>("written"));
-        parser.Roots().Add(std::make_unique<CdotQELTemplate>("failing"))->SetWriteCallback(failing);
+        CdotQELTemplate* written = parser.Roots().Add(std::make_unique<CdotQELTemplate>("written"));
+        CdotQELTemplate::AddToParent(std::make_unique<CdotQELTemplate>("failing"), *written)->SetWriteCallback(failing);
         const std::string path = parser.folder.Write(name, "old");
         EXPECT_EQ(parser.Save(path), kBadTemplate) << name;
         EXPECT_FALSE(std::filesystem::exists(path)) << name;

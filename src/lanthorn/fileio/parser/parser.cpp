@@ -107,6 +107,12 @@ int CQELParser::OpenForWriting(bool asCOLLADA) {
     const bool holdsCOLLADA = m_format == EFileFormat::kCOLLADA;
     const bool holdsDotQEL = !holdsCOLLADA && (m_roots.GetCount() > 0 || m_major >= kFirstDotQELMajor);
     if (asCOLLADA ? holdsDotQEL : holdsCOLLADA) return kFailed;
+    // A document has one root element. What stands beside it, as the templates that a plain scene adds to a document
+    // that it read, would follow its end tag.
+    if (asCOLLADA && m_roots.GetCount() > 1) {
+        ReportMessage("PLX - A COLLADA document has only one root", kError);
+        return kFailed;
+    }
 
     if (asCOLLADA) m_format = EFileFormat::kCOLLADA;
     m_chain = BuildWriteFilterChain();
