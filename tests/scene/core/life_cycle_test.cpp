@@ -176,6 +176,26 @@ TEST_F(SceneLifeCycle, WhatReadsAtTheNestingBoundAlsoWritesAndReadsAgain) {
     EXPECT_THAT(m_messages, ElementsAre("1 PLX - Templates are nested more than 1000 deep"));
 }
 
+TEST(SceneTrace, GivesTheReasonBeforeTheFailedOperation) {
+    test::TraceCapture trace;
+    const test::ScratchFolder folder;
+    const std::string path = folder.Write("bad.qel", "QEL 0600txt 0032\n\n");
+    CSLScene scene;
+    EXPECT_EQ(scene.Open(path), kFailed);
+    EXPECT_EQ(trace.Take(), Join("Header format incorrect in file: ", path, "\nERROR : CQELParser::Open\n",
+                                 "Error accessing file: ", path, "\nVerify that the file exists, and is readable.\n"));
+
+    ASSERT_EQ(scene.Create(6, 0, EFileFormat::kText), kOk);
+    EXPECT_EQ(scene.Write("/dev/full"), kFailed);
+    EXPECT_EQ(trace.Take(),
+              "Unrecognized format: /dev/full\nError writing file: /dev/full\nERROR : CQELParser::Close\n");
+
+    // A callback of the client's own takes the messages instead.
+    scene.Parser()->SetMessageCallback(nullptr);
+    EXPECT_EQ(scene.Write("/dev/full"), kFailed);
+    EXPECT_EQ(trace.Take(), "ERROR : CQELParser::Close\n");
+}
+
 TEST(SceneObjects, OptionalOnesComeAndGoWithTheirTemplates) {
     TestScene scene(3, 60);
     const std::string bare = scene.Written();

@@ -235,6 +235,7 @@ int CQELParser::Close() {
     m_output.Attach(nullptr);
     const int status = CloseFilterChain();
     m_chain.reset();
+    if (closed == EState::kWriting && status != kOk) ReportFileMessage("Error writing file: ", kError);
     if (closed == EState::kFailedWriting || (closed == EState::kWriting && status != kOk)) RemoveWrittenFile();
     return status;
 }
@@ -247,6 +248,11 @@ void CQELParser::RemoveWrittenFile() const {
 
 void CQELParser::SetMessageCallback(MessageCallback callback) {
     m_messageCallback = std::move(callback);
+}
+
+void CQELParser::TraceMessage(const char* text, EParserMessageLevel level) {
+    // The padding of a file name is for a fixed-width display.
+    if (level != kInfo) DYTrace("%s\n", std::string(TextView(text).Trimmed()).c_str());
 }
 
 void CQELParser::ReportMessage(TextView text, EParserMessageLevel level) const {

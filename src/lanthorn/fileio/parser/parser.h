@@ -96,8 +96,12 @@ public:
 
     // Messages
 
+    /// A null callback drops the messages.
     void SetMessageCallback(MessageCallback callback);
     void ReportMessage(TextView text, EParserMessageLevel level) const;
+    /// The callback that a parser starts with: errors go to the trace output, before the failed operations that they
+    /// explain, and information is dropped.
+    static void TraceMessage(const char* text, EParserMessageLevel level);
     /// Reports the label followed by the file name, padded to 450 characters.
     void ReportFileMessage(TextView label, EParserMessageLevel level) const;
     /// Reports the line of dashes that frames an error.
@@ -322,7 +326,7 @@ private:
     CDYBCString m_parseErrorText;
     std::vector<std::string> m_skippedTemplates;
 
-    MessageCallback m_messageCallback;
+    MessageCallback m_messageCallback = TraceMessage;
     TemplateHook m_templateHook;
 };
 

@@ -70,7 +70,8 @@ public:
 
     /// For warnings about what a file holds.
     CSLMessageHandler* MessageHandler() { return &m_messageHandler; }
-    /// For files that cannot be opened or parsed. Both go to the parsers that the scene makes from now on.
+    /// For files that cannot be opened or parsed; the trace output until it is set. Both go to the parsers that the
+    /// scene makes from now on.
     void SetParserMessageCallback(CQELParser::MessageCallback callback);
     void SetParserTemplateHook(CQELParser::TemplateHook hook);
 
@@ -227,7 +228,7 @@ private:
     std::unique_ptr<CQELParser> m_parser;
     CDYBCString m_fileName = "";
     CSLMessageHandler m_messageHandler;
-    CQELParser::MessageCallback m_parserMessageCallback;
+    CQELParser::MessageCallback m_parserMessageCallback = CQELParser::TraceMessage;
     CQELParser::TemplateHook m_parserTemplateHook;
     std::map<std::string, SLTemplateCallbacks, std::less<>> m_callbacks;
     /// Present while the loader walks the tree.
