@@ -243,6 +243,33 @@ TEST(NodeTransform, EveryEditOfALoadedOneReachesTheDocument) {
     EXPECT_EQ(scene.Written(), written) << "read again";
 }
 
+TEST(NodeTransform, MembersWithoutElementsReadAsTheIdentityAndTakeEditsThroughTheirProxies) {
+    TestDocument scene(DocumentOf(VisualSceneOf(R"(<node id="turned"><rotate>0 0 1 30</rotate></node>
+        <node id="bare"/><node id="named"/>)")));
+    using EMember = CSLQELTransform::EMember;
+    CSLQELTransform& turned = *scene.Model("turned").QELTransform();
+    CSLQELTransform& bare = *scene.Model("bare").QELTransform();
+    EXPECT_EQ(turned.GetRotation(), CDYBCVector3D(0, 0, 30));
+    EXPECT_EQ(turned.GetScale(), CDYBCVector3D(1, 1, 1));
+    EXPECT_EQ(bare.GetPivotScale(), CDYBCVector3D(1, 1, 1));
+    EXPECT_THAT(turned.GetGlobalMatrix(), MatrixNear(Matrix::EulerDegrees(0, 0, 30)));
+
+    EXPECT_EQ(turned.GetProxy(EMember::kScale).Get(), CDYBCVector3D(1, 1, 1));
+    EXPECT_EQ(turned.GetProxy(EMember::kRotation).Get(), CDYBCVector3D(0, 0, 30));
+    turned.GetProxy(EMember::kScale).GetYProxy() = 2;
+    turned.GetProxy(EMember::kRotation).GetXProxy() = 90;
+    bare.GetProxy(EMember::kTranslation).GetZProxy() = 4;
+    CSLAnimatableType* named = scene.Model("named").QELTransform()->ParameterFromName("nsclz");
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(named->GetFloatValue(), 1);
+    named->SetFloatValue(3);
+
+    auto witnessed = WitnessedMatrices(ExpectStableDocument(scene));
+    EXPECT_THAT(witnessed["turned"], MatrixNear(Matrix::Scaling(1, 2, 1) * Matrix::EulerDegrees(90, 0, 30)));
+    EXPECT_THAT(witnessed["bare"], MatrixNear(Matrix::Translation(0, 0, 4)));
+    EXPECT_THAT(witnessed["named"], MatrixNear(Matrix::Scaling(1, 1, 3)));
+}
+
 TEST(NodeTransform, StepsThatDoNotConvertStayInTheStackAndAreAnimationTargets) {
     TestDocument scene(DocumentOf(VisualSceneOf(R"(<node id="MDL-box">
         <skew sid="k">1 2 3 4 5 6 7</skew><lookat sid="l">1 2 3 4 5 6 7 8 9</lookat>

@@ -118,19 +118,26 @@ NodeTransform::Values NodeTransform::GetValues() const {
 }
 
 void NodeTransform::BindToSpareValues() {
-    m_spareValues = CdotQELTemplate::Create();
-    m_spareValues->InitFromSchema(kProductName, Scene()->Parser());
-    for (const TransformMemberInfo& info : kTransformMembers) {
-        const int x = info.firstParameter;
-        GetProxy(info.member).Connect(m_spareValues.get(), x, x + 1, x + 2);
-        if (info.kind == EMemberKind::kScale) Set(info.member, {1, 1, 1});
-    }
+    DeferAxes();
     m_valuesRead = GetValues();
     m_orderRead = GetRotationOrder();
 }
 
+void NodeTransform::ProvideDeferredAxes() {
+    m_spareValues = CdotQELTemplate::Create();
+    m_spareValues->InitFromSchema(kProductName, Scene()->Parser());
+    for (const TransformMemberInfo& info : kTransformMembers) {
+        for (int axis = 0; axis < 3; ++axis) {
+            if (!IsDeferred(info.member, axis)) continue;
+            CSLFloatProxy& value = UndeferredAxis(info.member, axis);
+            value.Connect(m_spareValues.get(), info.firstParameter + axis);
+            if (info.kind == EMemberKind::kScale) value.Set(1);
+        }
+    }
+}
+
 void NodeTransform::FinishReading() {
-    if (m_spareValues) ConvertPolymatricksToSRT();
+    if (HasSpareValues()) ConvertPolymatricksToSRT();
     m_valuesRead = GetValues();
     m_orderRead = GetRotationOrder();
     ComputeGlobalMatrix();
@@ -154,8 +161,8 @@ void NodeTransform::PassModelToParts() {
 
 int NodeTransform::Synchronize() {
     if (!Node() || !Template()) return CSLQELTransform::Synchronize();
-    if (m_spareValues && OutgrowsElements()) BuildChain();
-    if (!m_spareValues && !GetRotationOrderProxy().IsValid()) SetRotationOrder(ERotationOrder::kXYZ);
+    if (HasSpareValues() && OutgrowsElements()) BuildChain();
+    if (!HasSpareValues() && !GetRotationOrderProxy().IsValid()) SetRotationOrder(ERotationOrder::kXYZ);
     if (!GetDYScaling() || GetLimitCount() + GetCustomPSetCount() + GetUserDataBlobCount() > 0) ListProduct();
     if (GetPolymatricks()) SynchronizeStack();
     for (const CSLFCurve* curve : FCurves()) PrepareAnimation(curve->GetParameter());
@@ -170,10 +177,12 @@ bool NodeTransform::OutgrowsElements() {
     if (GetRotationOrder() != m_orderRead) return true;
     for (const TransformMemberInfo& info : kTransformMembers) {
         const CDYBCVector3D& read = m_valuesRead[static_cast<std::size_t>(info.member)];
+        const CDYBCVector3D now = Get(info.member);
         for (int axis = 0; axis < 3; ++axis) {
-            const CSLFloatProxy& value = GetProxy(info.member).GetProxy(axis);
-            if (value.Get() == read[axis]) continue;
-            const bool isSpare = value.ParameterReference() == m_spareValues->Params().Item(info.firstParameter + axis);
+            // A deferred value is still the one that was read.
+            if (now[axis] == read[axis]) continue;
+            const CdotQELParam* value = MemberProxy(info.member).GetProxy(axis).ParameterReference();
+            const bool isSpare = m_spareValues && value == m_spareValues->Params().Item(info.firstParameter + axis);
             if (isSpare || IsUndoneInChain(info.member)) return true;
         }
     }
@@ -190,7 +199,8 @@ CCOLLADATemplate* NodeTransform::ElementOfSlot(const ChainSlot& slot) {
 void NodeTransform::BuildChain() {
     const std::span<const ChainSlot> slots = ChainSlots();
     std::vector<CCOLLADATemplate*> elements(slots.size());
-    if (m_spareValues) {
+    const bool hadSpareValues = HasSpareValues();
+    if (hadSpareValues) {
         std::ranges::transform(slots, elements.begin(), [&](const ChainSlot& slot) { return ElementOfSlot(slot); });
     }
     const Values values = GetValues();
@@ -208,7 +218,7 @@ void NodeTransform::BuildChain() {
     // What a conversion has left in the node are the inverses, which the chain has too.
     if (wasConverted) Node()->GetChildren().DeleteIf(IsTransformElement);
 
-    AddPlaceholder(*Node(), m_spareValues ? 0 : CdotQELTemplates::kAppend);
+    AddPlaceholder(*Node(), hadSpareValues ? 0 : CdotQELTemplates::kAppend);
     ListProduct();
     for (const TransformMemberInfo& info : kTransformMembers)
         Set(info.member, values[static_cast<std::size_t>(info.member)]);
@@ -233,7 +243,7 @@ void NodeTransform::PrepareAnimation(const CSLAnimatableType* proxy) {
     const auto slot = std::ranges::find_if(ChainSlots(), holdsValue);
     if (slot == ChainSlots().end()) return;
 
-    if (m_spareValues && !ElementOfSlot(*slot)) BuildChain();
+    if (HasSpareValues() && !ElementOfSlot(*slot)) BuildChain();
     CCOLLADATemplate* element = ElementOfSlot(*slot);
     if (!element) return;
     element->SetWriteFlags(kWriteEvenIfIdentity);
@@ -252,7 +262,7 @@ bool NodeTransform::StepsStandInNode() const {
 void NodeTransform::SynchronizeStack() {
     const PointerRange<TransformStep> steps = GetPolymatricks()->GetTransformList();
     const bool standsInNode = StepsStandInNode();
-    if (!standsInNode && m_spareValues && GetPolymatricks()->GetTransformCount() > 0) BuildChain();
+    if (!standsInNode && HasSpareValues() && GetPolymatricks()->GetTransformCount() > 0) BuildChain();
 
     int index = 0;
     for (TransformStep* step : steps) {

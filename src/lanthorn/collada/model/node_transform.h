@@ -52,9 +52,13 @@ private:
 
     static NodeTransform* AddTo(CSLModel& model);
 
+    void ProvideDeferredAxes() override;
+
     CCOLLADATemplate* Node() const;
     Values GetValues() const;
+    /// The members that have no element read from spare values, which are made when first needed.
     void BindToSpareValues();
+    bool HasSpareValues() const { return m_spareValues || HasDeferredAxes(); }
     /// The transform element, of the node or of the chain, that holds the slot's member; null when none does.
     CCOLLADATemplate* ElementOfSlot(const ChainSlot& slot);
 
@@ -69,7 +73,7 @@ private:
 
     /// The template, while the document lacks it and it has nothing to tell.
     std::unique_ptr<CCOLLADATemplate> m_unlisted;
-    /// Holds the members that have no element; gone once there is a chain.
+    /// Holds the members that have no element, once one of them is asked for; gone once there is a chain.
     std::unique_ptr<CdotQELTemplate> m_spareValues;
     Values m_valuesRead;
     ERotationOrder m_orderRead = ERotationOrder::kXYZ;

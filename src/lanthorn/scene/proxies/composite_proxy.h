@@ -39,6 +39,7 @@ public:
     CSLFloatProxy& GetZProxy() { return m_components[2]; }
     /// `axis` is 0, 1 or 2.
     CSLFloatProxy& GetProxy(int axis) { return m_components[axis]; }
+    const CSLFloatProxy& GetProxy(int axis) const { return m_components[axis]; }
 
 private:
     std::array<CSLFloatProxy, 3> m_components;

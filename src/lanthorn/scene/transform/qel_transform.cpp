@@ -129,6 +129,30 @@ void CSLQELTransform::ListTemplates(std::vector<CdotQELTemplate*>& templates) co
     for (const CSLQELPolymatricks* stack : m_detachedStacks) stack->ListTemplates(templates);
 }
 
+CDYBCVector3D CSLQELTransform::Get(EMember member) const {
+    const CSLVector3DProxy& proxy = m_members[static_cast<std::size_t>(member)];
+    if (m_deferredAxes == 0) return proxy.Get();
+    CDYBCVector3D value = InfoOf(member).kind == EMemberKind::kScale ? kOnes : kZeros;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (!IsDeferred(member, axis)) value[axis] = proxy.GetProxy(axis).Get();
+    }
+    return value;
+}
+
+void CSLQELTransform::DeferAxes() {
+    for (CSLVector3DProxy& proxy : m_members) {
+        for (int axis = 0; axis < 3; ++axis) {
+            if (proxy.GetProxy(axis).ParameterReference()) proxy.GetProxy(axis).Connect(nullptr, 0);
+        }
+    }
+    m_deferredAxes = (std::uint64_t{1} << (kTransformMembers.size() * 3)) - 1;
+}
+
+void CSLQELTransform::BindDeferredAxes() {
+    ProvideDeferredAxes();
+    m_deferredAxes = 0;
+}
+
 void CSLQELTransform::SetIdentity() {
     for (const TransformMemberInfo& info : kTransformMembers) {
         Set(info.member, info.kind == EMemberKind::kScale ? kOnes : kZeros);

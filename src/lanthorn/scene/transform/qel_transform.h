@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "lanthorn/scene/core/template.h"
 #include "lanthorn/scene/proxies/composite_proxy.h"
@@ -31,9 +32,12 @@ public:
     TextView ParameterNameFromProxy(const CSLAnimatableType* proxy) override;
     void ListTemplates(std::vector<CdotQELTemplate*>& templates) const override;
 
-    CDYBCVector3D Get(EMember member) const { return m_members[static_cast<std::size_t>(member)].Get(); }
+    CDYBCVector3D Get(EMember member) const;
     void Set(EMember member, const CDYBCVector3D& value) { GetProxy(member).Set(value); }
-    CSLVector3DProxy& GetProxy(EMember member) { return m_members[static_cast<std::size_t>(member)]; }
+    CSLVector3DProxy& GetProxy(EMember member) {
+        if (m_deferredAxes != 0) BindDeferredAxes();
+        return m_members[static_cast<std::size_t>(member)];
+    }
     /// Scales of 1, zeros elsewhere and the order XYZ. Computes both matrices.
     void SetIdentity();
 
@@ -128,7 +132,28 @@ protected:
     /// Whether the members apply to a point after the stack's steps, rather than give way to them.
     virtual bool MembersFollowStack() const { return false; }
 
+    /// Leaves every member unbound, reading as the identity: scales of 1 and zeros elsewhere. An axis stays so until
+    /// the stack binds it, or until a proxy of a member is first asked for: then `ProvideDeferredAxes` binds all
+    /// that are left. Most transforms are never asked, and so are spared a template of values of their own.
+    void DeferAxes();
+    bool IsDeferred(EMember member, int axis) const { return (m_deferredAxes & AxisBit(member, axis)) != 0; }
+    bool HasDeferredAxes() const { return m_deferredAxes != 0; }
+    /// Binds each axis for which `IsDeferred` holds to a value that reads as the identity.
+    virtual void ProvideDeferredAxes() {}
+    /// The proxy as it stands, without binding what is deferred.
+    const CSLVector3DProxy& MemberProxy(EMember member) const { return m_members[static_cast<std::size_t>(member)]; }
+    /// The proxy of one axis, which is no longer deferred, without binding the others.
+    CSLFloatProxy& UndeferredAxis(EMember member, int axis) {
+        m_deferredAxes &= ~AxisBit(member, axis);
+        return m_members[static_cast<std::size_t>(member)].GetProxy(axis);
+    }
+
 private:
+    static constexpr std::uint64_t AxisBit(EMember member, int axis) {
+        return std::uint64_t{1} << (static_cast<int>(member) * 3 + axis);
+    }
+    void BindDeferredAxes();
+
     enum Parameter { kRotationOrder = 6, kDYScaling = 10 };
 
     ERotationOrder EffectiveRotationOrder() const { return m_rotationOrder.GetOr(ERotationOrder::kXYZ); }
@@ -138,6 +163,7 @@ private:
     CSLQELTransform* ParentTransform() const;
 
     std::array<CSLVector3DProxy, kTransformMembers.size()> m_members;
+    std::uint64_t m_deferredAxes = 0;
     RotationOrderProxy m_rotationOrder{kRotationOrderNames, Template(), kRotationOrder};
     CSLBoolProxy m_dyScaling{Template(), kDYScaling};
     CDYBCMatrix4x4 m_local;

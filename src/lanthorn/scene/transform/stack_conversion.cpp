@@ -164,13 +164,18 @@ std::optional<ERotationOrder> FindRotationOrder(Assignment& assignment) {
     return std::nullopt;
 }
 
-void BindMember(CSLQELTransform& transform, const TransformMemberInfo& info, Steps steps) {
-    if (steps.empty() && info.kind == EMemberKind::kScale) transform.Set(info.member, {1, 1, 1});
+/// `axisOf` gives the proxy of one axis of the member.
+template <typename AxisOf>
+void BindMember(CSLQELTransform& transform, const TransformMemberInfo& info, Steps steps, AxisOf axisOf) {
+    constexpr CDYBCVector3D kOnes(1, 1, 1);
+    if (steps.empty() && info.kind == EMemberKind::kScale && transform.Get(info.member) != kOnes) {
+        transform.Set(info.member, kOnes);
+    }
 
     for (const Step& step : steps) {
         const ParameterTable values = step.object->Values();
         const auto bind = [&](int axis, int index) {
-            transform.GetProxy(info.member).GetProxy(axis).Connect(step.object->Template(), index);
+            axisOf(axis).Connect(step.object->Template(), index);
             transform.MoveFCurves(step.object, values[index].proxy, info.names[axis]);
         };
         if (step.object->Type() == ETemplateType::kQELRotate) {
@@ -198,7 +203,9 @@ bool CSLQELTransform::ConvertPolymatricksToSRT() {
     if (!order) return false;
 
     for (const Group& group : kChain) {
-        if (!group.isInverse) BindMember(*this, InfoOf(group.member), assignment->Of(group.member));
+        if (group.isInverse) continue;
+        const auto axisOf = [&](int axis) -> CSLFloatProxy& { return UndeferredAxis(group.member, axis); };
+        BindMember(*this, InfoOf(group.member), assignment->Of(group.member), axisOf);
     }
     SetRotationOrder(*order);
     SetPolymatricks(nullptr);
