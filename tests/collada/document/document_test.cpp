@@ -139,5 +139,43 @@ TEST(SidTable, TheFirstRecordWinsUntilItsOwnerIsGone) {
     EXPECT_TRUE(scene.SIDs().Records().empty());
 }
 
+TEST(SidTable, LookupsGoInTheOrderOfAdditionPastEndedRecords) {
+    TestDocument scene;
+    CSLAmbience one(&scene, scene.Root(), nullptr);
+    CSLAmbience two(&scene, scene.Root(), nullptr);
+    CSLFloatProxy& red = one.GetColorProxy().GetRedProxy();
+    CSLFloatProxy& green = one.GetColorProxy().GetGreenProxy();
+    CSLFloatProxy& blue = one.GetColorProxy().GetBlueProxy();
+    SidTable table;
+    const auto add = [&](CSLTemplate& owner, const char* target, CSLFloatProxy& proxy) {
+        table.Add({Link<CSLTemplate>(&owner), target, Link<CSLAnimatableType>(&proxy), EFCurveType::kParameter, ""});
+    };
+    add(one, "c.R", red);
+    add(one, "c.G", green);
+    add(two, "d", green);
+    add(one, "c.R", blue);
+    add(two, "e", red);
+
+    EXPECT_EQ(table.Find(&one, "c.R")->proxy.Get(), &red);
+    EXPECT_EQ(table.Find(&one, "c.G")->proxy.Get(), &green);
+    EXPECT_EQ(table.Find(&two, "e")->proxy.Get(), &red);
+    EXPECT_EQ(table.FindByProxy(&green)->owner.Get(), &one);
+
+    table.RemoveProxy(&red);
+    EXPECT_EQ(table.Find(&one, "c.R")->proxy.Get(), &blue);
+    EXPECT_EQ(table.Find(&two, "e"), nullptr);
+    EXPECT_EQ(table.FindByProxy(&red), nullptr);
+
+    table.Remove(&one);
+    EXPECT_EQ(table.Find(&one, "c.G"), nullptr);
+    EXPECT_EQ(table.FindByProxy(&green)->target, "d");
+    EXPECT_EQ(table.FindByProxy(&blue), nullptr);
+
+    add(one, "f", red);
+    EXPECT_EQ(table.Find(&one, "f")->proxy.Get(), &red);
+    EXPECT_EQ(table.FindByProxy(&red)->target, "f");
+    EXPECT_EQ(table.Records().size(), 6u);
+}
+
 }  // namespace
 }  // namespace lanthorn

@@ -5,15 +5,7 @@
 namespace lanthorn {
 namespace {
 
-template <typename Index, typename Key, typename Predicate>
-const SidRecord* FindIn(const Index& index, const Key* key, Predicate matches) {
-    const auto entry = index.find(key);
-    if (entry == index.end()) return nullptr;
-    for (const SidRecord* record : entry->second) {
-        if (record->IsAlive() && matches(*record)) return record;
-    }
-    return nullptr;
-}
+constexpr std::size_t kNoPlace = static_cast<std::size_t>(-1);
 
 /// No name holds a NUL, so the two parts cannot run into each other.
 std::string KeyOf(TextView name, TextView target) {
@@ -22,28 +14,56 @@ std::string KeyOf(TextView name, TextView target) {
 
 }  // namespace
 
+template <typename T>
+void SidTable::Append(Index<T>& index, std::vector<std::size_t>& next, const T* key, std::size_t place) {
+    next.push_back(kNoPlace);
+    const auto [entry, isNew] = index.try_emplace(key, Chain{place, place});
+    if (isNew) return;
+    next[entry->second.last] = place;
+    entry->second.last = place;
+}
+
+template <typename T, typename Predicate>
+const SidRecord* SidTable::FindIn(const Index<T>& index, const std::vector<std::size_t>& next, const T* key,
+                                  Predicate matches) const {
+    const auto entry = index.find(key);
+    if (entry == index.end()) return nullptr;
+    for (std::size_t place = entry->second.first; place != kNoPlace; place = next[place]) {
+        const SidRecord& record = m_records[place];
+        if (record.IsAlive() && matches(record)) return &record;
+    }
+    return nullptr;
+}
+
 void SidTable::Add(SidRecord record) {
-    SidRecord& added = m_records.emplace_back(std::move(record));
-    m_byOwner[added.owner.Get()].push_back(&added);
-    m_byProxy[added.proxy.Get()].push_back(&added);
+    const std::size_t place = m_records.size();
+    const SidRecord& added = m_records.emplace_back(std::move(record));
+    Append(m_byOwner, m_nextOfOwner, added.owner.Get(), place);
+    Append(m_byProxy, m_nextOfProxy, added.proxy.Get(), place);
 }
 
 void SidTable::Remove(const CSLTemplate* owner) {
     const auto entry = m_byOwner.extract(owner);
     if (!entry) return;
-    for (SidRecord* record : entry.mapped()) record->owner = nullptr;
+    for (std::size_t place = entry.mapped().first; place != kNoPlace; place = m_nextOfOwner[place]) {
+        m_records[place].owner = nullptr;
+    }
 }
 
 void SidTable::RemoveProxy(const CSLAnimatableType* proxy) {
-    for (SidRecord* record : m_byProxy[proxy]) record->proxy = nullptr;
+    const auto entry = m_byProxy.find(proxy);
+    if (entry == m_byProxy.end()) return;
+    for (std::size_t place = entry->second.first; place != kNoPlace; place = m_nextOfProxy[place]) {
+        m_records[place].proxy = nullptr;
+    }
 }
 
 const SidRecord* SidTable::Find(const CSLTemplate* owner, TextView target) const {
-    return FindIn(m_byOwner, owner, [&](const SidRecord& record) { return record.target == target; });
+    return FindIn(m_byOwner, m_nextOfOwner, owner, [&](const SidRecord& record) { return record.target == target; });
 }
 
 const SidRecord* SidTable::FindByProxy(const CSLAnimatableType* proxy) const {
-    return FindIn(m_byProxy, proxy, [](const SidRecord&) { return true; });
+    return FindIn(m_byProxy, m_nextOfProxy, proxy, [](const SidRecord&) { return true; });
 }
 
 const SidRecord* SidTable::FindByName(TextView name, TextView target) const {

@@ -40,11 +40,25 @@ public:
     const SidRecord* FindByName(TextView name, TextView target) const;
 
 private:
+    /// The records of one key, each of which names the place of the next one in its list of places.
+    struct Chain {
+        std::size_t first;
+        std::size_t last;
+    };
     /// An address may have been that of an object that is gone; the records of that one are no longer alive.
     template <typename T>
-    using Index = std::unordered_map<const T*, std::vector<SidRecord*>>;
+    using Index = std::unordered_map<const T*, Chain>;
+
+    template <typename T, typename Predicate>
+    const SidRecord* FindIn(const Index<T>& index, const std::vector<std::size_t>& next, const T* key,
+                            Predicate matches) const;
+    template <typename T>
+    static void Append(Index<T>& index, std::vector<std::size_t>& next, const T* key, std::size_t place);
 
     std::deque<SidRecord> m_records;
+    /// By the place of a record: the place of the next one of the same owner, or of the same proxy.
+    std::vector<std::size_t> m_nextOfOwner;
+    std::vector<std::size_t> m_nextOfProxy;
     Index<CSLTemplate> m_byOwner;
     Index<CSLAnimatableType> m_byProxy;
 };
