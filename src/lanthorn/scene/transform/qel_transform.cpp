@@ -133,6 +133,7 @@ CDYBCVector3D CSLQELTransform::Get(EMember member) const {
     const CSLVector3DProxy& proxy = m_members[static_cast<std::size_t>(member)];
     if (m_deferredAxes == 0) return proxy.Get();
     CDYBCVector3D value = InfoOf(member).kind == EMemberKind::kScale ? kOnes : kZeros;
+    if (IsDeferred(member, 0) && IsDeferred(member, 1) && IsDeferred(member, 2)) return value;
     for (int axis = 0; axis < 3; ++axis) {
         if (!IsDeferred(member, axis)) value[axis] = proxy.GetProxy(axis).Get();
     }
