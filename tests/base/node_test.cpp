@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "lanthorn/base/status.h"
+
 namespace lanthorn {
 namespace {
 
@@ -35,6 +37,8 @@ TEST(Node, ACloneHasOnlyTheName) {
     EXPECT_STREQ(clone->Name().GetText(), "n");
     EXPECT_EQ(clone->GetFlags(), 0u);
     EXPECT_EQ(clone->FindUserData("a"), nullptr);
+    EXPECT_EQ(clone->GetUserData(0), nullptr);
+    EXPECT_EQ(clone->RemoveUserData("a"), kOk);
 }
 
 }  // namespace

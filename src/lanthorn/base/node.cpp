@@ -17,25 +17,28 @@ CDYBCNode::CDYBCNode() = default;
 CDYBCNode::~CDYBCNode() = default;
 
 int CDYBCNode::AttachUserData(const char* name, void* data) {
-    m_userData.push_back(std::make_unique<CDYBCUserData>(name, data, nullptr));
+    if (!m_userData) m_userData = std::make_unique<UserDataList>();
+    m_userData->push_back(std::make_unique<CDYBCUserData>(name, data, nullptr));
     return kOk;
 }
 
 CDYBCUserData* CDYBCNode::FindUserData(const char* name) const {
-    for (const auto& record : m_userData) {
+    if (!m_userData) return nullptr;
+    for (const auto& record : *m_userData) {
         if (record->GetName() == name) return record.get();
     }
     return nullptr;
 }
 
 CDYBCUserData* CDYBCNode::GetUserData(int index) const {
-    return PointerRange(m_userData)[index];
+    return m_userData ? PointerRange(*m_userData)[index] : nullptr;
 }
 
 int CDYBCNode::RemoveUserData(const char* name) {
+    if (!m_userData) return kOk;
     // The argument may be the name of a record that is about to go.
     const CDYBCString wanted(name);
-    std::erase_if(m_userData, [&](const auto& record) { return record->GetName() == wanted.GetText(); });
+    std::erase_if(*m_userData, [&](const auto& record) { return record->GetName() == wanted.GetText(); });
     return kOk;
 }
 

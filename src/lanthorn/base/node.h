@@ -67,8 +67,11 @@ public:
     std::unique_ptr<CDYBCNode> Clone() const;
 
 private:
+    using UserDataList = std::vector<std::unique_ptr<CDYBCUserData>>;
+
     CDYBCString m_name;
-    std::vector<std::unique_ptr<CDYBCUserData>> m_userData;
+    /// Made by the first record: most nodes never have one.
+    std::unique_ptr<UserDataList> m_userData;
     std::uint32_t m_flags = 0;
 };
 
