@@ -91,6 +91,40 @@ TEST(String, FindsAndReplacesWhatANameCannotHold) {
     EXPECT_FALSE(CDYBCString().IsValidName());
 }
 
+TEST(String, ACopyKeepsItsTextWhenTheOtherChanges) {
+    using Change = void (*)(CDYBCString & text, const CDYBCString& other);
+    const Change changes[] = {
+        [](CDYBCString& text, const CDYBCString&) { text.SetText("other"); },
+        [](CDYBCString& text, const CDYBCString& other) { text.SetText(other.View().substr(1)); },
+        [](CDYBCString& text, const CDYBCString& other) { text.Concat(other); },
+        [](CDYBCString& text, const CDYBCString&) { text.Concat(7); },
+        [](CDYBCString& text, const CDYBCString&) { text.UpperCase(); },
+        [](CDYBCString& text, const CDYBCString&) { text.ReplaceInvalidChars(); },
+        [](CDYBCString& text, const CDYBCString&) { text.Clear(); },
+    };
+    const std::string expected[] = {"other", "ame.a", "name.aname.a", "name.a7", "NAME.A", "name_a", ""};
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        const CDYBCString original("name.a");
+        CDYBCString copy = original;
+        changes[i](copy, original);
+        EXPECT_STREQ(original.GetText(), "name.a") << i;
+        EXPECT_EQ(copy.View(), expected[i]) << i;
+
+        CDYBCString changed = original;
+        const CDYBCString kept = changed;
+        changes[i](changed, kept);
+        EXPECT_STREQ(kept.GetText(), "name.a") << i;
+        EXPECT_EQ(changed.View(), expected[i]) << i;
+    }
+
+    CDYBCString empty("");
+    const CDYBCString otherEmpty("");
+    empty.Concat("x");
+    EXPECT_STREQ(empty.GetText(), "x");
+    EXPECT_STREQ(otherEmpty.GetText(), "");
+    EXPECT_STREQ(CDYBCString("").GetText(), "");
+}
+
 TEST(TextView, TrimsStripsAndComparesWithoutCase) {
     EXPECT_EQ(TextView(" \ta b\r\n").Trimmed(), "a b");
     EXPECT_EQ(TextView("  ").Trimmed(), "");

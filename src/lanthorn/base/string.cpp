@@ -14,22 +14,36 @@ std::string_view UpToFirstNul(std::string_view text) {
     return text.substr(0, text.find('\0'));
 }
 
-template <typename Mapping>
-int MapChars(std::optional<std::string>& text, Mapping mapping) {
-    if (!text) return kOk;
-    for (char& c : *text) c = static_cast<char>(mapping(c));
-    return kOk;
+/// The empty texts, which are many, share one.
+const std::shared_ptr<std::string>& EmptyText() {
+    static const auto empty = std::make_shared<std::string>();
+    return empty;
 }
 
 }  // namespace
 
+std::string& CDYBCString::Own() {
+    if (m_text.use_count() > 1) m_text = std::make_shared<std::string>(*m_text);
+    return *m_text;
+}
+
+template <typename Mapping>
+int CDYBCString::MapChars(Mapping mapping) {
+    if (!m_text) return kOk;
+    for (char& c : Own()) c = static_cast<char>(mapping(c));
+    return kOk;
+}
+
 int CDYBCString::SetText(TextView text) {
     if (text.IsNull()) {
         Clear();
-    } else if (m_text) {
+    } else if (UpToFirstNul(text).empty()) {
+        m_text = EmptyText();
+    } else if (m_text.use_count() == 1) {
         m_text->assign(UpToFirstNul(text));
     } else {
-        m_text.emplace(UpToFirstNul(text));
+        // The text may be a view of the shared one, which lives on in its other owners.
+        m_text = std::make_shared<std::string>(UpToFirstNul(text));
     }
     return kOk;
 }
@@ -49,7 +63,8 @@ CDYBCString& CDYBCString::operator=(const char* text) {
 
 int CDYBCString::Concat(TextView text) {
     if (!m_text) return SetText(text);
-    m_text->append(UpToFirstNul(text));
+    // The text may be a view of the shared one, which lives on in its other owners.
+    Own().append(UpToFirstNul(text));
     return kOk;
 }
 
@@ -81,15 +96,15 @@ int CDYBCString::Compare(float number) const {
 }
 
 int CDYBCString::LowerCase() {
-    return MapChars(m_text, [](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; });
+    return MapChars([](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; });
 }
 
 int CDYBCString::UpperCase() {
-    return MapChars(m_text, [](char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; });
+    return MapChars([](char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; });
 }
 
 int CDYBCString::ReplaceInvalidChars() {
-    return MapChars(m_text, [](char c) { return kInvalidChars.find(c) == std::string_view::npos ? c : '_'; });
+    return MapChars([](char c) { return kInvalidChars.find(c) == std::string_view::npos ? c : '_'; });
 }
 
 bool CDYBCString::IsValidName() const {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <optional>
+#include <memory>
 #include <string>
 
 #include "lanthorn/base/text_view.h"
@@ -9,6 +9,9 @@ namespace lanthorn {
 
 /// The toolkit's 8-bit string. It can have no text at all, which is not the same as the empty text.
 /// A text ends at its first NUL. The operations that return a status cannot fail.
+///
+/// Copies share their text until one of them changes it, so that the names that every template copies from its
+/// definition are stored once. A view or pointer of the text is valid until this string changes or dies.
 class CDYBCString {
 public:
     CDYBCString() = default;
@@ -56,7 +59,12 @@ public:
     void Dump() const;
 
 private:
-    std::optional<std::string> m_text;
+    /// The text, ready to be changed: a copy of its own when it was shared.
+    std::string& Own();
+    template <typename Mapping>
+    int MapChars(Mapping mapping);
+
+    std::shared_ptr<std::string> m_text;
 };
 
 }  // namespace lanthorn

@@ -38,7 +38,7 @@ int WriteTemplateGeneric(CQELParser& parser, CdotQELTemplate& source, int indent
 int CQELParser::ReadGenericParameters(const CdotQELTemplate& definition, CdotQELTemplate& target, int count) {
     for (int i = 0; i < count && i < definition.Params().GetCount(); ++i) {
         const CdotQELParam& defined = *definition.Params().Item(i);
-        TinyVariant& value = target.Params().Add(defined.Name(), defined.GetValue())->GetValue();
+        TinyVariant& value = target.Params().AddNamedAs(defined, defined.GetValue())->GetValue();
         if (m_error == kOk) TraceFailure(ReadParameterValue(value), "CQELParser::ReadGenericParameters");
     }
     return m_error;
@@ -98,6 +98,8 @@ int CQELParser::ReadDefinedTemplate(std::unique_ptr<CdotQELTemplate> owned, cons
     // Callbacks look at the parent, so a child is attached first. A root joins the tree only once it is complete.
     CdotQELTemplate& target = *owned;
     if (parent) parent->GetChildren().Add(std::move(owned));
+    // The same text, which the definition's many copies share.
+    target.Name() = definition.Name();
     target.SetReadCallback(definition.GetReadCallback());
     target.SetWriteCallback(definition.GetWriteCallback());
 

@@ -33,6 +33,12 @@ CdotQELParam* CdotQELParams::Add(TextView name, TinyVariant value, int index) {
     return Insert(std::make_unique<CdotQELParam>(name, std::move(value)), index);
 }
 
+CdotQELParam* CdotQELParams::AddNamedAs(const CdotQELParam& named, TinyVariant value) {
+    CdotQELParam* param = Add(nullptr, std::move(value));
+    param->Name() = named.Name();
+    return param;
+}
+
 const TinyVariant& CdotQELParams::Value(int index) const {
     static const TinyVariant kAbsent(EVariantType::kPointer);
     const CdotQELParam* param = Item(index);

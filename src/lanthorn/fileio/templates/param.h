@@ -55,6 +55,8 @@ public:
     /// Inserts before the index and returns the parameter.
     CdotQELParam* Add(std::unique_ptr<CdotQELParam> param, int index = kAppend);
     CdotQELParam* Add(TextView name, TinyVariant value, int index = kAppend);
+    /// Appends a parameter that shares the other's name, as those of a template share their definition's.
+    CdotQELParam* AddNamedAs(const CdotQELParam& named, TinyVariant value);
     /// Hands the parameter to the caller; null when the index is out of range.
     std::unique_ptr<CdotQELParam> Remove(int index) { return Extract(index); }
 

@@ -81,12 +81,14 @@ void CdotQELTemplate::InitFromSchema(TextView typeName, const CQELParser* parser
     const CdotQELTemplate* definition = parser->FindDefinition(TypeName());
     if (!definition) return;
 
+    // The names are the definition's own texts, which the copies share.
+    Name() = definition->Name();
     m_readFlags = m_writeFlags = 0;
     m_reader = definition->m_reader;
     m_writer = definition->m_writer;
     m_endWriter = definition->m_endWriter;
     for (const CdotQELParam* param : definition->m_params) {
-        m_params.Add(param->Name(), TinyVariant(param->GetValue().Type()));
+        m_params.AddNamedAs(*param, TinyVariant(param->GetValue().Type()));
     }
 }
 

@@ -246,18 +246,33 @@ std::pair<int, int> ParseVersion(std::string_view text) {
     return {numbers[0], 10 * numbers[1] + numbers[2]};
 }
 
+/// The names of a document's elements and attributes: each is stored once, and its many uses share it.
+class SharedNames {
+public:
+    const CDYBCString& Of(const XMLCh* name) {
+        std::string narrow = Narrow(name);
+        const auto found = m_names.find(narrow);
+        if (found != m_names.end()) return found->second;
+        const CDYBCString text(TextView{narrow});
+        return m_names.emplace(std::move(narrow), text).first->second;
+    }
+
+private:
+    std::unordered_map<std::string, CDYBCString> m_names;
+};
+
 /// Attributes keep their names as the document spells them, prefix and all: COLLADA's own have none.
-void CopyAttributes(const xercesc::Attributes& attributes, CCOLLADATemplate& element) {
+void CopyAttributes(const xercesc::Attributes& attributes, CCOLLADATemplate& element, SharedNames& names) {
     for (XMLSize_t i = 0; i < attributes.getLength(); ++i) {
-        element.AddAttribute(Narrow(attributes.getQName(i)), Narrow(attributes.getValue(i)));
+        element.AddAttribute(nullptr, Narrow(attributes.getValue(i)))->Name() = names.Of(attributes.getQName(i));
     }
 }
 
 /// COLLADA's elements go by their local names, which the readers look for, whatever prefix a document gives them.
 /// Any other element keeps the name that the document spells, so that it stays in its own namespace.
-std::string ElementName(const XMLCh* namespaceURI, const XMLCh* localName, const XMLCh* qualifiedName) {
+const XMLCh* ElementName(const XMLCh* namespaceURI, const XMLCh* localName, const XMLCh* qualifiedName) {
     const bool isCOLLADA = std::u16string_view(namespaceURI).starts_with(u"http://www.collada.org/");
-    return Narrow(isCOLLADA ? localName : qualifiedName);
+    return isCOLLADA ? localName : qualifiedName;
 }
 
 /// One read of one document: receives the library's events and reports its problems.
@@ -285,8 +300,9 @@ public:
         m_attributes.ClaimDefaults(qualifiedName);
         if (const auto& hook = m_parser.GetTemplateHook()) hook(m_parser);
 
-        auto element = CCOLLADATemplate::Create(ElementName(namespaceURI, localName, qualifiedName));
-        CopyAttributes(attributes, *element);
+        auto element = CCOLLADATemplate::Create(nullptr);
+        element->Name() = m_names.Of(ElementName(namespaceURI, localName, qualifiedName));
+        CopyAttributes(attributes, *element, m_names);
         if (element->IsNamed("COLLADA") && !element->Attribute("version").IsNull()) {
             m_version = ParseVersion(element->Attribute("version"));
         }
@@ -353,6 +369,7 @@ private:
     AttributeLimits m_attributes;
     int m_namespacesInScope = 0;
     Narrower m_narrower;
+    SharedNames m_names;
     std::optional<std::pair<int, int>> m_version;
     const xercesc::Locator* m_locator = nullptr;
     XMLFileLoc m_line = 0;
