@@ -119,6 +119,41 @@ TEST(Parameters, SurviveBeingSetToTheirOwnValue) {
     EXPECT_EQ(array.GetValue().Count(), 0);
 }
 
+TEST(Parameters, MadeTogetherStillLiveAndDieOneByOne) {
+    CdotQELParams definition;
+    definition.Add("a", TinyVariant::Int(1));
+    definition.Add("b", TinyVariant::String("two"));
+    definition.Add("c", TinyVariant::FloatArray(std::array{3.f}, 4));
+    const auto copied = [](const CdotQELParam& defined) { return defined.GetValue(); };
+    const auto names = [](const CdotQELParams& params) {
+        std::string order;
+        for (const CdotQELParam* param : params) order += param->Name().View();
+        return order;
+    };
+
+    std::unique_ptr<CdotQELParam> kept;
+    {
+        CdotQELParams params;
+        params.Add("z", TinyVariant::Int(0));
+        params.AddNamedAs(definition, 5, copied);
+        params.AddNamedAs(definition, -1, copied);
+        params.AddNamedAs(definition, 2, [](const CdotQELParam&) { return TinyVariant::Bool(true); });
+        EXPECT_EQ(names(params), "zabcab");
+        EXPECT_EQ(params.Value(1).AsInt(), 1);
+        EXPECT_EQ(params.Value(3).SecondType(), 4);
+        EXPECT_EQ(params.Value(5).Type(), kBool);
+
+        definition.Item(1)->Name().SetText("renamed");
+        kept = params.Remove(2);
+        params.DeleteIf([](const CdotQELParam& param) { return param.IsNamed("a"); });
+        EXPECT_EQ(names(params), "zcb");
+        params.Item(1)->GetValue().Elements<float>()[0] = 9;
+    }
+    EXPECT_STREQ(kept->Name().GetText(), "b");
+    EXPECT_EQ(kept->GetValue().Text(), "two");
+    EXPECT_THAT(definition.Value(2).Elements<float>(), ElementsAre(3));
+}
+
 TEST(Parameters, CopyValueKeepsTheType) {
     CdotQELParam param("byte", kUByte, 6);
     param.CopyValue(TinyVariant::Float(258.9f));

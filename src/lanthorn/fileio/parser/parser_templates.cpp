@@ -36,10 +36,11 @@ int WriteTemplateGeneric(CQELParser& parser, CdotQELTemplate& source, int indent
 }
 
 int CQELParser::ReadGenericParameters(const CdotQELTemplate& definition, CdotQELTemplate& target, int count) {
-    for (int i = 0; i < count && i < definition.Params().GetCount(); ++i) {
-        const CdotQELParam& defined = *definition.Params().Item(i);
-        TinyVariant& value = target.Params().AddNamedAs(defined, defined.GetValue())->GetValue();
-        if (m_error == kOk) TraceFailure(ReadParameterValue(value), "CQELParser::ReadGenericParameters");
+    CdotQELParams& params = target.Params();
+    const int first = params.GetCount();
+    params.AddNamedAs(definition.Params(), count, [](const CdotQELParam& defined) { return defined.GetValue(); });
+    for (int i = first; i < params.GetCount() && m_error == kOk; ++i) {
+        TraceFailure(ReadParameterValue(params.Item(i)->GetValue()), "CQELParser::ReadGenericParameters");
     }
     return m_error;
 }

@@ -1,6 +1,46 @@
 #include "lanthorn/fileio/templates/param.h"
 
+#include <algorithm>
+#include <new>
+
 namespace lanthorn {
+namespace {
+
+/// What the parameters of a block share: the number of them that are alive.
+struct ParamBlock {
+    std::size_t live = 0;
+};
+
+/// Each parameter follows the block that it is in, or null when it has storage of its own.
+constexpr std::size_t kSlotPrefix = sizeof(ParamBlock*);
+constexpr std::size_t kBlockHeader = sizeof(ParamBlock);
+constexpr std::size_t kSlotSize = kSlotPrefix + sizeof(CdotQELParam);
+static_assert(kSlotPrefix % alignof(CdotQELParam) == 0 && kBlockHeader % alignof(CdotQELParam) == 0 &&
+              kSlotSize % alignof(CdotQELParam) == 0);
+
+/// The storage of one parameter, after the block pointer that it begins with.
+void* StartSlot(std::byte* slot, ParamBlock* block) {
+    ::new (slot) ParamBlock*(block);
+    return slot + kSlotPrefix;
+}
+
+}  // namespace
+
+// Out of line, so that the compiler sees this pair and not the global functions that they call.
+[[gnu::noinline]] void* CdotQELParam::operator new(std::size_t size) {
+    return StartSlot(static_cast<std::byte*>(::operator new(kSlotPrefix + size)), nullptr);
+}
+
+[[gnu::noinline]] void CdotQELParam::operator delete(void* param) {
+    if (!param) return;
+    std::byte* slot = static_cast<std::byte*>(param) - kSlotPrefix;
+    ParamBlock* block = *std::launder(reinterpret_cast<ParamBlock**>(slot));
+    if (!block) {
+        ::operator delete(slot);
+    } else if (--block->live == 0) {
+        ::operator delete(block);
+    }
+}
 
 CdotQELParam::CdotQELParam(TextView name, EVariantType type, int secondType)
     : CdotQELParam(name, TinyVariant(type, secondType)) {}
@@ -33,10 +73,26 @@ CdotQELParam* CdotQELParams::Add(TextView name, TinyVariant value, int index) {
     return Insert(std::make_unique<CdotQELParam>(name, std::move(value)), index);
 }
 
-CdotQELParam* CdotQELParams::AddNamedAs(const CdotQELParam& named, TinyVariant value) {
-    CdotQELParam* param = Add(nullptr, std::move(value));
-    param->Name() = named.Name();
-    return param;
+void CdotQELParams::AddNamedAs(const CdotQELParams& named, int count,
+                               TinyVariant (*valueOf)(const CdotQELParam& named)) {
+    count = std::clamp(count, 0, named.GetCount());
+    if (count == 0) return;
+    m_nodes.reserve(m_nodes.size() + count);
+    std::byte* const storage = static_cast<std::byte*>(::operator new(kBlockHeader + count * kSlotSize));
+    ParamBlock* const block = ::new (storage) ParamBlock;
+    std::byte* slot = storage + kBlockHeader;
+    for (int i = 0; i < count; ++i, slot += kSlotSize) {
+        const CdotQELParam& model = *named.Item(i);
+        try {
+            m_nodes.emplace_back(::new (StartSlot(slot, block)) CdotQELParam(nullptr, valueOf(model)));
+        } catch (...) {
+            // The parameters made so far own the block.
+            if (block->live == 0) ::operator delete(storage);
+            throw;
+        }
+        ++block->live;
+        m_nodes.back()->Name() = model.Name();
+    }
 }
 
 const TinyVariant& CdotQELParams::Value(int index) const {

@@ -12,6 +12,11 @@ namespace lanthorn {
 /// One named, typed value. The node's flags word is its write mode.
 class CdotQELParam final : public CDYBCNode {
 public:
+    /// A parameter has storage of its own, or shares a block with those that were made with it (see
+    /// `CdotQELParams::AddNamedAs`). Either way `delete` ends it alone; a block goes with its last parameter.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* param);
+
     /// The write mode of a text that goes into the file as it is: no quotes, no escapes, no layout.
     static constexpr std::uint32_t kWriteRaw = 1;
 
@@ -55,8 +60,9 @@ public:
     /// Inserts before the index and returns the parameter.
     CdotQELParam* Add(std::unique_ptr<CdotQELParam> param, int index = kAppend);
     CdotQELParam* Add(TextView name, TinyVariant value, int index = kAppend);
-    /// Appends a parameter that shares the other's name, as those of a template share their definition's.
-    CdotQELParam* AddNamedAs(const CdotQELParam& named, TinyVariant value);
+    /// Appends a parameter for each of the first `count` of `named`, which shares its name, as those of a template
+    /// share their definition's, and has the value that `valueOf` gives for it. They take one allocation.
+    void AddNamedAs(const CdotQELParams& named, int count, TinyVariant (*valueOf)(const CdotQELParam& named));
     /// Hands the parameter to the caller; null when the index is out of range.
     std::unique_ptr<CdotQELParam> Remove(int index) { return Extract(index); }
 

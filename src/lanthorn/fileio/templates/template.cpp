@@ -87,9 +87,8 @@ void CdotQELTemplate::InitFromSchema(TextView typeName, const CQELParser* parser
     m_reader = definition->m_reader;
     m_writer = definition->m_writer;
     m_endWriter = definition->m_endWriter;
-    for (const CdotQELParam* param : definition->m_params) {
-        m_params.AddNamedAs(*param, TinyVariant(param->GetValue().Type()));
-    }
+    m_params.AddNamedAs(definition->m_params, definition->m_params.GetCount(),
+                        [](const CdotQELParam& defined) { return TinyVariant(defined.GetValue().Type()); });
 }
 
 std::unique_ptr<CdotQELTemplate> CdotQELTemplate::Clone() const {
