@@ -111,9 +111,18 @@ int CSLCOLLADAScene::Synchronize() {
 }
 
 void CSLCOLLADAScene::ArrangeDocument() {
+    // With room made first, no template can be lost between its two places when memory runs out.
     CdotQELTemplates& roots = Parser()->Roots();
-    for (std::unique_ptr<CdotQELTemplate>& root : roots.RemoveAll()) {
-        root.get() == DocumentRoot() ? roots.Add(std::move(root)) : AddDocumentExtra(std::move(root));
+    if (const int extras = roots.GetCount() - (roots.IndexOf(DocumentRoot()) >= 0 ? 1 : 0); extras > 0) {
+        CdotQELTemplates& technique = m_document->GetExtraTechnique()->GetChildren();
+        technique.Reserve(technique.GetCount() + extras);
+    }
+    for (int index = 0; index < roots.GetCount();) {
+        if (roots.Item(index) == DocumentRoot()) {
+            ++index;
+        } else {
+            AddDocumentExtra(roots.Remove(index));
+        }
     }
     RemoveEmptyLibraries();
     CollectProductTemplates(*DocumentRoot(), *DocumentRoot());

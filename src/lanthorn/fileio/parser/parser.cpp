@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <new>
 #include <utility>
 
 #include "lanthorn/base/number_text.h"
@@ -65,6 +66,15 @@ int CQELParser::Seek(int offset, int origin) {
 }
 
 int CQELParser::Open(TextView fileName) {
+    try {
+        return OpenNamedFile(fileName);
+    } catch (const std::bad_alloc&) {
+        Close();
+        return ReportOutOfMemory("opening");
+    }
+}
+
+int CQELParser::OpenNamedFile(TextView fileName) {
     m_fileName.SetText(fileName);
     const bool reading = m_mode == EIOMode::kRead;
     if (reading && !IsInMemory() && !IsRegularFile(m_fileName.View())) return kFailed;
@@ -206,6 +216,16 @@ int CQELParser::Read() {
     if (m_state != EState::kReading) return kFailed;
     m_error = kOk;
     m_readWarnings.clear();
+    try {
+        return ReadTree();
+    } catch (const std::bad_alloc&) {
+        // The root that was being read went with the unwinding, and its children with it.
+        m_open.clear();
+        return SetError(ReportOutOfMemory("reading"));
+    }
+}
+
+int CQELParser::ReadTree() {
     if (m_format == EFileFormat::kCOLLADA) return ParseCOLLADA();
 
     m_unsupported.Clear();
@@ -215,7 +235,12 @@ int CQELParser::Read() {
 
 int CQELParser::Write() {
     if (m_state != EState::kWriting) return kFailed;
-    const int status = WriteTree();
+    int status = kFailed;
+    try {
+        status = WriteTree();
+    } catch (const std::bad_alloc&) {
+        status = ReportOutOfMemory("writing");
+    }
     if (status != kOk) m_state = EState::kFailedWriting;
     return status;
 }
@@ -263,6 +288,16 @@ void CQELParser::ReportFileMessage(TextView label, EParserMessageLevel level) co
     std::string name(m_fileName.View());
     name.resize(std::max(name.size(), kPaddedNameLength), ' ');
     ReportMessage(Join(label, name), level);
+}
+
+int CQELParser::ReportOutOfMemory(TextView doing) const noexcept {
+    DYTrace("ERROR : %s\n", "out of memory");
+    try {
+        ReportFileMessage(Join("Out of memory ", doing, " file: "), kError);
+    } catch (const std::bad_alloc&) {
+        // The trace has said it.
+    }
+    return kFailed;
 }
 
 void CQELParser::ReportSeparator() const {

@@ -61,6 +61,9 @@ public:
     /// Closes what is open, tells the format from the extension or else from the first bytes, and reads the header of
     /// a dotQEL file. 4 on any failure; also, with the file untouched, when the tree to be written is dotQEL and the
     /// name means COLLADA, or the reverse.
+    ///
+    /// `Open`, `Read` and `Write` give 4 when memory runs out, and report it; the parser is then closed after `Open`,
+    /// and `Read` keeps only the roots that were complete.
     int Open(TextView fileName);
     /// Appends the file's templates to the roots. 45 when a template is damaged, cut off or nested deeper than
     /// `kMaxNestingDepth`; 4 when no file is open for reading. Data that fails between two roots gives 0 with 13 in
@@ -271,6 +274,10 @@ private:
         std::map<std::string_view, const CdotQELParam*> customValues = {};
     };
 
+    int OpenNamedFile(TextView fileName);
+    int ReadTree();
+    /// Reports that memory ran out while doing it ("reading") and returns 4. It cannot fail itself.
+    int ReportOutOfMemory(TextView doing) const noexcept;
     bool IsCOLLADAFile() const;
     EFileFormat SniffFormat() const;
     int OpenForWriting(bool asCOLLADA);

@@ -55,6 +55,8 @@ public:
         std::erase_if(m_nodes, [&](const auto& node) { return doomed(*node); });
     }
     void Clear() { m_nodes.clear(); }
+    /// Makes room for that many members, so that adding up to them cannot run out of memory.
+    void Reserve(int count) { m_nodes.reserve(static_cast<std::size_t>(std::max(count, 0))); }
 
 protected:
     /// An index out of range appends.

@@ -26,8 +26,14 @@ std::unique_ptr<CdotQELTemplate> CdotQELTemplates::Remove(int index) {
 }
 
 std::vector<std::unique_ptr<CdotQELTemplate>> CdotQELTemplates::RemoveAll() {
-    for (CdotQELTemplate* member : *this) member->SetParent(nullptr);
-    return std::exchange(m_nodes, {});
+    std::vector<std::unique_ptr<CdotQELTemplate>> members;
+    members.reserve(m_nodes.size());
+    for (std::unique_ptr<CdotQELTemplate>& member : m_nodes) {
+        member->SetParent(nullptr);
+        members.push_back(std::move(member));
+    }
+    m_nodes.clear();
+    return members;
 }
 
 int CdotQELTemplates::GetTotalCount() const {

@@ -41,7 +41,8 @@ public:
     /// Hands the template, now without a parent, to the caller; null when it is no member.
     std::unique_ptr<CdotQELTemplate> Remove(int index);
     std::unique_ptr<CdotQELTemplate> Remove(const CdotQELTemplate* member) { return Remove(IndexOf(member)); }
-    /// Hands over all members, in order.
+    /// Hands over all members, in order. The list keeps its room, so that adding as many again cannot run out of
+    /// memory and lose one on its way back.
     std::vector<std::unique_ptr<CdotQELTemplate>> RemoveAll();
 
     /// The members and all their descendants.

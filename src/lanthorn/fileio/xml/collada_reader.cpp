@@ -8,8 +8,10 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <span>
 #include <unordered_map>
+#include <utility>
 
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/framework/MemoryManager.hpp>
@@ -85,11 +87,26 @@ std::string Narrow(const XMLCh* text) {
 }
 
 /// Keeps the library initialised. It counts its users, but not safely across threads.
+///
+/// The first user keeps it for the rest of the process, so that no later one allocates here. Memory that runs out
+/// while it initialises leaves it half made, and it can neither be given up nor tried again: that use and every later
+/// one is `std::bad_alloc`.
 class XercesPlatform {
 public:
     XercesPlatform() {
         const std::lock_guard lock(s_mutex);
-        xercesc::XMLPlatformUtils::Initialize("en_US");
+        if (s_unusable) throw std::bad_alloc();
+        try {
+            xercesc::XMLPlatformUtils::Initialize("en_US");
+            if (!s_kept) xercesc::XMLPlatformUtils::Initialize("en_US");
+            s_kept = true;
+        } catch (const xercesc::OutOfMemoryException&) {
+            s_unusable = true;
+            throw std::bad_alloc();
+        } catch (const std::bad_alloc&) {
+            s_unusable = true;
+            throw;
+        }
     }
     XercesPlatform(const XercesPlatform&) = delete;
     XercesPlatform& operator=(const XercesPlatform&) = delete;
@@ -100,6 +117,8 @@ public:
 
 private:
     static inline std::mutex s_mutex;
+    static inline bool s_kept = false;
+    static inline bool s_unusable = false;
 };
 
 /// The memory of one parse. The library loses some of it when an error interrupts a DTD, so the rest is freed here.
@@ -119,28 +138,43 @@ private:
 };
 
 /// Opens the file by its 8-bit name. The library's own file source fails on names that the locale cannot spell.
+///
+/// The library loses a stream when memory runs out before its reader takes the stream over, so the source deletes
+/// whatever stream is still open when it goes.
 class FileSource final : public xercesc::InputSource {
 public:
     explicit FileSource(TextView path) : m_path(path) { setSystemId(u"document"); }
+    FileSource(const FileSource&) = delete;
+    FileSource& operator=(const FileSource&) = delete;
+    ~FileSource() override {
+        for (Stream* stream : std::exchange(m_openStreams, {})) delete stream;
+    }
 
     xercesc::BinInputStream* makeStream() const override {
-        auto stream = std::make_unique<Stream>(m_path);
+        auto stream = std::make_unique<Stream>(m_path, m_openStreams);
         if (!stream->file) throw RefusedDocument("the file cannot be opened");
         return stream.release();
     }
 
 private:
     struct Stream final : xercesc::BinInputStream {
-        explicit Stream(TextView path) : file(path, EOpenMode::kReadBinary) {}
+        Stream(TextView path, std::set<Stream*>& open) : file(path, EOpenMode::kReadBinary), openStreams(open) {
+            openStreams.insert(this);
+        }
+        Stream(const Stream&) = delete;
+        Stream& operator=(const Stream&) = delete;
+        ~Stream() override { openStreams.erase(this); }
 
         XMLFilePos curPos() const override { return file.tell(); }
         XMLSize_t readBytes(XMLByte* buffer, XMLSize_t size) override { return file.read(buffer, 1, size); }
         const XMLCh* getContentType() const override { return nullptr; }
 
         DYFile file;
+        std::set<Stream*>& openStreams;
     };
 
     std::string m_path;
+    mutable std::set<Stream*> m_openStreams;
 };
 
 /// Parses the source and nothing else: no DTD, entity or schema is loaded, from a file or from the network.
@@ -385,9 +419,14 @@ int CQELParser::ParseCOLLADA() {
 
     std::error_code noSize;
     const std::uintmax_t fileSize = std::filesystem::file_size(std::string(m_fileName.View()), noSize);
-    CXERCESParser reader(*this, noSize ? 0 : static_cast<std::int64_t>(fileSize));
-    m_parseErrorText.SetText(reader.Read());
-    if (reader.Version()) std::tie(m_major, m_minor) = *reader.Version();
+    try {
+        CXERCESParser reader(*this, noSize ? 0 : static_cast<std::int64_t>(fileSize));
+        m_parseErrorText.SetText(reader.Read());
+        if (reader.Version()) std::tie(m_major, m_minor) = *reader.Version();
+    } catch (const xercesc::OutOfMemoryException&) {
+        // The library's word for it, outside a parse.
+        throw std::bad_alloc();
+    }
     if (m_parseErrorText.GetLength() == 0) return kOk;
 
     ReportMessage("Error while parsing file\n", EParserMessageLevel::kXMLError);

@@ -1,6 +1,9 @@
 // The life of a scene: opening, creating, writing and closing, and its scene-level objects.
 #include "lanthorn/scene/core/scene.h"
 
+#include <new>
+
+#include "lanthorn/base/trace.h"
 #include "lanthorn/scene/animation/fcurve.h"
 #include "lanthorn/scene/appearance/image_library.h"
 #include "lanthorn/scene/appearance/material_library.h"
@@ -26,6 +29,15 @@ CSLScene::~CSLScene() {
 
 int CSLScene::Open(TextView fileName) {
     if (m_parser) return kFailed;
+    try {
+        return OpenFile(fileName);
+    } catch (const std::bad_alloc&) {
+        Close();
+        return ReportOutOfMemory("CSLScene::Open");
+    }
+}
+
+int CSLScene::OpenFile(TextView fileName) {
     MakeParser();
     m_parser->SetTemplateHook(m_parserTemplateHook);
 
@@ -60,6 +72,18 @@ void CSLScene::ReportFileError(TextView label, TextView advice) const {
 
 int CSLScene::Read() {
     if (!m_parser) return kFailed;
+    try {
+        return ReadScene();
+    } catch (const std::bad_alloc&) {
+        // Objects may have changed templates by then, so the tree goes too.
+        m_isLoading = false;
+        m_waitingMoves.reset();
+        Close();
+        return ReportOutOfMemory("CSLScene::Read");
+    }
+}
+
+int CSLScene::ReadScene() {
     Clear();
     m_root.Replace(MakeRoot());
     m_isLoading = true;
@@ -122,8 +146,13 @@ int CSLScene::KeepParserIf(int status) {
 
 int CSLScene::Write(TextView fileName) {
     if (!m_parser) return kFailed;
-    const int status = Synchronize();
-    return status == kOk ? WriteFile(fileName) : status;
+    try {
+        const int status = Synchronize();
+        return status == kOk ? WriteFile(fileName) : status;
+    } catch (const std::bad_alloc&) {
+        m_parser->Close();
+        return ReportOutOfMemory("CSLScene::Write");
+    }
 }
 
 int CSLScene::Write() {
@@ -136,6 +165,16 @@ int CSLScene::WriteFile(TextView fileName) {
     const int written = TraceFailure(m_parser->Write(), "CQELParser::Write");
     const int closed = m_parser->Close();
     return written == kOk ? TraceFailure(closed, "CQELParser::Close") : written;
+}
+
+int CSLScene::ReportOutOfMemory(const char* operation) noexcept {
+    DYTrace("ERROR : %s\n", operation);
+    try {
+        m_messageHandler.ReportMessage(EMessageLevel::kFatalError, "Out of memory");
+    } catch (const std::bad_alloc&) {
+        // The trace has said it.
+    }
+    return kFailed;
 }
 
 int CSLScene::Close() {

@@ -32,6 +32,9 @@ class ModelIndex;
 /// To read, call `Open` and `Read`; to start from nothing, `Create`. `Write` may follow any number of times, and
 /// after `Close` the scene can be used again. Operations that need a parser give 4 without one, and those that
 /// make one give 4 when there is one.
+///
+/// When memory runs out, `Open`, `Read` and `Write` report it as a fatal error and give 4. After `Open` or `Read` the
+/// scene is then as after `Close`; after `Write` it is as it was, and no incomplete file is left.
 class CSLScene {
 public:
     CSLScene();
@@ -212,6 +215,10 @@ private:
     int ParseFile(TextView fileName);
     int WriteFile(TextView fileName);
     void ReportFileError(TextView label, TextView advice) const;
+    /// Reports that memory ran out in the operation and returns 4. It cannot fail itself.
+    int ReportOutOfMemory(const char* operation) noexcept;
+    int OpenFile(TextView fileName);
+    int ReadScene();
 
     template <typename T>
     T* ConnectGlobal(OwnedSlot<T>& slot, std::unique_ptr<T>&& object);
