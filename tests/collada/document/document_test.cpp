@@ -61,6 +61,15 @@ TEST(COLLADADocument, ALoadedOneWithoutAUnitStaysInMeters) {
     EXPECT_EQ(test::AskPyCollada(TestDocument().Written(), "print(doc.assetInfo.unitmeter)"), "0.1\n");
 }
 
+TEST(COLLADADocument, ANodeInALaterLibraryOfVisualScenesIsWrittenBack) {
+    TestDocument scene(DocumentOf(R"(
+        <library_visual_scenes><extra><technique profile="other"/></extra></library_visual_scenes>
+        <library_visual_scenes><visual_scene id="vs"><node id="kept"/></visual_scene></library_visual_scenes>)"));
+    ASSERT_TRUE(scene.FindModel("kept"));
+    const TestDocument loaded(scene.Written());
+    EXPECT_TRUE(loaded.FindModel("kept"));
+}
+
 TEST(COLLADADocument, ALoadedOneKeepsItsAssetAndLibrariesAndIsPutInOrder) {
     TestDocument scene(DocumentOf(R"(
         <asset><contributor><authoring_tool>Other</authoring_tool></contributor><up_axis>Z_UP</up_axis></asset>

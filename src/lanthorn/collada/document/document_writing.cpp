@@ -80,10 +80,13 @@ void CollectProductTemplates(CdotQELTemplate& top, CCOLLADATemplate& nearest) {
 
 /// COLLADA gives a visual scene at least one node. Visual scenes that have lost them all are left out, and with them
 /// their instance, but they stay in the tree for the nodes to come.
-bool HasNoNodes(const CCOLLADATemplate* visualScenes) {
-    if (!visualScenes) return false;
-    const std::vector<CCOLLADATemplate*> scenes = visualScenes->Children("visual_scene");
-    return std::ranges::none_of(scenes, [](const CCOLLADATemplate* scene) { return scene->Child("node"); });
+/// Whether the document has visual scenes and none of them, in any of its libraries, holds a node.
+bool HasNoNodes(const CCOLLADATemplate& document) {
+    const std::vector<CCOLLADATemplate*> libraries = document.Children("library_visual_scenes");
+    return !libraries.empty() && std::ranges::none_of(libraries, [](const CCOLLADATemplate* library) {
+        const std::vector<CCOLLADATemplate*> scenes = library->Children("visual_scene");
+        return std::ranges::any_of(scenes, [](const CCOLLADATemplate* scene) { return scene->Child("node"); });
+    });
 }
 
 }  // namespace
@@ -134,7 +137,7 @@ void CSLCOLLADAScene::ArrangeDocument() {
     Parser()->AddSkippedTemplate("QEL_Polymatricks");
     const CCOLLADATemplate* images = ElementOf(GetImageLibrary());
     if (images && images->GetChildren().GetCount() == 0) Parser()->AddSkippedTemplate("library_images");
-    if (HasNoNodes(m_document->Child("library_visual_scenes"))) {
+    if (HasNoNodes(*m_document.Get())) {
         Parser()->AddSkippedTemplate("library_visual_scenes");
         Parser()->AddSkippedTemplate("instance_visual_scene");
     }
