@@ -120,8 +120,9 @@ std::string BigGridBinary() {
 }
 
 std::string PlacedModelsText(int count) {
-    // The pivots, their compensation and the neutral pose, which a placement leaves at zero.
-    constexpr int kUnplacedValues = 37;
+    // The scaling orientation, the pivots, their compensation and the neutral pose, which a placement leaves at
+    // zero: 3 + 9 + 9 + 12 of the transform's 44 values.
+    constexpr int kUnplacedValues = 33;
     return GeneratedFile("placed" + std::to_string(count) + ".qel", [=](std::ostream& out) {
         out << kTextHeader;
         for (int i = 0; i < count; ++i) {
