@@ -26,6 +26,7 @@ void SidTable::Append(Index<T>& index, std::vector<std::size_t>& next, const T* 
 template <typename T, typename Predicate>
 const SidRecord* SidTable::FindIn(const Index<T>& index, const std::vector<std::size_t>& next, const T* key,
                                   Predicate matches) const {
+    CatchUp();
     const auto entry = index.find(key);
     if (entry == index.end()) return nullptr;
     for (std::size_t place = entry->second.first; place != kNoPlace; place = next[place]) {
@@ -36,13 +37,30 @@ const SidRecord* SidTable::FindIn(const Index<T>& index, const std::vector<std::
 }
 
 void SidTable::Add(SidRecord record) {
-    const std::size_t place = m_records.size();
-    const SidRecord& added = m_records.emplace_back(std::move(record));
-    Append(m_byOwner, m_nextOfOwner, added.owner.Get(), place);
-    Append(m_byProxy, m_nextOfProxy, added.proxy.Get(), place);
+    m_records.emplace_back(std::move(record));
+}
+
+void SidTable::CatchUp() const {
+    if (m_indexed == m_records.size()) return;
+    // Only a batch as large as what is indexed makes room at once: room for a few more at a time would rehash at
+    // each lookup.
+    const std::size_t added = m_records.size() - m_indexed;
+    if (added > m_indexed) {
+        m_nextOfOwner.reserve(m_records.size());
+        m_nextOfProxy.reserve(m_records.size());
+        m_byOwner.reserve(m_byOwner.size() + added);
+        m_byProxy.reserve(m_byProxy.size() + added);
+    }
+    for (; m_indexed < m_records.size(); ++m_indexed) {
+        // A record that ended before it was indexed is found by no lookup, so its key does not matter.
+        const SidRecord& record = m_records[m_indexed];
+        Append(m_byOwner, m_nextOfOwner, record.owner.Get(), m_indexed);
+        Append(m_byProxy, m_nextOfProxy, record.proxy.Get(), m_indexed);
+    }
 }
 
 void SidTable::Remove(const CSLTemplate* owner) {
+    CatchUp();
     const auto entry = m_byOwner.extract(owner);
     if (!entry) return;
     for (std::size_t place = entry.mapped().first; place != kNoPlace; place = m_nextOfOwner[place]) {
@@ -51,6 +69,7 @@ void SidTable::Remove(const CSLTemplate* owner) {
 }
 
 void SidTable::RemoveProxy(const CSLAnimatableType* proxy) {
+    CatchUp();
     const auto entry = m_byProxy.find(proxy);
     if (entry == m_byProxy.end()) return;
     for (std::size_t place = entry->second.first; place != kNoPlace; place = m_nextOfProxy[place]) {

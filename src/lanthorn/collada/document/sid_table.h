@@ -24,6 +24,8 @@ struct SidRecord {
 };
 
 /// Records keep their address until `Clear`. Every lookup gives the first match in the order of addition, or null.
+/// Adding only appends: the indexes by owner and by proxy take in what was added when a lookup or a removal next
+/// needs them, so that reading a document of many targets and few channels hashes nothing per target.
 class SidTable {
 public:
     void Add(SidRecord record);
@@ -54,13 +56,17 @@ private:
                             Predicate matches) const;
     template <typename T>
     static void Append(Index<T>& index, std::vector<std::size_t>& next, const T* key, std::size_t place);
+    /// Indexes the records that were added since it last ran.
+    void CatchUp() const;
 
     std::deque<SidRecord> m_records;
+    /// The records before this place are in the indexes.
+    mutable std::size_t m_indexed = 0;
     /// By the place of a record: the place of the next one of the same owner, or of the same proxy.
-    std::vector<std::size_t> m_nextOfOwner;
-    std::vector<std::size_t> m_nextOfProxy;
-    Index<CSLTemplate> m_byOwner;
-    Index<CSLAnimatableType> m_byProxy;
+    mutable std::vector<std::size_t> m_nextOfOwner;
+    mutable std::vector<std::size_t> m_nextOfProxy;
+    mutable Index<CSLTemplate> m_byOwner;
+    mutable Index<CSLAnimatableType> m_byProxy;
 };
 
 /// `SidTable::FindByName` in constant time, for the records and names as they were when the index was made.
