@@ -10,6 +10,8 @@
 #include <optional>
 #include <set>
 #include <span>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
@@ -49,7 +51,14 @@ class Narrower {
 public:
     void Append(std::string& out, std::span<const XMLCh> units) {
         while (units.size() >= kRun && AppendIfASCII(out, units.first<kRun>())) units = units.subspan(kRun);
-        for (const XMLCh unit : units) AppendUnit(out, unit);
+        while (!units.empty()) {
+            const auto ascii = std::ranges::find_if(units, [](XMLCh unit) { return unit >= 0x80; });
+            AppendASCII(out, {units.begin(), ascii});
+            units = {ascii, units.end()};
+            if (units.empty()) break;
+            AppendUnit(out, units.front());
+            units = units.subspan(1);
+        }
     }
 
 private:
@@ -65,6 +74,13 @@ private:
         }
         if (allBits < 0x80) out.append(bytes.data(), kRun);
         return allBits < 0x80;
+    }
+
+    static void AppendASCII(std::string& out, std::span<const XMLCh> units) {
+        const std::size_t start = out.size();
+        out.resize(start + units.size());
+        std::ranges::transform(units, out.begin() + static_cast<std::ptrdiff_t>(start),
+                               [](XMLCh unit) { return static_cast<char>(unit); });
     }
 
     void AppendUnit(std::string& out, char32_t unit) {
@@ -256,8 +272,9 @@ public:
         m_defaultBytes[element] += sizeof(CdotQELParam) + name.size() + xercesc::XMLString::stringLen(defaultValue);
     }
 
-    void ClaimDefaults(std::u16string_view element) {
-        const auto bytes = m_defaultBytes.find(element);
+    void ClaimDefaults(const XMLCh* element) {
+        if (m_defaultBytes.empty()) return;
+        const auto bytes = m_defaultBytes.find(std::u16string_view(element));
         if (bytes != m_defaultBytes.end()) m_unclaimedBytes -= bytes->second;
         if (m_unclaimedBytes < 0) throw RefusedDocument("default attributes expand to too much text");
     }
@@ -280,33 +297,49 @@ std::pair<int, int> ParseVersion(std::string_view text) {
     return {numbers[0], 10 * numbers[1] + numbers[2]};
 }
 
-/// The names of a document's elements and attributes: each is stored once, and its many uses share it.
+/// The names of a document's elements and attributes: each is stored once, and its many uses share it. They are
+/// looked up as the library spells them, so that only a new name is converted.
 class SharedNames {
 public:
     const CDYBCString& Of(const XMLCh* name) {
-        std::string narrow = Narrow(name);
-        const auto found = m_names.find(narrow);
+        const std::u16string_view key(name);
+        const auto found = m_names.find(key);
         if (found != m_names.end()) return found->second;
-        const CDYBCString text(TextView{narrow});
-        return m_names.emplace(std::move(narrow), text).first->second;
+        return m_names.emplace(std::u16string(key), CDYBCString(TextView{Narrow(name)})).first->second;
     }
 
 private:
-    std::unordered_map<std::string, CDYBCString> m_names;
+    /// FNV-1a over the units: names are short, and a call to a general hash costs more than the name.
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::u16string_view name) const {
+            std::size_t hash = 0xcbf29ce484222325;
+            for (const char16_t unit : name) hash = (hash ^ unit) * 0x100000001b3;
+            return hash;
+        }
+    };
+
+    std::unordered_map<std::u16string, CDYBCString, Hash, std::equal_to<>> m_names;
 };
 
-/// Attributes keep their names as the document spells them, prefix and all: COLLADA's own have none.
-void CopyAttributes(const xercesc::Attributes& attributes, CCOLLADATemplate& element, SharedNames& names) {
-    for (XMLSize_t i = 0; i < attributes.getLength(); ++i) {
-        element.AddAttribute(nullptr, Narrow(attributes.getValue(i)))->Name() = names.Of(attributes.getQName(i));
+/// Attributes keep their names as the document spells them, prefix and all: COLLADA's own have none. Each value is
+/// converted into the buffer, and copied once from there.
+void CopyAttributes(const xercesc::Attributes& attributes, CCOLLADATemplate& element, SharedNames& names,
+                    std::string& buffer) {
+    const XMLSize_t count = attributes.getLength();
+    element.Attributes().Reserve(static_cast<int>(count));
+    for (XMLSize_t i = 0; i < count; ++i) {
+        const XMLCh* value = attributes.getValue(i);
+        buffer.clear();
+        Narrower().Append(buffer, {value, xercesc::XMLString::stringLen(value)});
+        element.AddAttribute(nullptr, buffer)->Name() = names.Of(attributes.getQName(i));
     }
 }
 
 /// COLLADA's elements go by their local names, which the readers look for, whatever prefix a document gives them.
 /// Any other element keeps the name that the document spells, so that it stays in its own namespace.
 const XMLCh* ElementName(const XMLCh* namespaceURI, const XMLCh* localName, const XMLCh* qualifiedName) {
-    const bool isCOLLADA = std::u16string_view(namespaceURI).starts_with(u"http://www.collada.org/");
-    return isCOLLADA ? localName : qualifiedName;
+    return xercesc::XMLString::startsWith(namespaceURI, u"http://www.collada.org/") ? localName : qualifiedName;
 }
 
 /// One read of one document: receives the library's events and reports its problems.
@@ -336,7 +369,7 @@ public:
 
         auto element = CCOLLADATemplate::Create(nullptr);
         element->Name() = m_names.Of(ElementName(namespaceURI, localName, qualifiedName));
-        CopyAttributes(attributes, *element, m_names);
+        CopyAttributes(attributes, *element, m_names, m_attributeText);
         if (element->IsNamed("COLLADA") && !element->Attribute("version").IsNull()) {
             m_version = ParseVersion(element->Attribute("version"));
         }
@@ -404,6 +437,7 @@ private:
     int m_namespacesInScope = 0;
     Narrower m_narrower;
     SharedNames m_names;
+    std::string m_attributeText;
     std::optional<std::pair<int, int>> m_version;
     const xercesc::Locator* m_locator = nullptr;
     XMLFileLoc m_line = 0;
