@@ -185,6 +185,7 @@ CCOLLADATemplate* CCOLLADATemplate::FindPath(std::initializer_list<TextView> nam
 
 std::vector<CCOLLADATemplate*> CCOLLADATemplate::Children() const {
     std::vector<CCOLLADATemplate*> elements;
+    elements.reserve(static_cast<std::size_t>(GetChildren().GetCount()));
     for (CdotQELTemplate* child : GetChildren()) {
         if (CCOLLADATemplate* element = AsElement(child)) elements.push_back(element);
     }
@@ -192,8 +193,10 @@ std::vector<CCOLLADATemplate*> CCOLLADATemplate::Children() const {
 }
 
 std::vector<CCOLLADATemplate*> CCOLLADATemplate::Children(TextView name) const {
-    std::vector<CCOLLADATemplate*> elements = Children();
-    std::erase_if(elements, [name](const CCOLLADATemplate* element) { return !element->IsNamed(name); });
+    std::vector<CCOLLADATemplate*> elements;
+    for (CdotQELTemplate* child : GetChildren()) {
+        if (CCOLLADATemplate* element = IfElementNamed(child, name)) elements.push_back(element);
+    }
     return elements;
 }
 

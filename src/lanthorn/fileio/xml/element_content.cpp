@@ -4,6 +4,8 @@
 #include <array>
 #include <limits>
 #include <new>
+#include <span>
+#include <vector>
 
 #include "lanthorn/base/number_text.h"
 #include "lanthorn/fileio/parser/parser.h"
@@ -16,6 +18,8 @@ namespace {
 using enum ECOLLADAValueType;
 
 constexpr int kMaxCount = std::numeric_limits<int>::max();
+/// The most single values that a list is split into: those of a matrix.
+constexpr int kLongestSplit = 16;
 
 /// A type that is read as one array of a fixed length.
 struct FixedArrayType {
@@ -129,9 +133,18 @@ TinyVariant ConvertText(ECOLLADAValueType code, TextView text, int count) {
 
 /// The "count" attribute. A list that is split into single values has no use for more than the longest split takes.
 int CountToRead(const CCOLLADATemplate& element) {
-    constexpr int kLongestSplit = 16;
     const int count = CQELParser::GetCountAttribute(element);
     return count > kLongestSplit && CQELParser::GetCOLLADAValueCount(element) > 1 ? kLongestSplit : count;
+}
+
+/// Nameless floats, after which the values of a split list are made, so that they take one allocation between them.
+const CdotQELParams& NamelessFloats() {
+    static const CdotQELParams floats = [] {
+        CdotQELParams list;
+        for (int i = 0; i < kLongestSplit; ++i) list.Add(nullptr, TinyVariant(EVariantType::kFloat));
+        return list;
+    }();
+    return floats;
 }
 
 /// A comma separates numbers in a list, but one between two digits was more likely meant as a decimal comma.
@@ -163,7 +176,38 @@ TinyVariant ReadFloatArray(CQELParser& parser, const CCOLLADATemplate& element, 
     return values;
 }
 
+/// Appends a float parameter for each value; they take one allocation between them.
+void AddFloats(CdotQELParams& params, std::span<const float> values) {
+    const int start = params.GetCount();
+    if (std::ssize(values) > kLongestSplit) {
+        for (const float value : values) params.Add(nullptr, TinyVariant::Float(value));
+        return;
+    }
+    params.AddNamedAs(NamelessFloats(), static_cast<int>(values.size()),
+                      [](const CdotQELParam& nameless) { return TinyVariant(nameless.GetValue().Type()); });
+    for (std::size_t i = 0; i < values.size(); ++i)
+        params.Item(start + static_cast<int>(i))->GetValue().SetNumber(values[i]);
+}
+
+/// A transform's list, which is split into single values, goes there without an array on the way: only as many
+/// words as it keeps are read, and those that are missing are 0.
+void ReadSplitFloats(CCOLLADATemplate& element, TextView text, int splitCount) {
+    std::array<float, kLongestSplit> numbers{};
+    const int declared = CountToRead(element);
+    std::string_view rest = text;
+    ScanList<float>(rest, std::span(numbers).first(
+                              static_cast<std::size_t>(declared >= 1 ? std::min(declared, splitCount) : splitCount)));
+    AddFloats(element.Params(), std::span(numbers).first(static_cast<std::size_t>(splitCount)));
+}
+
 void ReadTypedContent(CQELParser& parser, CCOLLADATemplate& element, ECOLLADAValueType code, TextView text) {
+    if (code == kListOfFloats && !element.IsNamed("float_array") && !element.IsNamed("color")) {
+        const int splitCount = CQELParser::GetCOLLADAValueCount(element);
+        if (splitCount > 1 && splitCount <= kLongestSplit) {
+            ReadSplitFloats(element, text, splitCount);
+            return;
+        }
+    }
     TinyVariant values = code == kListOfFloats && element.IsNamed("float_array")
                              ? ReadFloatArray(parser, element, text)
                              : ConvertText(code, text, CountToRead(element));
@@ -254,8 +298,10 @@ void CQELParser::SplitFloatArrayParameter(CdotQELParams& params, int count) {
     if (count == 1 || params.Value(0).Type() != EVariantType::kFloatArray) return;
     const std::unique_ptr<CdotQELParam> array = params.Remove(0);
     const std::span<const float> values = array->GetValue().Elements<float>();
+    std::vector<float> split(static_cast<std::size_t>(std::max(count, 0)));
+    std::copy_n(values.begin(), std::min(split.size(), values.size()), split.begin());
     params.Clear();
-    for (int i = 0; i < count; ++i) params.Add(nullptr, TinyVariant::Float(i < std::ssize(values) ? values[i] : 0));
+    AddFloats(params, split);
 }
 
 }  // namespace lanthorn
