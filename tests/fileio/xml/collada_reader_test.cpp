@@ -245,6 +245,25 @@ TEST(COLLADAReader, AppliesAnInternalDTD) {
                                <!ATTLIST r id ID #IMPLIED unit CDATA "&m;">]><r id=" a "/>)"),
               kOk);
     EXPECT_EQ(document.Write(), "<r id=\"a\" unit=\"meter\"></r>\n");
+
+    // Whatever stands before it, and however the text is encoded.
+    const std::string dtd = "<!DOCTYPE r [<!ATTLIST r unit CDATA 'm'>]>";
+    const std::string prologs[] = {
+        "\xEF\xBB\xBF" + dtd,
+        "<?xml version='1.0'?>\n<!-- <r/> -->\n<?tool <r/>?>" + dtd,
+        "<?xml version='1.0' encoding='UTF-16'?>" + dtd,
+    };
+    for (const std::string& prolog : prologs) {
+        std::string text = prolog + "<r/>";
+        if (prolog.find("UTF-16") != std::string::npos) {
+            std::string wide = "\xFF\xFE";
+            for (const char byte : text) wide += {byte, '\0'};
+            text = wide;
+        }
+        Document another;
+        ASSERT_EQ(another.Read(text), kOk) << prolog;
+        EXPECT_EQ(another.Root().Attribute("unit"), "m") << prolog;
+    }
 }
 
 TEST(COLLADAReader, RefusesHostileDocumentsWithAReason) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -193,19 +194,59 @@ private:
     mutable std::set<Stream*> m_openStreams;
 };
 
-/// Parses the source and nothing else: no DTD, entity or schema is loaded, from a file or from the network.
-void Parse(const xercesc::InputSource& source, xercesc::DefaultHandler& handler, ParseMemory& memory) {
+/// The bytes at the start of the file; none when it cannot be read.
+std::string StartOfFile(TextView path) {
+    constexpr std::size_t kSniffedLength = 4096;
+    DYFile file(path, EOpenMode::kReadBinary);
+    if (!file) return {};
+    std::string start(kSniffedLength, '\0');
+    start.resize(file.read(start.data(), 1, start.size()));
+    return start;
+}
+
+/// Whether the start of a document shows its root element, in 8-bit text, with nothing before it but blanks,
+/// comments and processing instructions: then it has no DTD, and a scanner that ignores DTDs reads it the same.
+bool ShowsNoDTD(std::string_view start) {
+    if (start.starts_with("\xEF\xBB\xBF")) start.remove_prefix(3);
+    // A wider encoding spells its markup with zero bytes.
+    if (start.find('\0') != std::string_view::npos) return false;
+    for (;;) {
+        start.remove_prefix(std::min(start.find_first_not_of(" \t\r\n"), start.size()));
+        std::string_view end;
+        if (start.starts_with("<?")) {
+            end = "?>";
+        } else if (start.starts_with("<!--")) {
+            end = "-->";
+        } else {
+            const auto isNameStart = [](unsigned char byte) {
+                return std::isalpha(byte) || byte == '_' || byte == ':' || byte >= 0x80;
+            };
+            return start.size() > 1 && start[0] == '<' && isNameStart(static_cast<unsigned char>(start[1]));
+        }
+        const std::size_t close = start.find(end, 2);
+        if (close == std::string_view::npos) return false;
+        start.remove_prefix(close + end.size());
+    }
+}
+
+/// Parses the source and nothing else: no DTD, entity or schema is loaded, from a file or from the network. A
+/// document that is known to have no DTD is read by the scanner that only checks that it is well-formed.
+void Parse(const xercesc::InputSource& source, xercesc::DefaultHandler& handler, ParseMemory& memory, bool withoutDTD) {
     xercesc::SecurityManager limits;
     limits.setEntityExpansionLimit(kMaxEntityExpansions);
 
     const std::unique_ptr<xercesc::SAX2XMLReader> reader(xercesc::XMLReaderFactory::createXMLReader(&memory));
+    if (withoutDTD) {
+        reader->setProperty(XMLUni::fgXercesScannerName, const_cast<XMLCh*>(XMLUni::fgWFXMLScanner));
+    }
     reader->setFeature(XMLUni::fgSAX2CoreValidation, false);
     reader->setFeature(XMLUni::fgXercesSchema, false);
     reader->setFeature(XMLUni::fgXercesLoadSchema, false);
     reader->setFeature(XMLUni::fgXercesLoadExternalDTD, false);
     reader->setFeature(XMLUni::fgXercesDisableDefaultEntityResolution, true);
     reader->setFeature(XMLUni::fgSAX2CoreNameSpacePrefixes, true);
-    reader->setProperty(XMLUni::fgXercesSecurityManager, &limits);
+    // That scanner counts the predefined entities as expansions too, and without a DTD there are no others.
+    if (!withoutDTD) reader->setProperty(XMLUni::fgXercesSecurityManager, &limits);
     reader->setInputBufferSize(kInputBufferSize);
     reader->setContentHandler(&handler);
     reader->setDeclarationHandler(&handler);
@@ -214,10 +255,11 @@ void Parse(const xercesc::InputSource& source, xercesc::DefaultHandler& handler,
 }
 
 /// The message of the exception that ends the parse, or the empty text. The platform must outlive the call.
-std::string FailureOfParse(const xercesc::InputSource& source, xercesc::DefaultHandler& handler) {
+std::string FailureOfParse(const xercesc::InputSource& source, xercesc::DefaultHandler& handler,
+                           bool withoutDTD = false) {
     ParseMemory memory;
     try {
-        Parse(source, handler, memory);
+        Parse(source, handler, memory, withoutDTD);
         return {};
     } catch (const RefusedDocument& refusal) {
         return refusal.what();
@@ -351,7 +393,8 @@ public:
     /// The first error that was reported, or the empty text.
     std::string Read() {
         const XercesPlatform platform;
-        const std::string failure = FailureOfParse(FileSource(m_parser.FileName()), *this);
+        const bool withoutDTD = ShowsNoDTD(StartOfFile(m_parser.FileName()));
+        const std::string failure = FailureOfParse(FileSource(m_parser.FileName()), *this, withoutDTD);
         if (!failure.empty()) Report("Fatal Error", m_line, m_column, failure, EParserMessageLevel::kXMLError);
         return m_firstError;
     }
