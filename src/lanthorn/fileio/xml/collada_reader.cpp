@@ -381,7 +381,13 @@ void CopyAttributes(const xercesc::Attributes& attributes, CCOLLADATemplate& ele
 /// COLLADA's elements go by their local names, which the readers look for, whatever prefix a document gives them.
 /// Any other element keeps the name that the document spells, so that it stays in its own namespace.
 const XMLCh* ElementName(const XMLCh* namespaceURI, const XMLCh* localName, const XMLCh* qualifiedName) {
-    return xercesc::XMLString::startsWith(namespaceURI, u"http://www.collada.org/") ? localName : qualifiedName;
+    constexpr std::u16string_view kCOLLADAPrefix = u"http://www.collada.org/";
+    // The terminating zero differs from every unit of the prefix, so a shorter name stops the loop.
+    const XMLCh* unit = namespaceURI;
+    for (const char16_t expected : kCOLLADAPrefix) {
+        if (*unit++ != expected) return qualifiedName;
+    }
+    return localName;
 }
 
 /// One read of one document: receives the library's events and reports its problems.
