@@ -63,7 +63,7 @@ void SetModel(CSLTemplate& part, CSLModel* model) {
 }  // namespace
 
 NodeTransform::NodeTransform(CSLModel& model, CCOLLADATemplate& product, std::unique_ptr<CCOLLADATemplate> unlisted)
-    : CSLQELTransform(model.Scene(), &model, &product), m_unlisted(std::move(unlisted)) {
+    : CSLQELTransform(model.Scene(), &model, &product, UnboundMembers{}), m_unlisted(std::move(unlisted)) {
     GetRotationOrderProxy().Connect(&product, kOrderParameter);
     GetDYScalingProxy().Connect(&product, kScalingParameter);
 }
@@ -88,6 +88,7 @@ NodeTransform* NodeTransform::AddChained(CSLModel& model) {
     transform->Template()->Params().Item(kOrderParameter)->ResetValue();
     transform->SetDYScaling(false);
     transform->BuildChain();
+    transform->ComputeGlobalMatrix();
     return transform;
 }
 

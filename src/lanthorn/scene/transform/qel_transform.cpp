@@ -14,12 +14,6 @@ namespace {
 constexpr CDYBCVector3D kZeros;
 constexpr CDYBCVector3D kOnes(1, 1, 1);
 
-template <std::size_t... kIndexes>
-std::array<CSLVector3DProxy, sizeof...(kIndexes)> BindMembers(CdotQELTemplate* source,
-                                                              std::index_sequence<kIndexes...>) {
-    return {CSLVector3DProxy(source, kTransformMembers[kIndexes].firstParameter)...};
-}
-
 CDYBCMatrix4x4 RotationMatrix(const CDYBCVector3D& degrees, ERotationOrder order) {
     using enum EEulerOrder;
     constexpr EEulerOrder kEulerOrders[] = {kXYZ, kXZY, kYXZ, kYZX, kZXY, kZYX};
@@ -83,12 +77,24 @@ private:
 }  // namespace
 
 CSLQELTransform::CSLQELTransform(CSLScene* scene, CSLModel* parent, CdotQELTemplate* source)
-    : CSLTemplate(scene, parent, source),
-      m_members(BindMembers(source, std::make_index_sequence<kTransformMembers.size()>())) {
+    : CSLTemplate(scene, parent, source), m_members(std::make_unique<MemberProxies>(source)) {
     ComputeGlobalMatrix();
 }
 
+CSLQELTransform::CSLQELTransform(CSLScene* scene, CSLModel* parent, CdotQELTemplate* source, UnboundMembers)
+    : CSLTemplate(scene, parent, source) {}
+
 CSLQELTransform::~CSLQELTransform() = default;
+
+CSLQELTransform::MemberArray& CSLQELTransform::Members() {
+    if (!m_members) m_members = std::make_unique<MemberProxies>(nullptr);
+    return m_members->proxies;
+}
+
+const CSLVector3DProxy& CSLQELTransform::Unbound() {
+    static const CSLVector3DProxy unbound(nullptr, 0);
+    return unbound;
+}
 
 int CSLQELTransform::Synchronize() {
     CopyMembersToTemplate();
@@ -130,7 +136,7 @@ void CSLQELTransform::ListTemplates(std::vector<CdotQELTemplate*>& templates) co
 }
 
 CDYBCVector3D CSLQELTransform::Get(EMember member) const {
-    const CSLVector3DProxy& proxy = m_members[static_cast<std::size_t>(member)];
+    const CSLVector3DProxy& proxy = MemberProxy(member);
     if (m_deferredAxes == 0) return proxy.Get();
     CDYBCVector3D value = InfoOf(member).kind == EMemberKind::kScale ? kOnes : kZeros;
     if (IsDeferred(member, 0) && IsDeferred(member, 1) && IsDeferred(member, 2)) return value;
@@ -141,12 +147,14 @@ CDYBCVector3D CSLQELTransform::Get(EMember member) const {
 }
 
 void CSLQELTransform::DeferAxes() {
-    for (CSLVector3DProxy& proxy : m_members) {
-        for (int axis = 0; axis < 3; ++axis) {
-            if (proxy.GetProxy(axis).ParameterReference()) proxy.GetProxy(axis).Connect(nullptr, 0);
+    if (m_members) {
+        for (CSLVector3DProxy& proxy : m_members->proxies) {
+            for (int axis = 0; axis < 3; ++axis) {
+                if (proxy.GetProxy(axis).ParameterReference()) proxy.GetProxy(axis).Connect(nullptr, 0);
+            }
         }
     }
-    m_deferredAxes = (std::uint64_t{1} << (kTransformMembers.size() * 3)) - 1;
+    m_deferredAxes = kAllAxes;
 }
 
 void CSLQELTransform::BindDeferredAxes() {
@@ -183,6 +191,8 @@ int CSLQELTransform::ComputeLocalMatrix() {
 }
 
 CDYBCMatrix4x4 CSLQELTransform::ComputeMembersMatrix() const {
+    // Deferred members read as the identity, whatever the order.
+    if (m_deferredAxes == kAllAxes) return {};
     const ERotationOrder order = EffectiveRotationOrder();
     MatrixProduct pivot;
     pivot.Scale(GetPivotScale()).Rotate(GetPivotRotation(), order).Translate(GetPivotPosition());

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <utility>
 
 #include "lanthorn/scene/core/template.h"
 #include "lanthorn/scene/proxies/composite_proxy.h"
@@ -36,7 +38,7 @@ public:
     void Set(EMember member, const CDYBCVector3D& value) { GetProxy(member).Set(value); }
     CSLVector3DProxy& GetProxy(EMember member) {
         if (m_deferredAxes != 0) BindDeferredAxes();
-        return m_members[static_cast<std::size_t>(member)];
+        return Members()[static_cast<std::size_t>(member)];
     }
     /// Scales of 1, zeros elsewhere and the order XYZ. Computes both matrices.
     void SetIdentity();
@@ -128,6 +130,10 @@ public:
     int ClearLimits();
 
 protected:
+    /// For a class that binds the members itself: they start unbound, and no matrix is computed until it asks.
+    struct UnboundMembers {};
+    CSLQELTransform(CSLScene* scene, CSLModel* parent, CdotQELTemplate* source, UnboundMembers);
+
     ParameterTable OwnParameters() override;
     /// Whether the members apply to a point after the stack's steps, rather than give way to them.
     virtual bool MembersFollowStack() const { return false; }
@@ -141,14 +147,29 @@ protected:
     /// Binds each axis for which `IsDeferred` holds to a value that reads as the identity.
     virtual void ProvideDeferredAxes() {}
     /// The proxy as it stands, without binding what is deferred.
-    const CSLVector3DProxy& MemberProxy(EMember member) const { return m_members[static_cast<std::size_t>(member)]; }
+    const CSLVector3DProxy& MemberProxy(EMember member) const {
+        return m_members ? m_members->proxies[static_cast<std::size_t>(member)] : Unbound();
+    }
     /// The proxy of one axis, which is no longer deferred, without binding the others.
     CSLFloatProxy& UndeferredAxis(EMember member, int axis) {
         m_deferredAxes &= ~AxisBit(member, axis);
-        return m_members[static_cast<std::size_t>(member)].GetProxy(axis);
+        return Members()[static_cast<std::size_t>(member)].GetProxy(axis);
     }
 
 private:
+    using MemberArray = std::array<CSLVector3DProxy, kTransformMembers.size()>;
+    struct MemberProxies {
+        /// Each on its parameters of the template, which may be null.
+        explicit MemberProxies(CdotQELTemplate* source)
+            : MemberProxies(source, std::make_index_sequence<kTransformMembers.size()>()) {}
+        template <std::size_t... kIndexes>
+        MemberProxies(CdotQELTemplate* source, std::index_sequence<kIndexes...>)
+            : proxies{CSLVector3DProxy(source, kTransformMembers[kIndexes].firstParameter)...} {}
+
+        MemberArray proxies;
+    };
+    static constexpr std::uint64_t kAllAxes = (std::uint64_t{1} << (kTransformMembers.size() * 3)) - 1;
+
     static constexpr std::uint64_t AxisBit(EMember member, int axis) {
         return std::uint64_t{1} << (static_cast<int>(member) * 3 + axis);
     }
@@ -162,7 +183,12 @@ private:
     void EvaluateAt(float time);
     CSLQELTransform* ParentTransform() const;
 
-    std::array<CSLVector3DProxy, kTransformMembers.size()> m_members;
+    /// Made unbound when first needed.
+    MemberArray& Members();
+    static const CSLVector3DProxy& Unbound();
+
+    /// Null while every member is unbound: most transforms of a document are never asked for their proxies.
+    std::unique_ptr<MemberProxies> m_members;
     std::uint64_t m_deferredAxes = 0;
     RotationOrderProxy m_rotationOrder{kRotationOrderNames, Template(), kRotationOrder};
     CSLBoolProxy m_dyScaling{Template(), kDYScaling};
