@@ -17,7 +17,6 @@ class CCOLLADATemplate;
 class CQELFilter;
 class TemplateSchema;
 class TokenReader;
-enum class ECOLLADAValueType;
 enum class EOpenMode;
 
 enum class EFileFormat {
@@ -247,24 +246,6 @@ public:
     /// The element that "#id" names in a library of the kind, which is the name of an instance or of a library:
     /// "instance_material", "library_geometries". Null for any other URL. Takes time linear in the document.
     CCOLLADATemplate* ResolveURL(TextView kind, TextView url) const;
-    /// Depth first, among the children of elements whose names contain "library_" and the kind.
-    static CCOLLADATemplate* FindInLibrary(const CdotQELTemplate& top, TextView kind, TextView id);
-
-    /// An array of exactly `count` numbers, with 0 for those that the text lacks. A count below 1 takes all that it
-    /// has and is set to their number.
-    static TinyVariant TextToFloatArray(TextView text, int& count);
-    static TinyVariant TextToIntegerArray(TextView text, int& count);
-    static TinyVariant TextToFixedFloatArray(TextView text, int count);
-    static TinyVariant TextToFixedIntegerArray(TextView text, int count);
-    /// "true" in any case and "1" are true.
-    static TinyVariant TextToFixedBoolArray(TextView text, int count);
-    /// -1 when the element has no "count".
-    static int GetCountAttribute(const CCOLLADATemplate& element);
-    /// By the "type" attribute when that names a type, else by the element's name.
-    static ECOLLADAValueType GetCOLLADAValueType(const CCOLLADATemplate& element);
-    static int GetCOLLADAValueCount(const CCOLLADATemplate& element);
-    /// Replaces a list that starts with an array of floats by `count` single floats, unless the count is 1.
-    static void SplitFloatArrayParameter(CdotQELParams& params, int count);
 
 private:
     /// A template whose children are being read.

@@ -5,6 +5,7 @@
 #include "lanthorn/base/uri.h"
 #include "lanthorn/fileio/parser/parser.h"
 #include "lanthorn/fileio/xml/collada_writer.h"
+#include "lanthorn/fileio/xml/element_content.h"
 
 namespace lanthorn {
 namespace {
@@ -38,8 +39,8 @@ void AppendNumbers(std::vector<Number>& numbers, const TinyVariant& value) {
     constexpr bool kWantsFloats = std::is_same_v<Number, float>;
     if (value.IsString()) {
         int count = 0;
-        AppendNumbers(numbers, kWantsFloats ? CQELParser::TextToFloatArray(value.Text(), count)
-                                            : CQELParser::TextToIntegerArray(value.Text(), count));
+        AppendNumbers(numbers,
+                      kWantsFloats ? TextToFloatArray(value.Text(), count) : TextToIntegerArray(value.Text(), count));
     } else if (value.IsNumber()) {
         numbers.push_back(static_cast<Number>(kWantsFloats ? value.AsDouble() : value.AsInt()));
     } else if (value.IsArrayOf<Number>()) {

@@ -28,9 +28,9 @@ struct FixedArrayType {
     int count;
 };
 
-constexpr auto kFloats = CQELParser::TextToFixedFloatArray;
-constexpr auto kInts = CQELParser::TextToFixedIntegerArray;
-constexpr auto kBools = CQELParser::TextToFixedBoolArray;
+constexpr auto kFloats = TextToFixedFloatArray;
+constexpr auto kInts = TextToFixedIntegerArray;
+constexpr auto kBools = TextToFixedBoolArray;
 
 constexpr FixedArrayType kFixedArrayTypes[] = {
     {kFloat2, kFloats, 2},    {kFloat3, kFloats, 3},    {kFloat4, kFloats, 4},   {kFloat7, kFloats, 7},
@@ -123,8 +123,8 @@ TinyVariant ConvertText(ECOLLADAValueType code, TextView text, int count) {
         case kBool: return TinyVariant::Bool(IsTrue(text.Trimmed()));
         case kFloat: return TinyVariant::Float(ParseFloat(text));
         case kInt: return TinyVariant::Int(ParseInt(text));
-        case kListOfFloats: return CQELParser::TextToFloatArray(text, count);
-        case kListOfInts: return CQELParser::TextToIntegerArray(text, count);
+        case kListOfFloats: return TextToFloatArray(text, count);
+        case kListOfInts: return TextToIntegerArray(text, count);
         default: break;
     }
     const auto* fixed = std::ranges::find(kFixedArrayTypes, code, &FixedArrayType::code);
@@ -133,8 +133,8 @@ TinyVariant ConvertText(ECOLLADAValueType code, TextView text, int count) {
 
 /// The "count" attribute. A list that is split into single values has no use for more than the longest split takes.
 int CountToRead(const CCOLLADATemplate& element) {
-    const int count = CQELParser::GetCountAttribute(element);
-    return count > kLongestSplit && CQELParser::GetCOLLADAValueCount(element) > 1 ? kLongestSplit : count;
+    const int count = GetCountAttribute(element);
+    return count > kLongestSplit && GetCOLLADAValueCount(element) > 1 ? kLongestSplit : count;
 }
 
 /// Nameless floats, after which the values of a split list are made, so that they take one allocation between them.
@@ -202,7 +202,7 @@ void ReadSplitFloats(CCOLLADATemplate& element, TextView text, int splitCount) {
 
 void ReadTypedContent(CQELParser& parser, CCOLLADATemplate& element, ECOLLADAValueType code, TextView text) {
     if (code == kListOfFloats && !element.IsNamed("float_array") && !element.IsNamed("color")) {
-        const int splitCount = CQELParser::GetCOLLADAValueCount(element);
+        const int splitCount = GetCOLLADAValueCount(element);
         if (splitCount > 1 && splitCount <= kLongestSplit) {
             ReadSplitFloats(element, text, splitCount);
             return;
@@ -213,7 +213,7 @@ void ReadTypedContent(CQELParser& parser, CCOLLADATemplate& element, ECOLLADAVal
                              : ConvertText(code, text, CountToRead(element));
     const int count = element.AddParameter(nullptr, std::move(values))->GetValue().Count();
     const bool isColor = code == kListOfFloats && element.IsNamed("color") && (count == 3 || count == 4);
-    CQELParser::SplitFloatArrayParameter(element.Params(), isColor ? count : CQELParser::GetCOLLADAValueCount(element));
+    SplitFloatArrayParameter(element.Params(), isColor ? count : GetCOLLADAValueCount(element));
 }
 
 void ReadDefinedContent(CQELParser& parser, const CdotQELTemplate& definition, CCOLLADATemplate& element,
@@ -236,12 +236,12 @@ int DeclaredType(const CCOLLADATemplate& element) {
 int DeclaredValueCount(const CCOLLADATemplate& element) {
     const int count = CountToRead(element);
     if (count < 1) return 0;
-    const ECOLLADAValueType code = CQELParser::GetCOLLADAValueType(element);
+    const ECOLLADAValueType code = GetCOLLADAValueType(element);
     return code == kListOfFloats || code == kListOfInts ? count : 0;
 }
 
 void ReadElementContent(CQELParser& parser, CCOLLADATemplate& element, TextView text) {
-    if (const ECOLLADAValueType code = CQELParser::GetCOLLADAValueType(element); code != kUnknown) {
+    if (const ECOLLADAValueType code = GetCOLLADAValueType(element); code != kUnknown) {
         ReadTypedContent(parser, element, code, text);
     } else if (const CdotQELTemplate* definition = parser.FindDefinition(element.TypeName());
                definition && definition->GetReadCallback() == ReadTemplateGeneric) {
@@ -251,32 +251,32 @@ void ReadElementContent(CQELParser& parser, CCOLLADATemplate& element, TextView 
     }
 }
 
-TinyVariant CQELParser::TextToFloatArray(TextView text, int& count) {
+TinyVariant TextToFloatArray(TextView text, int& count) {
     std::string_view rest = text;
     return ReadList<float>(EVariantType::kFloatArray, rest, count);
 }
 
-TinyVariant CQELParser::TextToIntegerArray(TextView text, int& count) {
+TinyVariant TextToIntegerArray(TextView text, int& count) {
     std::string_view rest = text;
     return ReadList<std::int32_t>(EVariantType::kIntArray, rest, count);
 }
 
-TinyVariant CQELParser::TextToFixedFloatArray(TextView text, int count) {
+TinyVariant TextToFixedFloatArray(TextView text, int count) {
     std::string_view rest = text;
     return ReadExactly<float>(EVariantType::kFloatArray, rest, count);
 }
 
-TinyVariant CQELParser::TextToFixedIntegerArray(TextView text, int count) {
+TinyVariant TextToFixedIntegerArray(TextView text, int count) {
     std::string_view rest = text;
     return ReadExactly<std::int32_t>(EVariantType::kIntArray, rest, count);
 }
 
-TinyVariant CQELParser::TextToFixedBoolArray(TextView text, int count) {
+TinyVariant TextToFixedBoolArray(TextView text, int count) {
     std::string_view rest = text;
     return ReadExactly<std::int16_t>(EVariantType::kBoolArray, rest, count);
 }
 
-int CQELParser::GetCountAttribute(const CCOLLADATemplate& element) {
+int GetCountAttribute(const CCOLLADATemplate& element) {
     const TextView text = element.Attribute("count").Trimmed();
     if (text.IsNull()) return -1;
     std::int64_t count;
@@ -284,17 +284,17 @@ int CQELParser::GetCountAttribute(const CCOLLADATemplate& element) {
     return static_cast<int>(std::clamp<std::int64_t>(count, -kMaxCount, kMaxCount));
 }
 
-ECOLLADAValueType CQELParser::GetCOLLADAValueType(const CCOLLADATemplate& element) {
+ECOLLADAValueType GetCOLLADAValueType(const CCOLLADATemplate& element) {
     const int row = DeclaredType(element);
     return row >= 0 ? GetCOLLADAValueTypeCode(row) : GetCOLLADAValueTypeByName(element.TypeName());
 }
 
-int CQELParser::GetCOLLADAValueCount(const CCOLLADATemplate& element) {
+int GetCOLLADAValueCount(const CCOLLADATemplate& element) {
     const int row = DeclaredType(element);
     return row >= 0 ? GetCOLLADAValueTypeCount(row) : GetCOLLADAValueCountByName(element.TypeName());
 }
 
-void CQELParser::SplitFloatArrayParameter(CdotQELParams& params, int count) {
+void SplitFloatArrayParameter(CdotQELParams& params, int count) {
     if (count == 1 || params.Value(0).Type() != EVariantType::kFloatArray) return;
     const std::unique_ptr<CdotQELParam> array = params.Remove(0);
     const std::span<const float> values = array->GetValue().Elements<float>();

@@ -1,4 +1,5 @@
-// Finds the library element that a reference within a document names.
+#include "lanthorn/fileio/xml/url_resolution.h"
+
 #include "lanthorn/base/uri.h"
 #include "lanthorn/fileio/parser/parser.h"
 #include "lanthorn/fileio/xml/collada_template.h"
@@ -16,7 +17,7 @@ CCOLLADATemplate* CQELParser::ResolveURL(TextView kind, TextView url) const {
     return FindInLibrary(*m_roots.Item(0), suffix.Contains("geometry") ? "_geometries" : suffix, fragment);
 }
 
-CCOLLADATemplate* CQELParser::FindInLibrary(const CdotQELTemplate& top, TextView kind, TextView id) {
+CCOLLADATemplate* FindInLibrary(const CdotQELTemplate& top, TextView kind, TextView id) {
     if (top.TypeName().Contains("library_") && top.TypeName().Contains(kind)) {
         if (CCOLLADATemplate* found = FindChildByID(top, id)) return found;
     }
