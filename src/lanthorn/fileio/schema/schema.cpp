@@ -258,12 +258,71 @@ constexpr Definition kDefinitions[] = {
 };
 // clang-format on
 
-void AddParameters(CdotQELParams& params, const ParameterRun& run) {
+/// Calls `visit(name)` for each name of the run, in order.
+template <typename Visit>
+constexpr void ForEachName(const ParameterRun& run, Visit visit) {
     for (std::size_t start = 0; start < run.names.size();) {
         const std::size_t end = std::min(run.names.find(' ', start), run.names.size());
-        params.Add(run.names.substr(start, end - start), TinyVariant(run.type, run.secondType));
+        visit(run.names.substr(start, end - start));
         start = end + 1;
     }
+}
+
+template <typename Visit>
+constexpr void ForEachName(const Parameters& parameters, Visit visit) {
+    for (const ParameterRun& run : parameters) ForEachName(run, visit);
+}
+
+// The names are split only when a schema is made, so a slip in a run would show first as a file that fails to read
+// or binds a value to the wrong name. The build checks them instead: a name is letters, digits and underscores, one
+// blank separates two names, and no definition has two parameters of one name.
+
+constexpr bool IsNameCharacter(char character) {
+    return (character >= 'a' && character <= 'z') || (character >= 'A' && character <= 'Z') ||
+           (character >= '0' && character <= '9') || character == '_';
+}
+
+constexpr bool HasWellFormedNames(const ParameterRun& run) {
+    // A reference: GCC 12 refuses a copy of a member of a constant table in a constant expression.
+    const std::string_view& names = run.names;
+    if (names.empty()) return true;
+    if (names.front() == ' ' || names.back() == ' ' || names.find("  ") != std::string_view::npos) return false;
+    return std::ranges::all_of(names, [](char character) { return character == ' ' || IsNameCharacter(character); });
+}
+
+constexpr bool HasDistinctNames(const Parameters& parameters) {
+    bool distinct = true;
+    ForEachName(parameters, [&](std::string_view name) {
+        int uses = 0;
+        ForEachName(parameters, [&](std::string_view other) { uses += other == name ? 1 : 0; });
+        distinct = distinct && uses == 1;
+    });
+    return distinct;
+}
+
+constexpr bool IsWellFormed(const Parameters& parameters) {
+    for (const ParameterRun& run : parameters) {
+        if (!HasWellFormedNames(run)) return false;
+    }
+    return HasDistinctNames(parameters);
+}
+
+/// The index of the first row of `kDefinitions` whose names break a rule, or -1.
+consteval int FirstMalformedDefinition() {
+    for (std::size_t row = 0; row < std::size(kDefinitions); ++row) {
+        if (!IsWellFormed(kDefinitions[row].parameters)) return static_cast<int>(row);
+    }
+    return -1;
+}
+
+static_assert(FirstMalformedDefinition() == -1, "a row of the schema has a malformed or repeated parameter name");
+static_assert(IsWellFormed({Floats("x y z"), Floats("_00 11"), Strings("Type")}));
+static_assert(!IsWellFormed({Floats("x  y")}) && !IsWellFormed({Floats("x y ")}) && !IsWellFormed({Floats(" x")}));
+static_assert(!IsWellFormed({Floats("x,y")}) && !IsWellFormed({Floats("x\ty")}) && !IsWellFormed({Ints("x-y")}));
+static_assert(!IsWellFormed({Floats("x y"), Ints("y")}) && !IsWellFormed({Floats("x x")}));
+
+void AddParameters(CdotQELParams& params, const ParameterRun& run) {
+    ForEachName(run, [&](std::string_view name) { params.Add(name, TinyVariant(run.type, run.secondType)); });
 }
 
 }  // namespace
