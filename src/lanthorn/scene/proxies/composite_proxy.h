@@ -22,6 +22,8 @@ struct SIDComponent {
 /// In all composite proxies `Connect` and `ConnectSID` return the status of the last component.
 class CSLVector3DProxy {
 public:
+    /// Unbound.
+    CSLVector3DProxy() = default;
     CSLVector3DProxy(CdotQELTemplate* source, int x, int y, int z) { Connect(source, x, y, z); }
     /// On three consecutive parameters.
     CSLVector3DProxy(CdotQELTemplate* source, int first) : CSLVector3DProxy(source, first, first + 1, first + 2) {}

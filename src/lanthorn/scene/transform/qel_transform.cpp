@@ -87,12 +87,12 @@ CSLQELTransform::CSLQELTransform(CSLScene* scene, CSLModel* parent, CdotQELTempl
 CSLQELTransform::~CSLQELTransform() = default;
 
 CSLQELTransform::MemberArray& CSLQELTransform::Members() {
-    if (!m_members) m_members = std::make_unique<MemberProxies>(nullptr);
+    if (!m_members) m_members = std::make_unique<MemberProxies>();
     return m_members->proxies;
 }
 
 const CSLVector3DProxy& CSLQELTransform::Unbound() {
-    static const CSLVector3DProxy unbound(nullptr, 0);
+    static const CSLVector3DProxy unbound{};
     return unbound;
 }
 

@@ -159,7 +159,9 @@ protected:
 private:
     using MemberArray = std::array<CSLVector3DProxy, kTransformMembers.size()>;
     struct MemberProxies {
-        /// Each on its parameters of the template, which may be null.
+        /// All unbound.
+        MemberProxies() = default;
+        /// Each on its parameters of the template.
         explicit MemberProxies(CdotQELTemplate* source)
             : MemberProxies(source, std::make_index_sequence<kTransformMembers.size()>()) {}
         template <std::size_t... kIndexes>
