@@ -107,6 +107,25 @@ TEST(QELTransform, MatricesChangeOnlyWhenComputed) {
     EXPECT_THAT(child.GetMatrix().TransformPoint({1, 0, 0}), VectorNear(11, -1, 0));
 }
 
+TEST(QELTransform, AMemberWhoseParameterIsGoneReadsZeroWhileTheOthersFollowTheirs) {
+    TestScene scene(5, 0, Join("DY_Model MDL-a {", BusyTransform("XYZ"), "}"));
+    CSLQELTransform& transform = *scene.Model("a").QELTransform();
+    CdotQELParams& params = transform.Template()->Params();
+    params.Remove(params.FindIndex("posy")).reset();
+    EXPECT_EQ(transform.GetTranslation(), CDYBCVector3D(1, 0, 3));
+    EXPECT_EQ(transform.GetRotation(), CDYBCVector3D(10, 20, 30));
+
+    // Asking for a proxy keeps the bindings as they are.
+    transform.SetTranslation({7, 8, 9});
+    EXPECT_EQ(transform.GetTranslation(), CDYBCVector3D(7, 0, 9));
+    EXPECT_EQ(transform.GetProxy(ETransformMember::kTranslation).GetYProxy().ParameterReference(), nullptr);
+    EXPECT_EQ(params.Value("posz").AsFloat(), 9);
+    EXPECT_EQ(params.Value("rotx").AsFloat(), 10);
+
+    params.Remove(params.FindIndex("rotz")).reset();
+    EXPECT_EQ(transform.GetRotation(), CDYBCVector3D(10, 20, 0));
+}
+
 TEST(QELTransform, SingularPivotIsNotUndone) {
     TestScene scene(6, 0);
     CSLQELTransform& transform = *scene.Root()->AddModel()->QELTransform();

@@ -77,7 +77,13 @@ private:
 }  // namespace
 
 CSLQELTransform::CSLQELTransform(CSLScene* scene, CSLModel* parent, CdotQELTemplate* source)
-    : CSLTemplate(scene, parent, source), m_members(std::make_unique<MemberProxies>(source)) {
+    : CSLTemplate(scene, parent, source), m_values(std::make_unique<ValueLinks>()) {
+    for (const TransformMemberInfo& info : kTransformMembers) {
+        for (int axis = 0; axis < 3; ++axis) {
+            (*m_values)[static_cast<std::size_t>(info.member) * 3 + axis] =
+                ParameterAt(source, info.firstParameter + axis);
+        }
+    }
     ComputeGlobalMatrix();
 }
 
@@ -87,8 +93,32 @@ CSLQELTransform::CSLQELTransform(CSLScene* scene, CSLModel* parent, CdotQELTempl
 CSLQELTransform::~CSLQELTransform() = default;
 
 CSLQELTransform::MemberArray& CSLQELTransform::Members() {
+    if (m_values) ProxiesFromLinks();
     if (!m_members) m_members = std::make_unique<MemberProxies>();
     return m_members->proxies;
+}
+
+void CSLQELTransform::ProxiesFromLinks() const {
+    auto members = std::make_unique<MemberProxies>();
+    const CdotQELParams* params = Template() ? &Template()->Params() : nullptr;
+    for (std::size_t value = 0; value < m_values->size(); ++value) {
+        // A parameter that is gone, or that was taken out of the template, leaves its axis unbound.
+        const int index = params ? params->IndexOf((*m_values)[value].Get()) : -1;
+        if (index >= 0) members->proxies[value / 3].GetProxy(static_cast<int>(value % 3)).Connect(Template(), index);
+    }
+    m_members = std::move(members);
+    m_values.reset();
+}
+
+CDYBCVector3D CSLQELTransform::LinkedValue(EMember member) const {
+    // As a float proxy reads: a number of another kind, or none, is 0.
+    const auto read = [&](int axis) {
+        const CdotQELParam* parameter = (*m_values)[static_cast<std::size_t>(member) * 3 + axis].Get();
+        const EVariantType type = parameter ? parameter->GetValue().Type() : EVariantType::kPointer;
+        const bool isFloating = type == EVariantType::kFloat || type == EVariantType::kDouble;
+        return isFloating ? parameter->GetValue().AsFloat() : 0.0f;
+    };
+    return {read(0), read(1), read(2)};
 }
 
 const CSLVector3DProxy& CSLQELTransform::Unbound() {
@@ -136,6 +166,7 @@ void CSLQELTransform::ListTemplates(std::vector<CdotQELTemplate*>& templates) co
 }
 
 CDYBCVector3D CSLQELTransform::Get(EMember member) const {
+    if (m_values) return LinkedValue(member);
     const CSLVector3DProxy& proxy = MemberProxy(member);
     if (m_deferredAxes == 0) return proxy.Get();
     CDYBCVector3D value = InfoOf(member).kind == EMemberKind::kScale ? kOnes : kZeros;
@@ -147,6 +178,7 @@ CDYBCVector3D CSLQELTransform::Get(EMember member) const {
 }
 
 void CSLQELTransform::DeferAxes() {
+    m_values.reset();
     if (m_members) {
         for (CSLVector3DProxy& proxy : m_members->proxies) {
             for (int axis = 0; axis < 3; ++axis) {

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <utility>
 
+#include "lanthorn/base/link.h"
 #include "lanthorn/scene/core/template.h"
 #include "lanthorn/scene/proxies/composite_proxy.h"
 #include "lanthorn/scene/proxies/enum_proxy.h"
@@ -148,6 +148,7 @@ protected:
     virtual void ProvideDeferredAxes() {}
     /// The proxy as it stands, without binding what is deferred.
     const CSLVector3DProxy& MemberProxy(EMember member) const {
+        if (m_values) ProxiesFromLinks();
         return m_members ? m_members->proxies[static_cast<std::size_t>(member)] : Unbound();
     }
     /// The proxy of one axis, which is no longer deferred, without binding the others.
@@ -158,18 +159,12 @@ protected:
 
 private:
     using MemberArray = std::array<CSLVector3DProxy, kTransformMembers.size()>;
+    /// Starts unbound.
     struct MemberProxies {
-        /// All unbound.
-        MemberProxies() = default;
-        /// Each on its parameters of the template.
-        explicit MemberProxies(CdotQELTemplate* source)
-            : MemberProxies(source, std::make_index_sequence<kTransformMembers.size()>()) {}
-        template <std::size_t... kIndexes>
-        MemberProxies(CdotQELTemplate* source, std::index_sequence<kIndexes...>)
-            : proxies{CSLVector3DProxy(source, kTransformMembers[kIndexes].firstParameter)...} {}
-
         MemberArray proxies;
     };
+    /// Axis by axis, member after member.
+    using ValueLinks = std::array<Link<CdotQELParam>, kTransformMembers.size() * 3>;
     static constexpr std::uint64_t kAllAxes = (std::uint64_t{1} << (kTransformMembers.size() * 3)) - 1;
 
     static constexpr std::uint64_t AxisBit(EMember member, int axis) {
@@ -185,12 +180,17 @@ private:
     void EvaluateAt(float time);
     CSLQELTransform* ParentTransform() const;
 
-    /// Made unbound when first needed.
+    /// Made when first needed, on the parameters that the links hold, or else unbound.
     MemberArray& Members();
+    void ProxiesFromLinks() const;
     static const CSLVector3DProxy& Unbound();
+    CDYBCVector3D LinkedValue(EMember member) const;
 
-    /// Null while every member is unbound: most transforms of a document are never asked for their proxies.
-    std::unique_ptr<MemberProxies> m_members;
+    // Most transforms are never asked for the proxies of their members, and a proxy costs twice as much as a link.
+    // So the members read through links to their parameters, which read as 0 once a parameter is gone, until a proxy
+    // is first asked for. Both are null while every member is unbound.
+    mutable std::unique_ptr<MemberProxies> m_members;
+    mutable std::unique_ptr<ValueLinks> m_values;
     std::uint64_t m_deferredAxes = 0;
     RotationOrderProxy m_rotationOrder{kRotationOrderNames, Template(), kRotationOrder};
     CSLBoolProxy m_dyScaling{Template(), kDYScaling};
