@@ -72,6 +72,47 @@ TEST(NumberText, ScanningStaysInItsRangeAndTellsWhereItStopped) {
     EXPECT_EQ(real, 0);
 }
 
+/// The text is followed by more, as in an array, so that the scan can read ahead.
+void ExpectToScanAsTheCLibrary(const std::string& text) {
+    const std::string array = text + " 12345678 12345678";
+    const char* const first = array.data();
+    const char* const last = first + array.size();
+    char* end = nullptr;
+    const double expected = std::strtod(first, &end);
+    double real = 1;
+    ASSERT_EQ(ScanNumber(first, last, real), end) << text;
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(real), std::bit_cast<std::uint64_t>(expected)) << text;
+
+    const long long expectedInteger = std::strtoll(first, &end, 10);
+    std::int64_t integer = 1;
+    ASSERT_EQ(ScanNumber(first, last, integer), end) << text;
+    ASSERT_EQ(integer, expectedInteger) << text;
+}
+
+TEST(NumberText, NumbersInArraysReadAsTheCLibraryReadsThem) {
+    for (const char* text :
+         {"0", "-0", "-0.0", "0.1", "7x", "-7,", "+7", "1.", "1.e5", "1.5e3", "1.2.3", "-.5", "-x"}) {
+        ExpectToScanAsTheCLibrary(text);
+    }
+    for (const char* text : {"1234567", "12345678", "123456789", "-1234567", "1234567.1234567", "12345678.5",
+                             "1.12345678", "00000001.5", "0.30000000000000004", "9007199254740993"}) {
+        ExpectToScanAsTheCLibrary(text);
+    }
+    // Up to nine digits before and after the point, around the lengths that the scan reads at once.
+    std::mt19937 random;
+    const auto digits = [&](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) text += static_cast<char>('0' + random() % 10);
+        return text;
+    };
+    for (int i = 0; i < 200'000; ++i) {
+        std::string text = random() % 2 ? "-" : "";
+        text += digits(1 + static_cast<int>(random() % 9));
+        if (random() % 4 != 0) text += "." + digits(static_cast<int>(random() % 10));
+        ExpectToScanAsTheCLibrary(text);
+    }
+}
+
 TEST(NumberText, IntegersSaturate) {
     const std::string_view text = "-99999999999999999999";
     std::int64_t value = 0;

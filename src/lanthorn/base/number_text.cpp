@@ -48,13 +48,13 @@ Number Parse(std::string_view text) {
 
 }  // namespace
 
-const char* ScanNumber(const char* first, const char* last, double& value) {
+const char* ScanAnyNumber(const char* first, const char* last, double& value) {
     value = 0;
     const auto [end, error] = fast_float::from_chars(SkipPlusSign(first, last), last, value);
     return error == std::errc::invalid_argument ? first : end;
 }
 
-const char* ScanNumber(const char* first, const char* last, std::int64_t& value) {
+const char* ScanAnyNumber(const char* first, const char* last, std::int64_t& value) {
     value = 0;
     const auto [end, error] = std::from_chars(SkipPlusSign(first, last), last, value);
     if (error == std::errc::result_out_of_range) value = *first == '-' ? kInt64Min : kInt64Max;

@@ -1,8 +1,11 @@
 // Numbers to and from text, as the C library does it in the "C" locale, whatever the process's locale is.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -10,8 +13,14 @@ namespace lanthorn {
 
 /// Reads the number that starts at `first`, with an optional sign, and returns its end. Without a number the value
 /// is 0 and the result is `first`. Integers saturate.
-const char* ScanNumber(const char* first, const char* last, double& value);
-const char* ScanNumber(const char* first, const char* last, std::int64_t& value);
+///
+/// Inline, so that a loop over an array of numbers compiles into one: the short plain numbers that fill the arrays
+/// of files are read here, and every other spelling by `ScanAnyNumber`.
+inline const char* ScanNumber(const char* first, const char* last, double& value);
+inline const char* ScanNumber(const char* first, const char* last, std::int64_t& value);
+/// The same for any spelling, with the C library's rules.
+const char* ScanAnyNumber(const char* first, const char* last, double& value);
+const char* ScanAnyNumber(const char* first, const char* last, std::int64_t& value);
 
 /// Like atof: leading white space is skipped, trailing junk is ignored, and no number is 0.
 double ParseDouble(std::string_view text);
@@ -48,5 +57,77 @@ std::string FormatSchemaDouble(double value);
 
 /// Truncates toward zero. Unlike a cast it is defined for every value: NaN gives 0 and the rest saturates.
 std::int64_t TruncateToInt64(double value);
+
+/// How many of the eight bytes from `at` on are digits before any other byte, and the value of those digits. The
+/// bytes are read in one go and converted by arithmetic on all of them at once.
+inline int ReadLeadingDigits(const char* at, std::uint64_t& value) {
+    // The first byte is the lowest, whatever the machine's order.
+    std::uint64_t bytes = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&bytes, at, sizeof bytes);
+    } else {
+        for (int i = 0; i < 8; ++i) bytes |= std::uint64_t{static_cast<unsigned char>(at[i])} << (8 * i);
+    }
+    // A digit becomes 0 to 9; any other byte gets a bit in its upper half, alone or once 6 is added. A carry out of
+    // a byte changes only those behind the first that is no digit.
+    const std::uint64_t digits = bytes ^ 0x3030303030303030;
+    const std::uint64_t others = (digits | (digits + 0x0606060606060606)) & 0xF0F0F0F0F0F0F0F0;
+    const int count = others == 0 ? 8 : std::countr_zero(others) / 8;
+    if (count == 0) return 0;
+    // The first byte is the most significant digit. Shifting zeros in at the front leaves eight digits with the
+    // value, which pairs, fours and then all eight of them combine into.
+    std::uint64_t merged = digits << (8 * (8 - count));
+    merged = merged * 10 + (merged >> 8);
+    merged = ((merged & 0x000000FF000000FF) * (100 + (std::uint64_t{1000000} << 32)) +
+              ((merged >> 16) & 0x000000FF000000FF) * (1 + (std::uint64_t{10000} << 32))) >>
+             32;
+    value = static_cast<std::uint32_t>(merged);
+    return count;
+}
+
+/// Whether the floating-point unit rounds to nearest, as it nearly always does. The compiler must not fold this.
+inline bool RoundsToNearest() {
+    static volatile float smallest = std::numeric_limits<float>::min();
+    const float tiny = smallest;
+    return tiny + 1.0f == 1.0f - tiny;
+}
+
+inline const char* ScanNumber(const char* first, const char* last, double& value) {
+    static constexpr std::uint64_t kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+    // "-", up to seven digits, and a point with up to seven more, with eight bytes to read at each. Together the
+    // digits are an integer that a double holds exactly, and so is the power of ten that divides it: the one
+    // division then rounds correctly, to the double that the general scan gives.
+    const bool isNegative = first != last && *first == '-';
+    const char* at = first + (isNegative ? 1 : 0);
+    std::uint64_t whole = 0;
+    std::uint64_t fraction = 0;
+    const int wholeDigits = last - at >= 8 ? ReadLeadingDigits(at, whole) : 0;
+    if (wholeDigits == 0 || wholeDigits == 8) return ScanAnyNumber(first, last, value);
+    at += wholeDigits;
+    int decimals = 0;
+    if (*at == '.') {
+        ++at;
+        decimals = last - at >= 8 ? ReadLeadingDigits(at, fraction) : 8;
+        if (decimals == 8) return ScanAnyNumber(first, last, value);
+        at += decimals;
+    }
+    if (*at == '.' || *at == 'e' || *at == 'E' || !RoundsToNearest()) return ScanAnyNumber(first, last, value);
+    const auto digits = static_cast<std::int64_t>(whole * kPowersOfTen[decimals] + fraction);
+    const double magnitude = static_cast<double>(digits) / static_cast<double>(kPowersOfTen[decimals]);
+    value = isNegative ? -magnitude : magnitude;
+    return at;
+}
+
+inline const char* ScanNumber(const char* first, const char* last, std::int64_t& value) {
+    // "-" and up to seven digits, with eight bytes to read.
+    const bool isNegative = first != last && *first == '-';
+    const char* const at = first + (isNegative ? 1 : 0);
+    std::uint64_t magnitude = 0;
+    const int digits = last - at >= 8 ? ReadLeadingDigits(at, magnitude) : 0;
+    if (digits == 0 || digits == 8) return ScanAnyNumber(first, last, value);
+    const auto number = static_cast<std::int64_t>(magnitude);
+    value = isNegative ? -number : number;
+    return at + digits;
+}
 
 }  // namespace lanthorn

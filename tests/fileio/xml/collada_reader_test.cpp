@@ -148,6 +148,28 @@ TEST(COLLADAReader, TypesContentByNameOrTypeAttribute) {
     }
 }
 
+TEST(COLLADAReader, ReadsListsOfAnyLengthWithoutACount) {
+    for (const int length : {1023, 1024, 1025, 40'000, 70'001}) {
+        SCOPED_TRACE(length);
+        std::string indices;
+        std::string values;
+        for (int i = 0; i < length; ++i) {
+            indices += Join(FormatInt(i), i % 7 == 0 ? "\n" : " ");
+            values += Join(FormatInt(i), ".5 ");
+        }
+        Document document;
+        ASSERT_EQ(document.Read(Join("<r><p>", indices, "</p><float_array>", values, "</float_array></r>")), kOk);
+        const std::vector<std::int32_t> read = document.Root().Child("p")->Integers();
+        const std::vector<float> floats = document.Root().Child("float_array")->Floats();
+        ASSERT_EQ(std::ssize(read), length);
+        ASSERT_EQ(std::ssize(floats), length);
+        for (int i = 0; i < length; ++i) {
+            ASSERT_EQ(read[i], i);
+            ASSERT_EQ(floats[i], i + 0.5f);
+        }
+    }
+}
+
 TEST(COLLADAReader, ValueTypeTablesGiveTheirCodes) {
     const std::pair<const char*, int> codes[] = {{"node", 0},    {"roll", 3},    {"tangen.y", 3}, {"falloff", 6},
                                                  {"color", 9},   {"vcount", 11}, {"diffuse", 15}, {"float2x1", 22},

@@ -41,8 +41,14 @@ constexpr FixedArrayType kFixedArrayTypes[] = {
     {kBool3, kBools, 3},      {kBool4, kBools, 4},
 };
 
+constexpr std::array<bool, 256> kListSeparators = [] {
+    std::array<bool, 256> separators{};
+    for (const unsigned char byte : std::string_view(" \n\t,\r")) separators[byte] = true;
+    return separators;
+}();
+
 bool IsListSeparator(char byte) {
-    return byte == ' ' || byte == '\n' || byte == '\t' || byte == ',' || byte == '\r';
+    return kListSeparators[static_cast<unsigned char>(byte)];
 }
 
 bool IsTrue(TextView word) {
@@ -96,17 +102,27 @@ TinyVariant ReadExactly(EVariantType type, std::string_view& text, int count) {
     return array;
 }
 
+/// A short list takes exactly its room. A long one goes straight into the array, whose room grows by doubling, but
+/// is zeroed, and so takes memory, only a stretch at a time, just ahead of the values.
 template <typename Element>
 TinyVariant ReadAll(EVariantType type, std::string_view& text) {
-    TinyVariant array(type);
+    constexpr int kStretch = 16384;
     std::array<Element, 1024> batch;
-    while (const int added = ScanList<Element>(text, batch)) {
-        const int count = array.Count();
-        if (count > kMaxCount / 2 - added) throw std::bad_alloc();
-        if (count + added > array.Capacity()) array.Reserve(2 * count + added);
-        if (!array.Resize(count + added)) throw std::bad_alloc();
-        std::copy_n(batch.begin(), added, array.Elements<Element>().begin() + count);
+    int count = ScanList<Element>(text, batch);
+    TinyVariant array(type);
+    if (!array.Resize(count)) throw std::bad_alloc();
+    std::copy_n(batch.begin(), count, array.Elements<Element>().begin());
+    for (bool isFull = count == std::ssize(batch); isFull;) {
+        if (count == array.Capacity() && !array.Reserve(count > kMaxCount / 2 ? kMaxCount : 2 * count)) {
+            throw std::bad_alloc();
+        }
+        const int room = std::min(array.Capacity() - count, kStretch);
+        if (room == 0 || !array.Resize(count + room)) throw std::bad_alloc();
+        const int added = ScanList(text, array.Elements<Element>().subspan(count));
+        count += added;
+        isFull = added == room;
     }
+    array.Resize(count);
     return array;
 }
 
