@@ -76,23 +76,26 @@ CdotQELParam* CdotQELParams::Add(TextView name, TinyVariant value, int index) {
 void CdotQELParams::AddNamedAs(const CdotQELParams& named, int count,
                                TinyVariant (*valueOf)(const CdotQELParam& named)) {
     count = std::clamp(count, 0, named.GetCount());
-    if (count == 0) return;
+    const int first = AddBlock(count);
+    for (int i = 0; i < count; ++i) {
+        const CdotQELParam& model = *named.Item(i);
+        CdotQELParam& param = *Item(first + i);
+        param.Name() = model.Name();
+        param.SetValue(valueOf(model));
+    }
+}
+
+int CdotQELParams::AddBlock(int count) {
+    const int first = GetCount();
+    if (count <= 0) return first;
     m_nodes.reserve(m_nodes.size() + count);
     std::byte* const storage = static_cast<std::byte*>(::operator new(kBlockHeader + count * kSlotSize));
-    ParamBlock* const block = ::new (storage) ParamBlock;
+    ParamBlock* const block = ::new (storage) ParamBlock{static_cast<std::size_t>(count)};
     std::byte* slot = storage + kBlockHeader;
-    for (int i = 0; i < count; ++i, slot += kSlotSize) {
-        const CdotQELParam& model = *named.Item(i);
-        try {
-            m_nodes.emplace_back(::new (StartSlot(slot, block)) CdotQELParam(nullptr, valueOf(model)));
-        } catch (...) {
-            // The parameters made so far own the block.
-            if (block->live == 0) ::operator delete(storage);
-            throw;
-        }
-        ++block->live;
-        m_nodes.back()->Name() = model.Name();
-    }
+    // Neither can fail: the parameters allocate nothing, and the list has room for them.
+    for (int i = 0; i < count; ++i, slot += kSlotSize)
+        m_nodes.emplace_back(::new (StartSlot(slot, block)) CdotQELParam);
+    return first;
 }
 
 const TinyVariant& CdotQELParams::Value(int index) const {

@@ -63,6 +63,9 @@ public:
     /// Appends a parameter for each of the first `count` of `named`, which shares its name, as those of a template
     /// share their definition's, and has the value that `valueOf` gives for it. They take one allocation.
     void AddNamedAs(const CdotQELParams& named, int count, TinyVariant (*valueOf)(const CdotQELParam& named));
+    /// Appends that many parameters without names or values, which take one allocation between them, for the caller
+    /// to fill; returns the index of the first. Adds nothing when it fails.
+    int AddBlock(int count);
     /// Hands the parameter to the caller; null when the index is out of range.
     std::unique_ptr<CdotQELParam> Remove(int index) { return Extract(index); }
 

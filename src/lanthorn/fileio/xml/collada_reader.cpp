@@ -364,17 +364,19 @@ private:
     std::unordered_map<std::u16string, CDYBCString, Hash, std::equal_to<>> m_names;
 };
 
-/// Attributes keep their names as the document spells them, prefix and all: COLLADA's own have none. Each value is
-/// converted into the buffer, and copied once from there.
+/// Attributes keep their names as the document spells them, prefix and all: COLLADA's own have none. They take one
+/// allocation between them, and each value is converted into the buffer and copied once from there.
 void CopyAttributes(const xercesc::Attributes& attributes, CCOLLADATemplate& element, SharedNames& names,
                     std::string& buffer) {
-    const XMLSize_t count = attributes.getLength();
-    element.Attributes().Reserve(static_cast<int>(count));
-    for (XMLSize_t i = 0; i < count; ++i) {
+    const auto count = static_cast<int>(attributes.getLength());
+    const int first = element.Attributes().AddBlock(count);
+    for (int i = 0; i < count; ++i) {
         const XMLCh* value = attributes.getValue(i);
         buffer.clear();
         Narrower().Append(buffer, {value, xercesc::XMLString::stringLen(value)});
-        element.AddAttribute(nullptr, buffer)->Name() = names.Of(attributes.getQName(i));
+        CdotQELParam& attribute = *element.Attributes().Item(first + i);
+        attribute.Name() = names.Of(attributes.getQName(i));
+        attribute.SetValue(TinyVariant::String(buffer));
     }
 }
 

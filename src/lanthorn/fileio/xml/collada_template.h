@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include "lanthorn/fileio/templates/template.h"
@@ -145,11 +146,14 @@ private:
 };
 
 /// Null for a plain template, and for null.
-inline CCOLLADATemplate* AsElement(CdotQELTemplate* candidate) {
-    return dynamic_cast<CCOLLADATemplate*>(candidate);
-}
 inline const CCOLLADATemplate* AsElement(const CdotQELTemplate* candidate) {
+    // Most elements are of this very class, which a comparison of types tells sooner than a cast.
+    if (candidate && typeid(*candidate) == typeid(CCOLLADATemplate))
+        return static_cast<const CCOLLADATemplate*>(candidate);
     return dynamic_cast<const CCOLLADATemplate*>(candidate);
+}
+inline CCOLLADATemplate* AsElement(CdotQELTemplate* candidate) {
+    return const_cast<CCOLLADATemplate*>(AsElement(static_cast<const CdotQELTemplate*>(candidate)));
 }
 
 /// Null unless there is a template, it is an element, and it has the attribute: `AttributeOf(e.Child("x"), "url")`.

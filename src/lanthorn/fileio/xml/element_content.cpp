@@ -153,16 +153,6 @@ int CountToRead(const CCOLLADATemplate& element) {
     return count > kLongestSplit && GetCOLLADAValueCount(element) > 1 ? kLongestSplit : count;
 }
 
-/// Nameless floats, after which the values of a split list are made, so that they take one allocation between them.
-const CdotQELParams& NamelessFloats() {
-    static const CdotQELParams floats = [] {
-        CdotQELParams list;
-        for (int i = 0; i < kLongestSplit; ++i) list.Add(nullptr, TinyVariant(EVariantType::kFloat));
-        return list;
-    }();
-    return floats;
-}
-
 /// A comma separates numbers in a list, but one between two digits was more likely meant as a decimal comma.
 bool HasCommaBetweenDigits(std::string_view text) {
     const auto isDigit = [](char byte) { return byte >= '0' && byte <= '9'; };
@@ -194,15 +184,10 @@ TinyVariant ReadFloatArray(CQELParser& parser, const CCOLLADATemplate& element, 
 
 /// Appends a float parameter for each value; they take one allocation between them.
 void AddFloats(CdotQELParams& params, std::span<const float> values) {
-    const int start = params.GetCount();
-    if (std::ssize(values) > kLongestSplit) {
-        for (const float value : values) params.Add(nullptr, TinyVariant::Float(value));
-        return;
+    const int first = params.AddBlock(static_cast<int>(values.size()));
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        params.Item(first + static_cast<int>(i))->SetValue(TinyVariant::Float(values[i]));
     }
-    params.AddNamedAs(NamelessFloats(), static_cast<int>(values.size()),
-                      [](const CdotQELParam& nameless) { return TinyVariant(nameless.GetValue().Type()); });
-    for (std::size_t i = 0; i < values.size(); ++i)
-        params.Item(start + static_cast<int>(i))->GetValue().SetNumber(values[i]);
 }
 
 /// A transform's list, which is split into single values, goes there without an array on the way: only as many
