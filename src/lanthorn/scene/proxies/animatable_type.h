@@ -47,6 +47,8 @@ public:
     int ConnectSID(CSLTemplate& owner, CdotQELTemplate* element, int index, TextView member, EFCurveType type,
                    TextView parameterName);
 
+    /// Binds to that parameter, in whatever template it is; null unbinds.
+    void BindTo(CdotQELParam* parameter) { m_parameter = parameter; }
     /// Null while unbound.
     CdotQELParam* ParameterReference() const { return m_parameter.Get(); }
     /// The name of the bound parameter; null while unbound.

@@ -80,8 +80,7 @@ CSLQELTransform::CSLQELTransform(CSLScene* scene, CSLModel* parent, CdotQELTempl
     : CSLTemplate(scene, parent, source), m_values(std::make_unique<ValueLinks>()) {
     for (const TransformMemberInfo& info : kTransformMembers) {
         for (int axis = 0; axis < 3; ++axis) {
-            (*m_values)[static_cast<std::size_t>(info.member) * 3 + axis] =
-                ParameterAt(source, info.firstParameter + axis);
+            (*m_values)[ValueIndex(info.member, axis)] = ParameterAt(source, info.firstParameter + axis);
         }
     }
     ComputeGlobalMatrix();
@@ -98,32 +97,36 @@ CSLQELTransform::MemberArray& CSLQELTransform::Members() {
     return m_members->proxies;
 }
 
+const CSLVector3DProxy& CSLQELTransform::Unbound() {
+    static const CSLVector3DProxy unbound{};
+    return unbound;
+}
+
 void CSLQELTransform::ProxiesFromLinks() const {
     auto members = std::make_unique<MemberProxies>();
-    const CdotQELParams* params = Template() ? &Template()->Params() : nullptr;
     for (std::size_t value = 0; value < m_values->size(); ++value) {
-        // A parameter that is gone, or that was taken out of the template, leaves its axis unbound.
-        const int index = params ? params->IndexOf((*m_values)[value].Get()) : -1;
-        if (index >= 0) members->proxies[value / 3].GetProxy(static_cast<int>(value % 3)).Connect(Template(), index);
+        members->proxies[value / 3].GetProxy(static_cast<int>(value % 3)).BindTo((*m_values)[value].Get());
     }
     m_members = std::move(members);
     m_values.reset();
 }
 
-CDYBCVector3D CSLQELTransform::LinkedValue(EMember member) const {
+float CSLQELTransform::LinkedValue(EMember member, int axis) const {
     // As a float proxy reads: a number of another kind, or none, is 0.
-    const auto read = [&](int axis) {
-        const CdotQELParam* parameter = (*m_values)[static_cast<std::size_t>(member) * 3 + axis].Get();
-        const EVariantType type = parameter ? parameter->GetValue().Type() : EVariantType::kPointer;
-        const bool isFloating = type == EVariantType::kFloat || type == EVariantType::kDouble;
-        return isFloating ? parameter->GetValue().AsFloat() : 0.0f;
-    };
-    return {read(0), read(1), read(2)};
+    const CdotQELParam* parameter = (*m_values)[ValueIndex(member, axis)].Get();
+    const EVariantType type = parameter ? parameter->GetValue().Type() : EVariantType::kPointer;
+    const bool isFloating = type == EVariantType::kFloat || type == EVariantType::kDouble;
+    return isFloating ? parameter->GetValue().AsFloat() : 0.0f;
 }
 
-const CSLVector3DProxy& CSLQELTransform::Unbound() {
-    static const CSLVector3DProxy unbound{};
-    return unbound;
+void CSLQELTransform::BindAxis(EMember member, int axis, CdotQELParam* parameter) {
+    m_deferredAxes &= ~AxisBit(member, axis);
+    if (!m_members && !m_values) m_values = std::make_unique<ValueLinks>();
+    if (m_values) {
+        (*m_values)[ValueIndex(member, axis)] = parameter;
+    } else {
+        m_members->proxies[static_cast<std::size_t>(member)].GetProxy(axis).BindTo(parameter);
+    }
 }
 
 int CSLQELTransform::Synchronize() {
@@ -166,13 +169,12 @@ void CSLQELTransform::ListTemplates(std::vector<CdotQELTemplate*>& templates) co
 }
 
 CDYBCVector3D CSLQELTransform::Get(EMember member) const {
-    if (m_values) return LinkedValue(member);
-    const CSLVector3DProxy& proxy = MemberProxy(member);
-    if (m_deferredAxes == 0) return proxy.Get();
+    if (m_deferredAxes == 0 && !m_values) return MemberProxy(member).Get();
     CDYBCVector3D value = InfoOf(member).kind == EMemberKind::kScale ? kOnes : kZeros;
     if (IsDeferred(member, 0) && IsDeferred(member, 1) && IsDeferred(member, 2)) return value;
     for (int axis = 0; axis < 3; ++axis) {
-        if (!IsDeferred(member, axis)) value[axis] = proxy.GetProxy(axis).Get();
+        if (IsDeferred(member, axis)) continue;
+        value[axis] = m_values ? LinkedValue(member, axis) : MemberProxy(member).GetProxy(axis).Get();
     }
     return value;
 }

@@ -151,6 +151,8 @@ protected:
         if (m_values) ProxiesFromLinks();
         return m_members ? m_members->proxies[static_cast<std::size_t>(member)] : Unbound();
     }
+    /// Binds one axis, which is no longer deferred, to a parameter of any template; null unbinds it.
+    void BindAxis(EMember member, int axis, CdotQELParam* parameter);
     /// The proxy of one axis, which is no longer deferred, without binding the others.
     CSLFloatProxy& UndeferredAxis(EMember member, int axis) {
         m_deferredAxes &= ~AxisBit(member, axis);
@@ -184,7 +186,10 @@ private:
     MemberArray& Members();
     void ProxiesFromLinks() const;
     static const CSLVector3DProxy& Unbound();
-    CDYBCVector3D LinkedValue(EMember member) const;
+    float LinkedValue(EMember member, int axis) const;
+    static constexpr std::size_t ValueIndex(EMember member, int axis) {
+        return static_cast<std::size_t>(member) * 3 + static_cast<std::size_t>(axis);
+    }
 
     // Most transforms are never asked for the proxies of their members, and a proxy costs twice as much as a link.
     // So the members read through links to their parameters, which read as 0 once a parameter is gone, until a proxy

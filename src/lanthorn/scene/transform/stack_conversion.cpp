@@ -164,9 +164,9 @@ std::optional<ERotationOrder> FindRotationOrder(Assignment& assignment) {
     return std::nullopt;
 }
 
-/// `axisOf` gives the proxy of one axis of the member.
-template <typename AxisOf>
-void BindMember(CSLQELTransform& transform, const TransformMemberInfo& info, Steps steps, AxisOf axisOf) {
+/// `bindAxis(axis, parameter)` binds one axis of the member.
+template <typename BindAxis>
+void BindMember(CSLQELTransform& transform, const TransformMemberInfo& info, Steps steps, BindAxis bindAxis) {
     constexpr CDYBCVector3D kOnes(1, 1, 1);
     if (steps.empty() && info.kind == EMemberKind::kScale && transform.Get(info.member) != kOnes) {
         transform.Set(info.member, kOnes);
@@ -175,7 +175,7 @@ void BindMember(CSLQELTransform& transform, const TransformMemberInfo& info, Ste
     for (const Step& step : steps) {
         const ParameterTable values = step.object->Values();
         const auto bind = [&](int axis, int index) {
-            axisOf(axis).Connect(step.object->Template(), index);
+            bindAxis(axis, ParameterAt(step.object->Template(), index));
             transform.MoveFCurves(step.object, values[index].proxy, info.names[axis]);
         };
         if (step.object->Type() == ETemplateType::kQELRotate) {
@@ -204,8 +204,8 @@ bool CSLQELTransform::ConvertPolymatricksToSRT() {
 
     for (const Group& group : kChain) {
         if (group.isInverse) continue;
-        const auto axisOf = [&](int axis) -> CSLFloatProxy& { return UndeferredAxis(group.member, axis); };
-        BindMember(*this, InfoOf(group.member), assignment->Of(group.member), axisOf);
+        const auto bindAxis = [&](int axis, CdotQELParam* parameter) { BindAxis(group.member, axis, parameter); };
+        BindMember(*this, InfoOf(group.member), assignment->Of(group.member), bindAxis);
     }
     SetRotationOrder(*order);
     SetPolymatricks(nullptr);
