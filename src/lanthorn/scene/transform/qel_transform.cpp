@@ -169,7 +169,10 @@ void CSLQELTransform::ListTemplates(std::vector<CdotQELTemplate*>& templates) co
 }
 
 CDYBCVector3D CSLQELTransform::Get(EMember member) const {
-    if (m_deferredAxes == 0 && !m_values) return MemberProxy(member).Get();
+    if (m_deferredAxes == 0) {
+        if (!m_values) return MemberProxy(member).Get();
+        return {LinkedValue(member, 0), LinkedValue(member, 1), LinkedValue(member, 2)};
+    }
     CDYBCVector3D value = InfoOf(member).kind == EMemberKind::kScale ? kOnes : kZeros;
     if (IsDeferred(member, 0) && IsDeferred(member, 1) && IsDeferred(member, 2)) return value;
     for (int axis = 0; axis < 3; ++axis) {
