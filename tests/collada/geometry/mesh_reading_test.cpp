@@ -166,6 +166,7 @@ TEST(MeshReading, ReportsDamagedFacesAndKeepsTheWholeOnes) {
         {Join("<triangles count='1'>", InputsAt(0, 1, 2147483647), triangle, "</triangles>"), 0, "but 0 are there"},
         {Join("<triangles count='1'>", InputsAt(0, 1, -1), triangle, "</triangles>"), kLeftOut, "negative"},
         {Join("<triangles count='1'>", inputs, "<p>0 0 1 0 4 0</p></triangles>"), kLeftOut, "a vertex index"},
+        {Join("<triangles count='1'>", inputs, "<p>0 0 -1 0 2 0</p></triangles>"), kLeftOut, "a vertex index"},
         {Join("<triangles count='1'>", inputs, "<p>0 0 1 0 2 2</p></triangles>"), 3, "\"g-n\" is out of range"},
         {Join("<polylist count='2'>", inputs, "<vcount>3 2000000000</vcount>", triangle, "</polylist>"), 3, "but 1"},
         {Join("<polylist count='2'>", inputs, "<vcount>-3 6</vcount>", triangle, "</polylist>"), 0, "but 0"},

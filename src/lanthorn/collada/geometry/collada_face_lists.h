@@ -10,11 +10,9 @@ namespace lanthorn {
 template <typename List>
 class COLLADAFaceList : public List {
 public:
-    /// The columns must have been synchronized, so that their template holds their count.
+    /// The columns must be a `List`.
     COLLADAFaceList(CSLScene* scene, CSLModel* parent, FaceElement& faces)
-        : List(scene, parent, faces.Columns().Template()), m_element(faces.Element()) {
-        this->ShareTableOf(faces.Columns());
-    }
+        : List(scene, parent, dynamic_cast<const List&>(faces.Columns())), m_element(faces.Element()) {}
 
     int Synchronize() override { return kOk; }
     /// The symbol that the node binds to this list's material; null when the element has none.

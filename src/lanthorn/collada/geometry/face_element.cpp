@@ -2,6 +2,7 @@
 #include "lanthorn/collada/geometry/face_element.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "lanthorn/base/number_text.h"
 #include "lanthorn/collada/document/collada_scene.h"
@@ -27,15 +28,20 @@ Values IntegersOf(const CCOLLADATemplate* element) {
     return element ? element->Value().Elements<std::int32_t>() : Values();
 }
 
-void FillColumn(std::span<std::int32_t> column, std::span<const Values> runs, std::size_t stride, std::size_t offset) {
+/// Copies the value at the offset of each tuple, and tells whether all of them lie from 0 to below the limit.
+bool FillColumn(std::span<std::int32_t> column, std::span<const Values> runs, std::size_t stride, std::size_t offset,
+                int limit) {
+    const auto unsignedLimit = static_cast<std::uint32_t>(limit);
     auto out = column.begin();
+    bool areBelow = true;
     for (const Values run : runs) {
-        for (std::size_t at = offset; at < run.size(); at += stride) *out++ = run[at];
+        for (std::size_t at = offset; at < run.size(); at += stride) {
+            // A negative index is a large unsigned one.
+            areBelow &= static_cast<std::uint32_t>(run[at]) < unsignedLimit;
+            *out++ = run[at];
+        }
     }
-}
-
-bool AreBelow(Values indices, int limit) {
-    return std::ranges::all_of(indices, [=](std::int32_t index) { return index >= 0 && index < limit; });
+    return areBelow;
 }
 
 }  // namespace
@@ -63,18 +69,19 @@ void FaceElement::Report(TextView problem) const {
     COLLADASceneOf(*m_columns).Geometries().Report(*Element(), problem);
 }
 
+/// Exporters write -1 for a corner that lacks an attribute, which is no reason to lose the faces.
 bool FaceElement::Read(const CSLCOLLADAShape& shape, int vertexCount) {
     const std::vector<CCOLLADATemplate*> inputs = m_element->Children("input");
     if (std::ranges::any_of(inputs, [](const CCOLLADATemplate* input) { return OffsetOf(*input) < 0; })) {
         Report("an offset is negative; the faces are left out");
         return false;
     }
-    const std::int64_t stride = StrideOf(*Element());
+    const std::int64_t stride = StrideOf(inputs);
     const std::vector<Values> runs = ReadFaces(stride);
     std::int64_t nodeCount = 0;
     for (const Values run : runs) nodeCount += std::ssize(run) / stride;
 
-    ReadInputs();
+    ReadInputs(inputs);
     GeometryTable& geometries = COLLADASceneOf(shape).Geometries();
     if (!geometries.AffordIndices(nodeCount * (std::ssize(m_inputs) + 1))) return false;
     if (!std::in_range<int>(nodeCount) || m_columns->SetCount(static_cast<int>(nodeCount)) != kOk) {
@@ -83,12 +90,25 @@ bool FaceElement::Read(const CSLCOLLADAShape& shape, int vertexCount) {
     }
     if (nodeCount == 0) return true;
 
-    FillColumn(m_columns->GetVertexIndices().Records(), runs, stride,
-               m_vertexInput ? OffsetOf(*m_vertexInput.Get()) : 0);
-    for (const StoredInput& stored : m_inputs) {
-        FillColumn(stored.column->GetValue().Elements<std::int32_t>(), runs, stride, OffsetOf(*stored.input.Get()));
+    const int vertexOffset = m_vertexInput ? OffsetOf(*m_vertexInput.Get()) : 0;
+    if (!FillColumn(m_columns->GetVertexIndices().Records(), runs, stride, vertexOffset, std::max(vertexCount, 0))) {
+        Report("a vertex index is out of range; the faces are left out");
+        return false;
     }
-    return CheckIndices(shape, vertexCount);
+    for (const StoredInput& stored : m_inputs) {
+        const CSLCOLLADAShape::SourceList* list = shape.FindSource(SourceIDOf(*stored.input.Get()));
+        const bool isChecked = list && list->HoldsFloats();
+        const int limit = isChecked ? list->GetCount() : std::numeric_limits<int>::max();
+        const Indices indices = stored.column->GetValue().Elements<std::int32_t>();
+        if (FillColumn(indices, runs, stride, OffsetOf(*stored.input.Get()), limit) || !isChecked) continue;
+
+        Report(Join("an index into \"", list->GetSourceID(), "\" is out of range; ",
+                    limit > 0 ? "it is read as 0" : "the faces are left out"));
+        if (limit == 0) return false;
+        std::ranges::replace_if(
+            indices, [=](std::int32_t index) { return index < 0 || index >= limit; }, 0);
+    }
+    return true;
 }
 
 std::vector<Values> FaceElement::ReadFaces(std::int64_t stride) {
@@ -123,8 +143,8 @@ Values FaceElement::ReadCountedFaces(std::int64_t stride) {
     return values.first(nodes * stride);
 }
 
-void FaceElement::ReadInputs() {
-    for (CCOLLADATemplate* input : m_element->Children("input")) {
+void FaceElement::ReadInputs(std::span<CCOLLADATemplate* const> inputs) {
+    for (CCOLLADATemplate* input : inputs) {
         const TextView semantic = input->Attribute("semantic");
         if (semantic == "VERTEX") {
             m_vertexInput = input;
@@ -138,27 +158,6 @@ void FaceElement::ReadInputs() {
         m_inputs.push_back({Link(m_columns->GetAttributeByIndex(index)->ParameterReference()), Link(input),
                             Join(input->Attribute("source"))});
     }
-}
-
-/// Exporters write -1 for a corner that lacks an attribute, which is no reason to lose the faces.
-bool FaceElement::CheckIndices(const CSLCOLLADAShape& shape, int vertexCount) {
-    if (!AreBelow(m_columns->GetVertexIndices().Records(), vertexCount)) {
-        Report("a vertex index is out of range; the faces are left out");
-        return false;
-    }
-    for (const StoredInput& stored : m_inputs) {
-        const CSLCOLLADAShape::SourceList* list = shape.FindSource(SourceIDOf(*stored.input.Get()));
-        const Indices indices = stored.column->GetValue().Elements<std::int32_t>();
-        if (!list || !list->HoldsFloats() || AreBelow(indices, list->GetCount())) continue;
-
-        const int limit = list->GetCount();
-        Report(Join("an index into \"", list->GetSourceID(), "\" is out of range; ",
-                    limit > 0 ? "it is read as 0" : "the faces are left out"));
-        if (limit == 0) return false;
-        std::ranges::replace_if(
-            indices, [=](std::int32_t index) { return index < 0 || index >= limit; }, 0);
-    }
-    return true;
 }
 
 }  // namespace lanthorn

@@ -61,8 +61,7 @@ private:
     /// These return the values of the "p" elements, cut to whole faces, and fill in the node counts.
     std::vector<std::span<const std::int32_t>> ReadFaces(std::int64_t stride);
     std::span<const std::int32_t> ReadCountedFaces(std::int64_t stride);
-    void ReadInputs();
-    bool CheckIndices(const CSLCOLLADAShape& shape, int vertexCount);
+    void ReadInputs(std::span<CCOLLADATemplate* const> inputs);
 
     CCOLLADATemplate* WriteInput(int attribute, const CSLCOLLADAShape& shape);
     std::vector<Slot> WriteInputs(const CSLCOLLADAShape& shape, TextView verticesID, std::size_t nodeCount);

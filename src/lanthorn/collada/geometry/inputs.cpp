@@ -30,8 +30,12 @@ int OffsetOf(const CCOLLADATemplate& input) {
 }
 
 std::int64_t StrideOf(const CCOLLADATemplate& faces) {
+    return StrideOf(faces.Children("input"));
+}
+
+std::int64_t StrideOf(std::span<CCOLLADATemplate* const> inputs) {
     int largest = 0;
-    for (const CCOLLADATemplate* input : faces.Children("input")) largest = std::max(largest, OffsetOf(*input));
+    for (const CCOLLADATemplate* input : inputs) largest = std::max(largest, OffsetOf(*input));
     return std::int64_t{largest} + 1;
 }
 

@@ -20,6 +20,7 @@ TextView SourceIDOf(const CCOLLADATemplate& input);
 int OffsetOf(const CCOLLADATemplate& input);
 /// The length of a tuple: the largest offset of the element's inputs, plus 1.
 std::int64_t StrideOf(const CCOLLADATemplate& faces);
+std::int64_t StrideOf(std::span<CCOLLADATemplate* const> inputs);
 
 /// Rebuilds the tuples of every "p" and "h" at or below `top`: value k is what stood at `oldOffsets[k]`, or 0 where
 /// that is negative.

@@ -66,14 +66,15 @@ SharedGeometry::SharedGeometry(const CSLCOLLADAMesh& first, CCOLLADATemplate& ge
 }
 
 void SharedGeometry::ReadShape(CSLModel* model, CCOLLADATemplate& geometry) {
-    std::vector<CCOLLADATemplate*> faces = m_mesh->Children();
-    std::erase_if(faces, [](const CCOLLADATemplate* child) { return !FaceElement::IsFaceElement(*child); });
-    std::stable_partition(faces.begin(), faces.end(),
-                          [](const CCOLLADATemplate* child) { return child->IsNamed("triangles"); });
-
+    // Those of the triangles go first.
+    const std::vector<CCOLLADATemplate*> children = m_mesh->Children();
     std::vector<CCOLLADATemplate*> inputs;
-    for (const CCOLLADATemplate* element : faces)
-        std::ranges::copy(element->Children("input"), std::back_inserter(inputs));
+    for (const bool isTriangles : {true, false}) {
+        for (const CCOLLADATemplate* child : children) {
+            if (FaceElement::IsFaceElement(*child) && child->IsNamed("triangles") == isTriangles)
+                std::ranges::copy(child->Children("input"), std::back_inserter(inputs));
+        }
+    }
     m_ownShape = std::make_unique<CSLCOLLADAShape>(&m_scene, model, &geometry, m_vertices.Get(), inputs);
     m_shape = m_ownShape.get();
 }
@@ -108,14 +109,14 @@ void SharedGeometry::ReadFaces() {
 }
 
 void SharedGeometry::WarnOfOtherFaces() const {
-    const std::string geometry = Quoted(m_geometry->Attribute("id"));
+    const auto geometry = [&] { return Quoted(m_geometry->Attribute("id")); };
     for (const char* name : {"tristrips", "trifans"}) {
         if (m_mesh->Child(name))
-            Warn(m_scene, Join("The \"", name, "\" of geometry ", geometry, " are not in its mesh."));
+            Warn(m_scene, Join("The \"", name, "\" of geometry ", geometry(), " are not in its mesh."));
     }
     const std::vector<CCOLLADATemplate*> polygons = m_mesh->Children("polygons");
     if (std::ranges::any_of(polygons, [](const CCOLLADATemplate* element) { return element->Child("ph"); })) {
-        Warn(m_scene, Join("The \"ph\" polygons of \"polygons\" in geometry ", geometry, " are not in its mesh."));
+        Warn(m_scene, Join("The \"ph\" polygons of \"polygons\" in geometry ", geometry(), " are not in its mesh."));
     }
 }
 

@@ -47,8 +47,9 @@ protected:
 
     /// For constructors: the columns are the parameters from that index on.
     void BindAttributes(int firstColumn);
-    /// For a second list on the template of the other: from now on, what is done to either shows in both.
-    void ShareTableOf(const CSLQELSubComponentList& other) { m_table = other.m_table; }
+    /// A second list on the template of the other: what is done to either shows in both.
+    CSLQELSubComponentList(CSLScene* scene, CSLModel* parent, const CSLQELSubComponentList& other)
+        : CSLTemplate(scene, parent, other.Template()), m_table(other.m_table) {}
     int LongestColumn() const;
     /// The parameter at the index, which is appended first when the template was made from its definition alone.
     IndexArray ArrayAt(int index, TextView name) const;
@@ -97,6 +98,9 @@ public:
 
 protected:
     using CSLQELSubComponentList::CSLQELSubComponentList;
+    /// A second list on the template of the other, with the same vertex indices too.
+    QELFaceList(CSLScene* scene, CSLModel* parent, const QELFaceList& other)
+        : CSLQELSubComponentList(scene, parent, other), m_vertexIndices(other.m_vertexIndices) {}
 
     /// For constructors: the vertex indices are the parameter at that index, and the attributes follow them.
     void BindNodes(int vertexIndices, std::int64_t storedCount);
@@ -117,6 +121,11 @@ public:
 
     int GetTriangleCount() const { return GetCount() / kCorners; }
 
+protected:
+    /// A second list on the template of the other: what is done to either shows in both.
+    CSLQELTriangleList(CSLScene* scene, CSLModel* parent, const CSLQELTriangleList& other)
+        : QELFaceList(scene, parent, other) {}
+
 private:
     enum Parameter { kTriangleCount = 2, kVertexIndices };
     static constexpr int kCorners = 3;
@@ -129,6 +138,9 @@ public:
 
 protected:
     QELCountedFaceList(CSLScene* scene, CSLModel* parent, CdotQELTemplate* source, TextView nodeCountsName);
+    /// A second list on the template of the other, with the same node counts too.
+    QELCountedFaceList(CSLScene* scene, CSLModel* parent, const QELCountedFaceList& other)
+        : QELFaceList(scene, parent, other), m_nodeCounts(other.m_nodeCounts) {}
 
     IndexArray m_nodeCounts;
 
@@ -146,6 +158,11 @@ public:
     int GetPolygonCount() const { return m_nodeCounts.GetUsed(); }
     IndexArray& GetPolygonNodeCounts() { return m_nodeCounts; }
     const IndexArray& GetPolygonNodeCounts() const { return m_nodeCounts; }
+
+protected:
+    /// A second list on the template of the other: what is done to either shows in both.
+    CSLQELPolygonList(CSLScene* scene, CSLModel* parent, const CSLQELPolygonList& other)
+        : QELCountedFaceList(scene, parent, other) {}
 };
 
 class CSLQELTriangleStripList : public QELCountedFaceList {
