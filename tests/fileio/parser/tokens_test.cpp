@@ -74,7 +74,7 @@ TEST_F(Tokens, OnlyABareBraceIsStructure) {
 }
 
 TEST_F(Tokens, MayStraddleBlocksAtEveryByte) {
-    const std::string tail = R"(-12.5e+1,3456,"a\"\\b" word )";
+    const std::string tail = R"(-12.5e+1,3456,7.25,-42,"a\"\\b" word )";
     for (std::size_t inFirstBlock = 0; inFirstBlock <= tail.size(); ++inFirstBlock) {
         SCOPED_TRACE(inFirstBlock);
         parser.OpenBody(std::string(kBlockSize - inFirstBlock, ' ') + tail);
@@ -84,8 +84,28 @@ TEST_F(Tokens, MayStraddleBlocksAtEveryByte) {
         parser.ReadNumbers(integers, 1);
         EXPECT_THAT(ElementsOf<float>(floats), ElementsAre(-125));
         EXPECT_THAT(ElementsOf<std::int32_t>(integers), ElementsAre(3456));
+        TinyVariant real(kFloat);
+        TinyVariant integer(kInt);
+        EXPECT_EQ(parser.ReadParameterValue(real), kOk);
+        EXPECT_EQ(parser.GetCurrentToken(), "7.25");
+        EXPECT_EQ(parser.ReadParameterValue(integer), kOk);
+        EXPECT_EQ(real.AsDouble(), 7.25);
+        EXPECT_EQ(integer.AsInt(), -42);
         EXPECT_EQ(parser.GetNextTokenAsString(), R"(a"\b)");
         EXPECT_EQ(parser.GetNextTokenAsString(), "word");
+    }
+
+    // The token stays when the block that it came from is replaced: each ends its block.
+    const std::pair<std::string, std::string> endings[] = {
+        {"word ", "word"}, {"\"quoted\"", "quoted"}, {"-0.5 ", "-0.5"}};
+    for (const auto& [ending, token] : endings) {
+        parser.OpenBody(std::string(kBlockSize - ending.size(), ' ') + ending + std::string(kBlockSize, ' ') + "next");
+        TinyVariant value(kFloat);
+        EXPECT_EQ(token == "-0.5" ? parser.ReadParameterValue(value) : parser.GetNextToken(), kOk);
+        EXPECT_FALSE(parser.Eof());
+        EXPECT_EQ(parser.GetCurrentToken(), token);
+        EXPECT_STREQ(parser.GetCurrentToken().data(), token.c_str());
+        EXPECT_EQ(parser.GetNextTokenAsString(), "next");
     }
 
     const std::string huge(2 * kBlockSize + 7, 'x');

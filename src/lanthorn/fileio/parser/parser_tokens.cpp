@@ -143,14 +143,16 @@ TextView CQELParser::GetNextValueAsString() {
 }
 
 int CQELParser::GetNextTokenAsInteger() {
-    const std::int64_t number = ParseInt64(GetNextValueAsString());
+    std::int64_t number;
+    if (!m_input->NextNumberToken(number)) number = ParseInt64(GetNextValueAsString());
     // Cut to 32 bits, a count of 2^32 and more would read as a small one.
     if (!FitsIn32Bits(number) && m_error == kOk) m_error = kBadToken;
     return static_cast<std::int32_t>(number);
 }
 
 float CQELParser::GetNextTokenAsFloat() {
-    return ParseFloat(GetNextValueAsString());
+    double number;
+    return static_cast<float>(m_input->NextNumberToken(number) ? number : ParseDouble(GetNextValueAsString()));
 }
 
 int CQELParser::GetNextTokensAsFloat2(float* a, float* b) {

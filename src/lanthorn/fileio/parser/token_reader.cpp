@@ -14,6 +14,8 @@ constexpr std::int64_t kMaxElements = std::numeric_limits<int>::max();
 /// How many elements an array may grow ahead of the data that fills them.
 constexpr std::int64_t kGrowthStep = 4096;
 
+constexpr auto kIsSeparator = [](char byte) { return IsTokenSeparator(byte); };
+
 bool EndsListItem(char byte) {
     return byte == ',' || byte == ';';
 }
@@ -43,6 +45,12 @@ void TokenReader::Attach(CQELFilter* chain) {
 
 bool TokenReader::Refill() {
     if (!m_chain || m_failed) return false;
+    // The token outlives the block that it was cut from.
+    if (m_kind != EKind::kNone && m_view.data() != m_token.GetText().data()) {
+        m_token.Clear();
+        m_token.Append(m_view);
+        m_view = m_token.GetText();
+    }
     m_window.resize(CQELFilter::kBlockSize);
     const int count = m_chain->Read(m_window.data(), CQELFilter::kBlockSize);
     m_failed = count < 0;
@@ -53,7 +61,7 @@ bool TokenReader::Refill() {
 
 bool TokenReader::SkipSeparators() {
     while (HasByte()) {
-        m_at = std::find_if_not(m_at, m_end, IsTokenSeparator);
+        m_at = std::find_if_not(m_at, m_end, kIsSeparator);
         if (m_at != m_end) return true;
     }
     return false;
@@ -67,6 +75,15 @@ std::string_view TokenReader::TakeBytes(std::size_t limit) {
 }
 
 template <typename Predicate>
+bool TokenReader::SkipUntil(Predicate isStop) {
+    while (HasByte()) {
+        m_at = std::find_if(m_at, m_end, isStop);
+        if (m_at != m_end) return true;
+    }
+    return false;
+}
+
+template <typename Predicate>
 bool TokenReader::CollectUntil(Predicate isStop) {
     while (HasByte()) {
         const char* first = m_at;
@@ -77,23 +94,45 @@ bool TokenReader::CollectUntil(Predicate isStop) {
     return false;
 }
 
+void TokenReader::TakeWindowToken(char* first, char* last, EKind kind) {
+    m_view = TextView(std::string_view(first, last));
+    m_kind = kind;
+    m_at = last + 1;
+    *last = '\0';
+}
+
 void TokenReader::CollectWord() {
+    char* first = m_at;
+    char* last = std::find_if(first, m_end, kIsSeparator);
+    if (last != m_end) {
+        m_isListItem = EndsListItem(*last);
+        TakeWindowToken(first, last, EKind::kWord);
+        return;
+    }
+    m_isListItem = CollectUntil(kIsSeparator) && EndsListItem(*m_at++);
+    m_view = m_token.GetText();
     m_kind = EKind::kWord;
-    m_isListItem = CollectUntil([](char byte) { return IsTokenSeparator(byte); }) && EndsListItem(*m_at++);
 }
 
 void TokenReader::CollectQuoted() {
-    m_kind = EKind::kQuoted;
-    ++m_at;
     const auto isSpecial = [](char byte) { return byte == '"' || byte == '\\'; };
-    while (CollectUntil(isSpecial) && *m_at++ == '\\') {
-        m_token.Append(HasByte() && isSpecial(*m_at) ? *m_at++ : '\\');
+    char* first = ++m_at;
+    char* last = std::find_if(first, m_end, isSpecial);
+    if (last != m_end && *last == '"') {
+        TakeWindowToken(first, last, EKind::kQuoted);
+    } else {
+        while (CollectUntil(isSpecial) && *m_at++ == '\\') {
+            m_token.Append(HasByte() && isSpecial(*m_at) ? *m_at++ : '\\');
+        }
+        m_view = m_token.GetText();
+        m_kind = EKind::kQuoted;
     }
     m_isListItem = HasByte() && EndsListItem(*m_at);
 }
 
 bool TokenReader::NextToken() {
     m_token.Clear();
+    m_kind = EKind::kNone;
     const bool found = SkipSeparators();
     if (found && *m_at == '"') {
         CollectQuoted();
@@ -104,9 +143,25 @@ bool TokenReader::NextToken() {
     return m_kind != EKind::kNone;
 }
 
+template <typename Number>
+bool TokenReader::NextNumberToken(Number& number) {
+    // Values stand a separator or two apart, which this finds faster than the general search.
+    while (m_at != m_end && IsTokenSeparator(*m_at)) ++m_at;
+    if (m_at == m_end && !SkipSeparators()) return false;
+    char* first = m_at;
+    char* last = first + (ScanNumber(first, m_end, number) - first);
+    if (last == m_end || !IsTokenSeparator(*last)) return false;
+    m_isListItem = EndsListItem(*last);
+    TakeWindowToken(first, last, EKind::kWord);
+    return true;
+}
+
+template bool TokenReader::NextNumberToken(double& number);
+template bool TokenReader::NextNumberToken(std::int64_t& number);
+
 void TokenReader::NextTokenOf(std::string_view& text) {
     m_token.Clear();
-    auto at = std::ranges::find_if_not(text, IsTokenSeparator);
+    auto at = std::ranges::find_if_not(text, kIsSeparator);
     m_kind = at != text.end() && *at == '"' ? EKind::kQuoted : EKind::kWord;
     if (IsQuoted()) {
         for (++at; at != text.end() && *at != '"'; ++at) {
@@ -116,12 +171,14 @@ void TokenReader::NextTokenOf(std::string_view& text) {
     } else {
         for (; at != text.end() && !IsTokenSeparator(*at); ++at) m_token.Append(*at);
     }
+    m_view = m_token.GetText();
     text = {at == text.end() ? at : at + 1, text.end()};
 }
 
 bool TokenReader::NextTokenOfLength(std::size_t length) {
     m_token.Clear();
     while (m_token.GetLength() < length && HasByte()) m_token.Append(TakeBytes(length - m_token.GetLength()));
+    m_view = m_token.GetText();
     m_kind = m_token.GetLength() == length ? EKind::kQuoted : EKind::kNone;
     return IsQuoted();
 }
@@ -129,11 +186,11 @@ bool TokenReader::NextTokenOfLength(std::size_t length) {
 TokenReader::EBodyEnd TokenReader::ReadRawBody(std::string& body) {
     if (!IsOpeningBrace()) {
         if (IsClosingBrace()) return EBodyEnd::kNeverOpened;
-        if (!CollectUntil([](char byte) { return byte == '{' || byte == '}'; })) return EBodyEnd::kCutOff;
+        if (!SkipUntil([](char byte) { return byte == '{' || byte == '}'; })) return EBodyEnd::kCutOff;
         if (*m_at++ == '}') return EBodyEnd::kNeverOpened;
     }
     for (std::int64_t open = 1; HasByte();) {
-        const char* first = m_at;
+        char* first = m_at;
         while (m_at != m_end && open > 0) {
             const char byte = *m_at++;
             open += (byte == '{') - (byte == '}');
@@ -147,11 +204,11 @@ TokenReader::EBodyEnd TokenReader::ReadRawBody(std::string& body) {
 template <typename Element>
 bool TokenReader::NextNumber(Element& element) {
     constexpr bool kIsReal = std::is_floating_point_v<Element>;
-    const char* first = m_at;
+    char* first = m_at;
     while (first != m_end && IsTokenSeparator(*first)) ++first;
 
     std::conditional_t<kIsReal, double, std::int64_t> number;
-    const char* last = ScanNumber(first, m_end, number);
+    char* last = first + (ScanNumber(first, m_end, number) - first);
     if (last != m_end && IsTokenSeparator(*last)) [[likely]] {
         m_at = last + 1;
     } else {

@@ -20,8 +20,9 @@ constexpr bool IsTokenSeparator(char byte) {
 }
 
 /// Cuts the body of a dotQEL file into tokens: bare words between separators, and texts in double quotes. It scans a
-/// window that it fills from a filter chain a block at a time. An operation that returns false ran out of data,
-/// because it ended or because it failed.
+/// window that it fills from a filter chain a block at a time. A token that lies in the window is a view of it,
+/// terminated where its separator or closing quote stood; only one that spans two blocks or holds an escape is
+/// copied. An operation that returns false ran out of data, because it ended or because it failed.
 class TokenReader {
 public:
     enum class EBodyEnd { kClosed, kNeverOpened, kCutOff };
@@ -42,9 +43,13 @@ public:
     void NextTokenOf(std::string_view& text);
     /// Takes exactly that many bytes as the token.
     bool NextTokenOfLength(std::size_t length);
+    /// Takes the next token when it is a bare word that is all a number, read as `ScanNumber` reads it. Otherwise it
+    /// takes nothing and is false, and `NextToken` is the way on.
+    template <typename Number>
+    bool NextNumberToken(Number& number);
 
     /// Null when there is none.
-    TextView Token() const { return m_kind == EKind::kNone ? TextView() : m_token.GetText(); }
+    TextView Token() const { return m_kind == EKind::kNone ? TextView() : m_view; }
     bool IsQuoted() const { return m_kind == EKind::kQuoted; }
     /// Whether a comma or a semicolon follows the token of `NextToken` directly, as one follows a value.
     bool IsListItem() const { return m_isListItem; }
@@ -67,6 +72,10 @@ private:
     bool Refill();
     template <typename Predicate>
     bool CollectUntil(Predicate isStop);
+    template <typename Predicate>
+    bool SkipUntil(Predicate isStop);
+    /// Makes the bytes of the window up to `last`, which is consumed, the token.
+    void TakeWindowToken(char* first, char* last, EKind kind);
     void CollectWord();
     void CollectQuoted();
     template <typename Element>
@@ -76,11 +85,13 @@ private:
 
     CQELFilter* m_chain = nullptr;
     std::vector<char> m_window;
-    const char* m_at = nullptr;
-    const char* m_end = nullptr;
+    char* m_at = nullptr;
+    char* m_end = nullptr;
     bool m_failed = false;
 
+    /// Holds the token where it cannot be a view of the window.
     CQELByteBuffer m_token;
+    TextView m_view;
     EKind m_kind = EKind::kNone;
     bool m_isListItem = false;
     /// Where `AppendRows` stores; a member so that a call for one small polygon allocates nothing.
