@@ -16,9 +16,15 @@ public:
     /// A null name is not entered.
     void Add(TextView name, T* object) {
         if (name.IsNull()) return;
-        Link<T>& entry = m_entries[std::string(name)];
-        if (!entry) entry = object;
+        if (const auto entry = m_entries.find(std::string_view(name)); entry != m_entries.end()) {
+            if (!entry->second) entry->second = object;
+            return;
+        }
+        m_entries.emplace(std::string(name), object);
     }
+
+    /// Makes room for that many names, so that entering them rehashes nothing.
+    void Reserve(std::size_t count) { m_entries.reserve(count); }
 
     T* Find(TextView name) const {
         const auto entry = name.IsNull() ? m_entries.end() : m_entries.find(std::string_view(name));

@@ -1,4 +1,6 @@
 // The scene's registry of callbacks, and the walk that turns templates into objects with them.
+#include <optional>
+
 #include "lanthorn/base/trace.h"
 #include "lanthorn/scene/appearance/material_library.h"
 #include "lanthorn/scene/core/scene.h"
@@ -47,6 +49,9 @@ int CSLScene::PopulateScene() {
     LoadState state;
     SLLoadContext context(*this, state);
     const std::vector<CdotQELTemplate*> roots(m_parser->Roots().begin(), m_parser->Roots().end());
+    // Most files place most of their models at the top level.
+    state.modelsByQualifiedName.Reserve(roots.size());
+    state.modelsByBareName.Reserve(roots.size());
 
     int status = TraceFailure(ExecutePreLoadCallbacks(context), "CSLScene::ExecutePreLoadCallbacks");
     if (status == kOk) status = ReadTemplates(roots, context);
@@ -93,9 +98,9 @@ int CSLScene::ReadTemplateRecursively(CdotQELTemplate& source, SLLoadContext& co
     const Link<CSLTemplate> object(record->ReadCallback(source, context));
     if (!object) return ReadChildren(source, context);
 
-    std::unique_ptr<SLLoadContext> scope;
+    std::optional<SLLoadContext> scope;
     if (CSLModel* model = ScopeOpenedBy(*object.Get())) {
-        scope = std::make_unique<SLLoadContext>(context);
+        scope.emplace(context);
         scope->model = model;
     }
     SLLoadContext& inner = scope ? *scope : context;
