@@ -165,6 +165,8 @@ TEST(Parameters, CopyValueKeepsTheType) {
 }
 
 TEST(Variants, AreSafeToUseAsAnyOtherType) {
+    // The bytes of an element, from the array of booleans to that of unsigned longs.
+    constexpr std::array<std::size_t, 11> kElementBytes = {2, 1, 1, 2, 2, 4, 4, 4, 8, 4, 4};
     for (int code = 0; code <= static_cast<int>(kPointer); ++code) {
         SCOPED_TRACE(code);
         TinyVariant value(static_cast<EVariantType>(code));
@@ -176,6 +178,9 @@ TEST(Variants, AreSafeToUseAsAnyOtherType) {
         EXPECT_EQ(value.Elements<float>().size(), code == 18 ? 2u : 0u);
         EXPECT_EQ(value.Elements<std::int32_t>().size(), code == 16 || code == 20 ? 2u : 0u);
         EXPECT_EQ(value.Elements<std::int16_t>().size(), code == 11 || code == 14 ? 2u : 0u);
+        std::size_t visited = 0;
+        std::as_const(value).VisitElements([&](auto elements) { visited += elements.size_bytes(); });
+        EXPECT_EQ(visited, code >= 11 && code <= 21 ? 2 * kElementBytes[code - 11] : 0u);
     }
 }
 

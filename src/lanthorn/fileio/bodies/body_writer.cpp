@@ -17,14 +17,13 @@ Number ConvertNumber(double value) {
     }
 }
 
-/// The elements of an array of any of the `Stored` types.
-template <typename Number, typename... Stored>
+/// The elements of an array of numbers of any type; empty for any other value.
+template <typename Number>
 std::vector<Number> ConvertElements(const TinyVariant& array) {
     std::vector<Number> converted;
-    const auto append = [&](auto elements) {
+    array.VisitElements([&](auto elements) {
         for (const auto element : elements) converted.push_back(ConvertNumber<Number>(element));
-    };
-    (append(array.Elements<Stored>()), ...);
+    });
     return converted;
 }
 
@@ -80,8 +79,7 @@ template <typename Number>
 std::span<const Number> BodyWriter::Array(int index) {
     const TinyVariant& array = m_source.Params().Value(index);
     if (array.IsArrayOf<Number>()) return array.Elements<Number>();
-    return Keep(ConvertElements<Number, std::int8_t, std::uint8_t, std::int16_t, std::uint16_t, std::int32_t,
-                                std::uint32_t, float, double>(array));
+    return Keep(ConvertElements<Number>(array));
 }
 
 template std::span<const std::uint8_t> BodyWriter::Array(int);

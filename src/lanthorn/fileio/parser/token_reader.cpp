@@ -220,25 +220,21 @@ bool TokenReader::NextNumber(Element& element) {
     return true;
 }
 
-template <typename Element, typename... Others>
-bool TokenReader::FillTail(TinyVariant& array, int count) {
-    if constexpr (sizeof...(Others) > 0) {
-        if (!array.IsArrayOf<Element>()) return FillTail<Others...>(array, count);
-    }
-    for (Element& element : array.Elements<Element>().last(count)) {
-        if (!NextNumber(element)) return false;
-    }
-    return true;
-}
-
 bool TokenReader::AppendNumbers(TinyVariant& array, std::int64_t count) {
     if (!IsPossibleCount(count)) return false;
     for (; count > 0; count -= kGrowthStep) {
         const int step = static_cast<int>(std::min(count, kGrowthStep));
-        if (!Extend(array, step, count) || !FillTail<float, std::int32_t, double, std::uint32_t, std::int16_t,
-                                                     std::uint16_t, std::int8_t, std::uint8_t>(array, step)) {
-            return false;
-        }
+        if (!Extend(array, step, count)) return false;
+        bool filled = true;
+        array.VisitElements([&](auto elements) {
+            for (auto& element : elements.last(step)) {
+                if (!NextNumber(element)) {
+                    filled = false;
+                    return;
+                }
+            }
+        });
+        if (!filled) return false;
     }
     return true;
 }

@@ -80,8 +80,6 @@ private:
     void CollectQuoted();
     template <typename Element>
     bool NextNumber(Element& element);
-    template <typename Element, typename... Others>
-    bool FillTail(TinyVariant& array, int count);
 
     CQELFilter* m_chain = nullptr;
     std::vector<char> m_window;

@@ -12,18 +12,6 @@ namespace {
 
 using enum EVariantType;
 
-std::size_t ElementSize(EVariantType arrayType) {
-    switch (arrayType) {
-        case kByteArray:
-        case kUByteArray: return 1;
-        case kBoolArray:
-        case kShortArray:
-        case kUShortArray: return 2;
-        case kDoubleArray: return 8;
-        default: return 4;
-    }
-}
-
 double ConvertTo(EVariantType numberType, double value) {
     if (numberType == kDouble) return value;
     if (numberType == kFloat) return static_cast<float>(value);
@@ -50,38 +38,46 @@ TinyVariant ArrayOf(EVariantType type, std::span<const Element> values, int seco
 
 }  // namespace
 
-TinyVariant::NumberArray::NumberArray(const NumberArray& other)
-    : elementSize(other.elementSize), count(other.count), initialised(count), capacity(count) {
-    if (count == 0) return;
-    data.reset(PLX_realloc(nullptr, count * elementSize));
-    if (!data) throw std::bad_alloc();
-    std::memcpy(data.get(), other.data.get(), count * elementSize);
+TinyVariant::TinyVariant(const TinyVariant& other) : m_type(other.m_type), m_secondType(other.m_secondType) {
+    if (!other.HoldsOnHeap()) {
+        m_word = other.m_word;
+    } else if (other.IsNumberArray()) {
+        if (!other.m_word.array) return;
+        const int count = other.m_word.array->count;
+        if (!Resize(count)) throw std::bad_alloc();
+        std::memcpy(m_word.array->Data(), other.m_word.array->Data(), count * variant_detail::ElementSize(m_type));
+    } else if (IsString()) {
+        SetText(other.Text());
+    } else if (other.m_word.texts) {
+        m_word.texts = new std::vector<std::string>(*other.m_word.texts);
+    }
 }
 
-TinyVariant::NumberArray::NumberArray(NumberArray&& other) noexcept
-    : data(std::move(other.data)),
-      elementSize(other.elementSize),
-      count(std::exchange(other.count, 0)),
-      initialised(std::exchange(other.initialised, 0)),
-      capacity(std::exchange(other.capacity, 0)) {}
-
-TinyVariant::NumberArray& TinyVariant::NumberArray::operator=(NumberArray other) noexcept {
-    data = std::move(other.data);
-    elementSize = other.elementSize;
-    count = other.count;
-    initialised = other.initialised;
-    capacity = other.capacity;
+TinyVariant& TinyVariant::operator=(const TinyVariant& other) {
+    if (this != &other) *this = TinyVariant(other);
     return *this;
 }
 
-TinyVariant::TinyVariant(EVariantType type, int secondType) : m_type(type), m_secondType(secondType) {
-    if (IsNumberArray()) {
-        m_value.emplace<NumberArray>(ElementSize(type));
-    } else if (type == kString) {
-        m_value.emplace<std::string>();
-    } else if (type == kStringArray) {
-        m_value.emplace<std::vector<std::string>>();
+TinyVariant& TinyVariant::operator=(TinyVariant&& other) noexcept {
+    if (this != &other) {
+        Release();
+        m_type = other.m_type;
+        m_secondType = other.m_secondType;
+        m_word = std::exchange(other.m_word, {});
     }
+    return *this;
+}
+
+void TinyVariant::Release() noexcept {
+    if (!HoldsOnHeap()) return;
+    if (IsNumberArray()) {
+        PLX_free(m_word.array);
+    } else if (IsString()) {
+        ::operator delete(m_word.text);
+    } else {
+        delete m_word.texts;
+    }
+    m_word = {};
 }
 
 TinyVariant TinyVariant::Number(EVariantType type, double value) {
@@ -98,7 +94,7 @@ TinyVariant TinyVariant::String(TextView text) {
 
 TinyVariant TinyVariant::StringArray(std::vector<std::string> texts) {
     TinyVariant array(kStringArray);
-    array.m_value = std::move(texts);
+    if (!texts.empty()) *array.MutableStrings() = std::move(texts);
     return array;
 }
 
@@ -111,7 +107,7 @@ TinyVariant TinyVariant::FloatArray(std::span<const float> values, int secondTyp
 }
 
 int TinyVariant::Count() const {
-    if (const auto* array = std::get_if<NumberArray>(&m_value)) return array->count;
+    if (IsNumberArray()) return m_word.array ? m_word.array->count : 0;
     return m_type == kStringArray ? static_cast<int>(Strings().size()) : 1;
 }
 
@@ -120,50 +116,62 @@ std::int32_t TinyVariant::AsInt() const {
 }
 
 void TinyVariant::SetNumber(double value) {
-    if (IsNumber()) std::get<double>(m_value) = ConvertTo(m_type, value);
+    if (IsNumber()) m_word.number = ConvertTo(m_type, value);
 }
 
 TextView TinyVariant::Text() const {
-    const auto* text = std::get_if<std::string>(&m_value);
-    return text ? TextView(*text) : TextView();
+    if (!IsString()) return {};
+    return m_word.text ? TextView(std::string_view(m_word.text->Data(), m_word.text->length)) : TextView("");
 }
 
 void TinyVariant::SetText(TextView text) {
-    if (auto* stored = std::get_if<std::string>(&m_value)) *stored = std::string(text);
+    if (!IsString()) return;
+    TextBlock* block = nullptr;
+    if (!text.empty()) {
+        // The text may be a view of the old one.
+        block = static_cast<TextBlock*>(::operator new(sizeof(TextBlock) + text.size() + 1));
+        block->length = text.size();
+        std::memcpy(block->Data(), text.data(), text.size());
+        block->Data()[text.size()] = '\0';
+    }
+    ::operator delete(std::exchange(m_word.text, block));
 }
 
 std::span<const std::string> TinyVariant::Strings() const {
-    const auto* texts = std::get_if<std::vector<std::string>>(&m_value);
-    return texts ? std::span(*texts) : std::span<const std::string>();
+    if (m_type != kStringArray || !m_word.texts) return {};
+    return *m_word.texts;
 }
 
-int TinyVariant::Capacity() const {
-    const auto* array = std::get_if<NumberArray>(&m_value);
-    return array ? array->capacity : 0;
+std::vector<std::string>* TinyVariant::MutableStrings() {
+    if (m_type != kStringArray) return nullptr;
+    if (!m_word.texts) m_word.texts = new std::vector<std::string>();
+    return m_word.texts;
 }
 
 bool TinyVariant::Reserve(int capacity) {
-    auto* array = std::get_if<NumberArray>(&m_value);
-    if (!array || capacity < 0) return false;
-    if (capacity <= array->capacity) return true;
+    if (!IsNumberArray() || capacity < 0) return false;
+    if (capacity <= Capacity()) return true;
 
-    void* grown = PLX_realloc(array->data.get(), capacity * array->elementSize);
+    const std::size_t bytes = sizeof(NumberArray) + capacity * variant_detail::ElementSize(m_type);
+    void* grown = PLX_realloc(m_word.array, bytes);
     if (!grown) return false;
-    static_cast<void>(array->data.release());
-    array->data.reset(grown);
-    array->capacity = capacity;
+    if (!m_word.array) grown = ::new (grown) NumberArray;
+    m_word.array = static_cast<NumberArray*>(grown);
+    m_word.array->capacity = capacity;
     return true;
 }
 
 bool TinyVariant::Resize(int count) {
     if (!Reserve(count)) return false;
-    auto& array = std::get<NumberArray>(m_value);
-    if (count > array.initialised) {
-        std::memset(static_cast<char*>(array.data.get()) + array.initialised * array.elementSize, 0,
-                    (count - array.initialised) * array.elementSize);
-        array.initialised = count;
+    NumberArray* array = m_word.array;
+    if (!array) return true;
+    const std::size_t elementSize = variant_detail::ElementSize(m_type);
+    if (count > array->initialised) {
+        std::memset(static_cast<char*>(array->Data()) + array->initialised * elementSize, 0,
+                    (count - array->initialised) * elementSize);
+        array->initialised = count;
     }
-    array.count = count;
+    array->count = count;
     return true;
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <type_traits>
-#include <variant>
+#include <utility>
 #include <vector>
 
 #include "lanthorn/base/memory.h"
@@ -42,15 +45,81 @@ enum class EVariantType : std::int32_t {
     kPointer = 24,
 };
 
+/// The types that the elements of an array of numbers are stored as, each once, the most frequent first.
+template <typename... Elements>
+struct ElementTypeList {};
+using ArrayElementTypes =
+    ElementTypeList<float, std::int32_t, double, std::uint32_t, std::int16_t, std::uint16_t, std::int8_t, std::uint8_t>;
+
+namespace variant_detail {
+
+template <typename Element, typename... Elements>
+constexpr int IndexIn(ElementTypeList<Elements...>) {
+    int index = 0;
+    const bool found = ((std::is_same_v<Element, Elements> || (++index, false)) || ...);
+    return found ? index : -1;
+}
+
+/// Where in `ArrayElementTypes` the element type of each array type is: booleans are 16 bits wide, longs 32.
+inline constexpr std::array<int, 11> kElementOfArray = {
+    IndexIn<std::int16_t>(ArrayElementTypes()),  IndexIn<std::int8_t>(ArrayElementTypes()),
+    IndexIn<std::uint8_t>(ArrayElementTypes()),  IndexIn<std::int16_t>(ArrayElementTypes()),
+    IndexIn<std::uint16_t>(ArrayElementTypes()), IndexIn<std::int32_t>(ArrayElementTypes()),
+    IndexIn<std::uint32_t>(ArrayElementTypes()), IndexIn<float>(ArrayElementTypes()),
+    IndexIn<double>(ArrayElementTypes()),        IndexIn<std::int32_t>(ArrayElementTypes()),
+    IndexIn<std::uint32_t>(ArrayElementTypes()),
+};
+
+template <typename... Elements>
+constexpr ElementTypeList<const Elements...> ConstOf(ElementTypeList<Elements...>) {
+    return {};
+}
+
+/// -1 unless the type is an array of numbers.
+constexpr int ElementOf(EVariantType type) {
+    const int slot = static_cast<int>(type) - static_cast<int>(EVariantType::kBoolArray);
+    return slot >= 0 && slot < static_cast<int>(kElementOfArray.size()) ? kElementOfArray[slot] : -1;
+}
+
+template <typename... Elements>
+constexpr std::array<std::size_t, sizeof...(Elements)> SizesOf(ElementTypeList<Elements...>) {
+    return {sizeof(Elements)...};
+}
+
+/// The bytes of an element of an array of that type; 0 for any other type.
+constexpr std::size_t ElementSize(EVariantType type) {
+    return ElementOf(type) < 0 ? 0 : SizesOf(ArrayElementTypes())[ElementOf(type)];
+}
+
+static_assert(ElementSize(EVariantType::kBoolArray) == 2 && ElementSize(EVariantType::kByteArray) == 1 &&
+              ElementSize(EVariantType::kUByteArray) == 1 && ElementSize(EVariantType::kShortArray) == 2 &&
+              ElementSize(EVariantType::kUShortArray) == 2 && ElementSize(EVariantType::kIntArray) == 4 &&
+              ElementSize(EVariantType::kUIntArray) == 4 && ElementSize(EVariantType::kFloatArray) == 4 &&
+              ElementSize(EVariantType::kDoubleArray) == 8 && ElementSize(EVariantType::kLongArray) == 4 &&
+              ElementSize(EVariantType::kULongArray) == 4 && ElementSize(EVariantType::kString) == 0 &&
+              ElementSize(EVariantType::kPointer) == 0);
+static_assert(std::ranges::none_of(kElementOfArray, [](int element) { return element < 0; }),
+              "every array type stores one of the element types");
+
+}  // namespace variant_detail
+
 /// The typed value of a template parameter: a number, an array of numbers, a text or a list of texts.
 ///
 /// A variant owns its storage, so a copy is deep and a move is cheap. Files put any type anywhere, so every
 /// accessor is safe on every type: a value of another kind reads as 0 or empty, and ignores writes.
+///
+/// A number is held in place; a text, an array or a list of texts is held on the heap, and only once it has content.
 class TinyVariant {
 public:
     TinyVariant() = default;
     /// The zero of the type: 0, the empty text or an empty array.
-    explicit TinyVariant(EVariantType type, int secondType = 0);
+    explicit TinyVariant(EVariantType type, int secondType = 0) : m_type(type), m_secondType(secondType) {}
+    TinyVariant(const TinyVariant& other);
+    TinyVariant(TinyVariant&& other) noexcept
+        : m_type(other.m_type), m_secondType(other.m_secondType), m_word(std::exchange(other.m_word, {})) {}
+    TinyVariant& operator=(const TinyVariant& other);
+    TinyVariant& operator=(TinyVariant&& other) noexcept;
+    ~TinyVariant() { Release(); }
 
     static TinyVariant Bool(bool value) { return Number(EVariantType::kBool, value); }
     static TinyVariant Int(std::int32_t value) { return Number(EVariantType::kInt, value); }
@@ -74,7 +143,7 @@ public:
     int Count() const;
 
     /// Every number type fits a double exactly.
-    double AsDouble() const { return IsNumber() ? std::get<double>(m_value) : 0.0; }
+    double AsDouble() const { return IsNumber() ? m_word.number : 0.0; }
     float AsFloat() const { return static_cast<float>(AsDouble()); }
     /// The low 32 bits of the truncated number.
     std::int32_t AsInt() const;
@@ -88,24 +157,38 @@ public:
 
     std::span<const std::string> Strings() const;
     /// Null unless the value is a list of texts.
-    std::vector<std::string>* MutableStrings() { return std::get_if<std::vector<std::string>>(&m_value); }
+    std::vector<std::string>* MutableStrings();
 
     /// Whether this is an array of `Element`. Booleans are stored as `std::int16_t`, longs as 32-bit integers.
     template <typename Element>
-    bool IsArrayOf() const;
+    bool IsArrayOf() const {
+        constexpr int kElement = variant_detail::IndexIn<std::remove_const_t<Element>>(ArrayElementTypes());
+        return kElement >= 0 && variant_detail::ElementOf(m_type) == kElement;
+    }
 
     /// The elements in place; empty unless `IsArrayOf<Element>`.
     template <typename Element>
     std::span<Element> Elements() {
-        return IsArrayOf<Element>() ? std::get<NumberArray>(m_value).As<Element>() : std::span<Element>();
+        return IsArrayOf<Element>() ? ElementsOf<Element>() : std::span<Element>();
     }
     template <typename Element>
     std::span<const Element> Elements() const {
-        return IsArrayOf<Element>() ? std::get<NumberArray>(m_value).As<Element>() : std::span<Element>();
+        return IsArrayOf<Element>() ? ElementsOf<Element>() : std::span<Element>();
+    }
+
+    /// Calls `visit` with the elements in place, a `std::span` of whichever of `ArrayElementTypes` they are; not
+    /// at all unless the value is an array of numbers.
+    template <typename Visitor>
+    void VisitElements(Visitor&& visit) {
+        VisitAs(visit, ArrayElementTypes());
+    }
+    template <typename Visitor>
+    void VisitElements(Visitor&& visit) const {
+        VisitAs(visit, variant_detail::ConstOf(ArrayElementTypes()));
     }
 
     /// How many elements an array of numbers can take without moving.
-    int Capacity() const;
+    int Capacity() const { return m_word.array ? m_word.array->capacity : 0; }
     /// Makes room for exactly that many elements unless there is room already. False, with nothing changed, when
     /// the value is no array of numbers, the count is negative or there is no memory.
     bool Reserve(int capacity);
@@ -113,49 +196,50 @@ public:
     bool Resize(int count);
 
 private:
-    struct NumberArray {
-        explicit NumberArray(std::size_t bytesPerElement) : elementSize(bytesPerElement) {}
-        NumberArray(const NumberArray& other);
-        NumberArray(NumberArray&& other) noexcept;
-        NumberArray& operator=(NumberArray other) noexcept;
-
-        template <typename Element>
-        std::span<Element> As() const {
-            return {static_cast<Element*>(data.get()), static_cast<std::size_t>(count)};
-        }
-
-        PLXBlock<void> data;
-        std::size_t elementSize;
+    /// The head of an array's block; the elements follow it.
+    struct alignas(std::max_align_t) NumberArray {
         int count = 0;
         /// The elements from here to the capacity are unset, so that spare room costs no memory until it is used.
         int initialised = 0;
         int capacity = 0;
+
+        void* Data() { return this + 1; }
     };
+    /// The head of a text's block; the characters and a NUL follow it.
+    struct TextBlock {
+        std::size_t length;
+
+        char* Data() { return reinterpret_cast<char*>(this + 1); }
+    };
+    /// Which member is in use follows from the type; a heap member is null while there is no content.
+    union Word {
+        constexpr Word() : number(0.0) {}
+
+        double number;
+        NumberArray* array;
+        TextBlock* text;
+        std::vector<std::string>* texts;
+    };
+
+    template <typename Element>
+    std::span<Element> ElementsOf() const {
+        if (!m_word.array) return {};
+        return {static_cast<Element*>(m_word.array->Data()), static_cast<std::size_t>(m_word.array->count)};
+    }
+    template <typename Visitor, typename... Elements>
+    void VisitAs(Visitor& visit, ElementTypeList<Elements...>) const {
+        const int element = variant_detail::ElementOf(m_type);
+        int index = 0;
+        static_cast<void>(((element == index++ && (visit(ElementsOf<Elements>()), true)) || ...));
+    }
+
+    bool HoldsOnHeap() const { return !IsNumber() && m_type <= EVariantType::kStringArray; }
+    void Release() noexcept;
 
     EVariantType m_type = EVariantType::kBool;
     std::int32_t m_secondType = 0;
-    std::variant<double, NumberArray, std::string, std::vector<std::string>> m_value;
+    Word m_word;
 };
-
-template <typename Element>
-bool TinyVariant::IsArrayOf() const {
-    using enum EVariantType;
-    using Stored = std::remove_const_t<Element>;
-    switch (m_type) {
-        case kByteArray: return std::is_same_v<Stored, std::int8_t>;
-        case kUByteArray: return std::is_same_v<Stored, std::uint8_t>;
-        case kBoolArray:
-        case kShortArray: return std::is_same_v<Stored, std::int16_t>;
-        case kUShortArray: return std::is_same_v<Stored, std::uint16_t>;
-        case kIntArray:
-        case kLongArray: return std::is_same_v<Stored, std::int32_t>;
-        case kUIntArray:
-        case kULongArray: return std::is_same_v<Stored, std::uint32_t>;
-        case kFloatArray: return std::is_same_v<Stored, float>;
-        case kDoubleArray: return std::is_same_v<Stored, double>;
-        default: return false;
-    }
-}
 
 /// Gives an array of numbers new, zero-filled storage for `count` elements. False as for `TinyVariant::Resize`.
 bool DYAllocateVariantArray(TinyVariant* value, int count);
