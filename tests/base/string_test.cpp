@@ -68,6 +68,8 @@ TEST(String, TakesItsOwnTextAsAnArgument) {
     EXPECT_EQ(text.GetText(), start + start);
     text = text.GetText() + start.size();
     EXPECT_EQ(text.GetText(), start);
+    text.Concat(same.View().substr(0, 4));
+    EXPECT_EQ(text.GetText(), start + "long");
 }
 
 TEST(String, ChangesTheCaseOfAsciiLettersOnly) {

@@ -1,5 +1,11 @@
 #include "lanthorn/base/string.h"
 
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <span>
+
 #include "lanthorn/base/number_text.h"
 #include "lanthorn/base/status.h"
 #include "lanthorn/base/trace.h"
@@ -14,37 +20,74 @@ std::string_view UpToFirstNul(std::string_view text) {
     return text.substr(0, text.find('\0'));
 }
 
-/// The empty texts, which are many, share one.
-const std::shared_ptr<std::string>& EmptyText() {
-    static const auto empty = std::make_shared<std::string>();
+}  // namespace
+
+CDYBCString::Shared* CDYBCString::EmptyText() {
+    // The empty texts, which are many, share one, which is never released: it holds an owner of its own.
+    alignas(Shared) static char storage[sizeof(Shared) + 1] = {};
+    static Shared* const empty = ::new (storage) Shared{{1}, 0, 0};
     return empty;
 }
 
-}  // namespace
+CDYBCString& CDYBCString::operator=(const CDYBCString& other) noexcept {
+    Release(std::exchange(m_text, Share(other.m_text)));
+    return *this;
+}
 
-std::string& CDYBCString::Own() {
-    if (m_text.use_count() > 1) m_text = std::make_shared<std::string>(*m_text);
-    return *m_text;
+CDYBCString& CDYBCString::operator=(CDYBCString&& other) noexcept {
+    if (this != &other) Release(std::exchange(m_text, std::exchange(other.m_text, nullptr)));
+    return *this;
+}
+
+void CDYBCString::Release(Shared* text) noexcept {
+    if (text && text->owners.fetch_sub(1, std::memory_order_acq_rel) == 1) ::operator delete(text);
+}
+
+CDYBCString::Shared* CDYBCString::Reserve(std::size_t capacity, std::size_t keep) const {
+    if (capacity > std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
+    Shared* text = static_cast<Shared*>(::operator new(sizeof(Shared) + capacity + 1));
+    ::new (text) Shared{{1}, static_cast<std::uint32_t>(keep), static_cast<std::uint32_t>(capacity)};
+    if (keep > 0) std::memcpy(text->Data(), m_text->Data(), keep);
+    text->Data()[keep] = '\0';
+    return text;
+}
+
+void CDYBCString::Own() {
+    if (m_text && m_text->owners.load(std::memory_order_acquire) > 1) {
+        Release(std::exchange(m_text, Reserve(m_text->length, m_text->length)));
+    }
 }
 
 template <typename Mapping>
 int CDYBCString::MapChars(Mapping mapping) {
-    if (!m_text) return kOk;
-    for (char& c : Own()) c = static_cast<char>(mapping(c));
+    if (GetLength() == 0) return kOk;
+    Own();
+    for (char& c : std::span(m_text->Data(), m_text->length)) c = static_cast<char>(mapping(c));
     return kOk;
 }
 
 int CDYBCString::SetText(TextView text) {
     if (text.IsNull()) {
         Clear();
-    } else if (UpToFirstNul(text).empty()) {
-        m_text = EmptyText();
-    } else if (m_text.use_count() == 1) {
-        m_text->assign(UpToFirstNul(text));
-    } else {
-        // The text may be a view of the shared one, which lives on in its other owners.
-        m_text = std::make_shared<std::string>(UpToFirstNul(text));
+        return kOk;
     }
+    const std::string_view kept = UpToFirstNul(text);
+    if (kept.empty()) {
+        Release(std::exchange(m_text, Share(EmptyText())));
+        return kOk;
+    }
+    // The text may be a view of this string's own.
+    if (m_text && m_text->owners.load(std::memory_order_acquire) == 1 && kept.size() <= m_text->capacity) {
+        std::memmove(m_text->Data(), kept.data(), kept.size());
+        m_text->length = static_cast<std::uint32_t>(kept.size());
+        m_text->Data()[kept.size()] = '\0';
+        return kOk;
+    }
+    Shared* fresh = Reserve(kept.size(), 0);
+    std::memcpy(fresh->Data(), kept.data(), kept.size());
+    fresh->Data()[kept.size()] = '\0';
+    fresh->length = static_cast<std::uint32_t>(kept.size());
+    Release(std::exchange(m_text, fresh));
     return kOk;
 }
 
@@ -63,8 +106,20 @@ CDYBCString& CDYBCString::operator=(const char* text) {
 
 int CDYBCString::Concat(TextView text) {
     if (!m_text) return SetText(text);
-    // The text may be a view of the shared one, which lives on in its other owners.
-    Own().append(UpToFirstNul(text));
+    const std::string_view added = UpToFirstNul(text);
+    const std::size_t length = m_text->length + added.size();
+    if (m_text->owners.load(std::memory_order_acquire) > 1 || length > m_text->capacity) {
+        // Grows by half at least, so that a string built piece by piece is copied a few times only. The text may be
+        // a view of the old one, which lives until the end.
+        Shared* grown = Reserve(std::max<std::size_t>(length, m_text->length + m_text->length / 2), m_text->length);
+        std::memcpy(grown->Data() + grown->length, added.data(), added.size());
+        std::swap(m_text, grown);
+        Release(grown);
+    } else {
+        std::memmove(m_text->Data() + m_text->length, added.data(), added.size());
+    }
+    m_text->length = static_cast<std::uint32_t>(length);
+    m_text->Data()[length] = '\0';
     return kOk;
 }
 
@@ -79,7 +134,7 @@ int CDYBCString::Concat(float number) {
 int CDYBCString::Compare(const char* text) const {
     if (!m_text) return text ? -1 : 0;
     if (!text) return 1;
-    const int order = m_text->compare(text);
+    const int order = View().compare(text);
     return (order > 0) - (order < 0);
 }
 

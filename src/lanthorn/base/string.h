@@ -1,7 +1,9 @@
 #pragma once
 
-#include <memory>
-#include <string>
+#include <atomic>
+#include <cstdint>
+#include <string_view>
+#include <utility>
 
 #include "lanthorn/base/text_view.h"
 
@@ -17,11 +19,16 @@ public:
     CDYBCString() = default;
     CDYBCString(const char* text) { SetText(text); }
     explicit CDYBCString(TextView text) { SetText(text); }
+    CDYBCString(const CDYBCString& other) noexcept : m_text(Share(other.m_text)) {}
+    CDYBCString(CDYBCString&& other) noexcept : m_text(std::exchange(other.m_text, nullptr)) {}
+    CDYBCString& operator=(const CDYBCString& other) noexcept;
+    CDYBCString& operator=(CDYBCString&& other) noexcept;
+    ~CDYBCString() { Release(m_text); }
 
-    int GetLength() const { return static_cast<int>(View().size()); }
+    int GetLength() const { return m_text ? static_cast<int>(m_text->length) : 0; }
     /// Null without a text.
-    const char* GetText() const { return m_text ? m_text->c_str() : nullptr; }
-    TextView View() const { return m_text ? TextView(*m_text) : TextView(); }
+    const char* GetText() const { return m_text ? m_text->Data() : nullptr; }
+    TextView View() const { return m_text ? TextView(std::string_view(m_text->Data(), m_text->length)) : TextView(); }
     operator TextView() const { return View(); }
     int GetUsedMemory() const { return GetLength(); }
     int GetAllocatedMemory() const { return GetLength(); }
@@ -31,7 +38,7 @@ public:
     int SetText(int number);
     int SetText(float number);
     CDYBCString& operator=(const char* text);
-    void Clear() { m_text.reset(); }
+    void Clear() { Release(std::exchange(m_text, nullptr)); }
 
     /// A null text appends nothing.
     int Concat(TextView text);
@@ -59,12 +66,29 @@ public:
     void Dump() const;
 
 private:
-    /// The text, ready to be changed: a copy of its own when it was shared.
-    std::string& Own();
+    /// A text and the number of strings that share it; the characters and a NUL follow it.
+    struct Shared {
+        std::atomic<std::uint32_t> owners;
+        std::uint32_t length;
+        std::uint32_t capacity;
+
+        char* Data() { return reinterpret_cast<char*>(this + 1); }
+    };
+
+    static Shared* Share(Shared* text) {
+        if (text) text->owners.fetch_add(1, std::memory_order_relaxed);
+        return text;
+    }
+    static void Release(Shared* text) noexcept;
+    static Shared* EmptyText();
+    /// A text of its own with room for that many characters, holding the first `keep` of the current one.
+    Shared* Reserve(std::size_t capacity, std::size_t keep) const;
+    /// Makes the text one of its own, unless it is already.
+    void Own();
     template <typename Mapping>
     int MapChars(Mapping mapping);
 
-    std::shared_ptr<std::string> m_text;
+    Shared* m_text = nullptr;
 };
 
 }  // namespace lanthorn
