@@ -184,6 +184,24 @@ TEST(Variants, AreSafeToUseAsAnyOtherType) {
     }
 }
 
+TEST(Variants, KeepTextsOfEveryLengthWhereverTheyCameFrom) {
+    using namespace std::string_literals;
+    for (const std::string& text : {""s, "a"s, "NODE"s, "node12"s, "node123"s, "a\0b"s, std::string(40, 'x')}) {
+        SCOPED_TRACE(text);
+        TinyVariant value = TinyVariant::String(text);
+        const TinyVariant copy = value;
+        EXPECT_EQ(value.Text(), text);
+        EXPECT_EQ(copy.Text(), text);
+        EXPECT_EQ(copy.Text().data()[text.size()], '\0');
+        value.SetText(value.Text().substr(text.empty() ? 0 : 1));
+        EXPECT_EQ(value.Text(), text.substr(text.empty() ? 0 : 1));
+        EXPECT_EQ(copy.Text(), text);
+        const TinyVariant moved = std::move(value);
+        EXPECT_EQ(moved.Text(), text.substr(text.empty() ? 0 : 1));
+        EXPECT_EQ(moved.Count(), 1);
+    }
+}
+
 TEST(Variants, ArraysGrowWithZeros) {
     TinyVariant array = TinyVariant::IntArray(std::array{1, 2});
     EXPECT_FALSE(array.Resize(-1));

@@ -38,10 +38,8 @@ TinyVariant ArrayOf(EVariantType type, std::span<const Element> values, int seco
 
 }  // namespace
 
-TinyVariant::TinyVariant(const TinyVariant& other) : m_type(other.m_type), m_secondType(other.m_secondType) {
-    if (!other.HoldsOnHeap()) {
-        m_word = other.m_word;
-    } else if (other.IsNumberArray()) {
+void TinyVariant::CopyContent(const TinyVariant& other) {
+    if (other.IsNumberArray()) {
         if (!other.m_word.array) return;
         const int count = other.m_word.array->count;
         if (!Resize(count)) throw std::bad_alloc();
@@ -73,7 +71,7 @@ void TinyVariant::Release() noexcept {
     if (IsNumberArray()) {
         PLX_free(m_word.array);
     } else if (IsString()) {
-        ::operator delete(m_word.text);
+        if (!IsShortText()) ::operator delete(m_word.text);
     } else {
         delete m_word.texts;
     }
@@ -121,20 +119,27 @@ void TinyVariant::SetNumber(double value) {
 
 TextView TinyVariant::Text() const {
     if (!IsString()) return {};
+    if (IsShortText())
+        return TextView(std::string_view(ShortText() + 1, static_cast<unsigned char>(ShortText()[0]) >> 1));
     return m_word.text ? TextView(std::string_view(m_word.text->Data(), m_word.text->length)) : TextView("");
 }
 
 void TinyVariant::SetText(TextView text) {
     if (!IsString()) return;
-    TextBlock* block = nullptr;
-    if (!text.empty()) {
-        // The text may be a view of the old one.
-        block = static_cast<TextBlock*>(::operator new(sizeof(TextBlock) + text.size() + 1));
-        block->length = text.size();
-        std::memcpy(block->Data(), text.data(), text.size());
-        block->Data()[text.size()] = '\0';
+    // The text may be a view of the old one, which goes last.
+    Word fresh;
+    if (!text.empty() && text.size() <= kShortText) {
+        char bytes[sizeof(Word)] = {static_cast<char>(text.size() << 1 | 1)};
+        std::memcpy(bytes + 1, text.data(), text.size());
+        std::memcpy(&fresh, bytes, sizeof(Word));
+    } else if (!text.empty()) {
+        fresh.text = static_cast<TextBlock*>(::operator new(sizeof(TextBlock) + text.size() + 1));
+        fresh.text->length = text.size();
+        std::memcpy(fresh.text->Data(), text.data(), text.size());
+        fresh.text->Data()[text.size()] = '\0';
     }
-    ::operator delete(std::exchange(m_word.text, block));
+    Release();
+    m_word = fresh;
 }
 
 std::span<const std::string> TinyVariant::Strings() const {

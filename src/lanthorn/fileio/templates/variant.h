@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -108,13 +109,21 @@ static_assert(std::ranges::none_of(kElementOfArray, [](int element) { return ele
 /// A variant owns its storage, so a copy is deep and a move is cheap. Files put any type anywhere, so every
 /// accessor is safe on every type: a value of another kind reads as 0 or empty, and ignores writes.
 ///
-/// A number is held in place; a text, an array or a list of texts is held on the heap, and only once it has content.
+/// A number, and a text of up to `kShortText` characters, are held in place; a longer text, an array or a list of
+/// texts is held on the heap, and only once it has content. A view of a text is valid until its variant changes,
+/// moves or dies.
 class TinyVariant {
 public:
     TinyVariant() = default;
     /// The zero of the type: 0, the empty text or an empty array.
     explicit TinyVariant(EVariantType type, int secondType = 0) : m_type(type), m_secondType(secondType) {}
-    TinyVariant(const TinyVariant& other);
+    TinyVariant(const TinyVariant& other) : m_type(other.m_type), m_secondType(other.m_secondType) {
+        if (other.HoldsOnHeap()) {
+            CopyContent(other);
+        } else {
+            m_word = other.m_word;
+        }
+    }
     TinyVariant(TinyVariant&& other) noexcept
         : m_type(other.m_type), m_secondType(other.m_secondType), m_word(std::exchange(other.m_word, {})) {}
     TinyVariant& operator=(const TinyVariant& other);
@@ -205,6 +214,10 @@ private:
 
         void* Data() { return this + 1; }
     };
+    /// The longest text that is held in place: its length, its characters and a NUL fill the word.
+    static constexpr std::size_t kShortText = 6;
+    static_assert(std::endian::native == std::endian::little, "a pointer to a block leaves the first byte even");
+
     /// The head of a text's block; the characters and a NUL follow it.
     struct TextBlock {
         std::size_t length;
@@ -234,6 +247,10 @@ private:
     }
 
     bool HoldsOnHeap() const { return !IsNumber() && m_type <= EVariantType::kStringArray; }
+    /// For a string: its first byte is odd, and holds the length above the lowest bit.
+    const char* ShortText() const { return reinterpret_cast<const char*>(&m_word); }
+    bool IsShortText() const { return (ShortText()[0] & 1) != 0; }
+    void CopyContent(const TinyVariant& other);
     void Release() noexcept;
 
     EVariantType m_type = EVariantType::kBool;
