@@ -92,7 +92,8 @@ inline bool RoundsToNearest() {
     return tiny + 1.0f == 1.0f - tiny;
 }
 
-inline const char* ScanNumber(const char* first, const char* last, double& value) {
+/// Null for any other form than a short plain decimal.
+inline const char* ScanPlainDecimal(const char* first, const char* last, double& value) {
     static constexpr std::uint64_t kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
     // "-", up to seven digits, and a point with up to seven more, with eight bytes to read at each. Together the
     // digits are an integer that a double holds exactly, and so is the power of ten that divides it: the one
@@ -102,32 +103,42 @@ inline const char* ScanNumber(const char* first, const char* last, double& value
     std::uint64_t whole = 0;
     std::uint64_t fraction = 0;
     const int wholeDigits = last - at >= 8 ? ReadLeadingDigits(at, whole) : 0;
-    if (wholeDigits == 0 || wholeDigits == 8) return ScanAnyNumber(first, last, value);
+    if (wholeDigits == 0 || wholeDigits == 8) return nullptr;
     at += wholeDigits;
     int decimals = 0;
     if (*at == '.') {
         ++at;
         decimals = last - at >= 8 ? ReadLeadingDigits(at, fraction) : 8;
-        if (decimals == 8) return ScanAnyNumber(first, last, value);
+        if (decimals == 8) return nullptr;
         at += decimals;
     }
-    if (*at == '.' || *at == 'e' || *at == 'E' || !RoundsToNearest()) return ScanAnyNumber(first, last, value);
+    if (*at == '.' || *at == 'e' || *at == 'E' || !RoundsToNearest()) return nullptr;
     const auto digits = static_cast<std::int64_t>(whole * kPowersOfTen[decimals] + fraction);
     const double magnitude = static_cast<double>(digits) / static_cast<double>(kPowersOfTen[decimals]);
     value = isNegative ? -magnitude : magnitude;
     return at;
 }
 
-inline const char* ScanNumber(const char* first, const char* last, std::int64_t& value) {
-    // "-" and up to seven digits, with eight bytes to read.
+inline const char* ScanNumber(const char* first, const char* last, double& value) {
+    const char* const end = ScanPlainDecimal(first, last, value);
+    return end ? end : ScanAnyNumber(first, last, value);
+}
+
+/// Null for any other form than "-" and up to seven digits.
+inline const char* ScanShortInteger(const char* first, const char* last, std::int64_t& value) {
     const bool isNegative = first != last && *first == '-';
     const char* const at = first + (isNegative ? 1 : 0);
     std::uint64_t magnitude = 0;
     const int digits = last - at >= 8 ? ReadLeadingDigits(at, magnitude) : 0;
-    if (digits == 0 || digits == 8) return ScanAnyNumber(first, last, value);
+    if (digits == 0 || digits == 8) return nullptr;
     const auto number = static_cast<std::int64_t>(magnitude);
     value = isNegative ? -number : number;
     return at + digits;
+}
+
+inline const char* ScanNumber(const char* first, const char* last, std::int64_t& value) {
+    const char* const end = ScanShortInteger(first, last, value);
+    return end ? end : ScanAnyNumber(first, last, value);
 }
 
 }  // namespace lanthorn
