@@ -115,7 +115,7 @@ TEST(QELTransform, AMemberWhoseParameterIsGoneReadsZeroWhileTheOthersFollowTheir
     EXPECT_EQ(transform.GetTranslation(), CDYBCVector3D(1, 0, 3));
     EXPECT_EQ(transform.GetRotation(), CDYBCVector3D(10, 20, 30));
 
-    // Asking for a proxy keeps the bindings as they are.
+    // Writing through the links, and then asking for a proxy, keeps the bindings as they are.
     transform.SetTranslation({7, 8, 9});
     EXPECT_EQ(transform.GetTranslation(), CDYBCVector3D(7, 0, 9));
     EXPECT_EQ(transform.GetProxy(ETransformMember::kTranslation).GetYProxy().ParameterReference(), nullptr);

@@ -28,6 +28,11 @@ public:
 
     ParameterTable(std::initializer_list<Row> rows = {}) : m_rows(rows) {}
 
+    /// Room for that many rows in all, for a table that is about to grow by many.
+    ParameterTable& Reserve(int rows) {
+        m_rows.reserve(static_cast<std::size_t>(rows));
+        return *this;
+    }
     /// For a subclass that has more members than its base.
     ParameterTable& Add(std::initializer_list<Row> rows);
     /// The three components, under a name each.

@@ -14,6 +14,21 @@ namespace {
 constexpr CDYBCVector3D kZeros;
 constexpr CDYBCVector3D kOnes(1, 1, 1);
 
+/// The value that a float proxy bound through the link reads and writes: a number of another kind, or none, is as
+/// good as no parameter.
+TinyVariant* FloatingValue(const Link<CdotQELParam>& link) {
+    CdotQELParam* parameter = link.Get();
+    if (!parameter) return nullptr;
+    TinyVariant& value = parameter->GetValue();
+    const EVariantType type = value.Type();
+    return type == EVariantType::kFloat || type == EVariantType::kDouble ? &value : nullptr;
+}
+
+float FloatThrough(const Link<CdotQELParam>& link) {
+    const TinyVariant* value = FloatingValue(link);
+    return value ? value->AsFloat() : 0.0f;
+}
+
 CDYBCMatrix4x4 RotationMatrix(const CDYBCVector3D& degrees, ERotationOrder order) {
     using enum EEulerOrder;
     constexpr EEulerOrder kEulerOrders[] = {kXYZ, kXZY, kYXZ, kYZX, kZXY, kZYX};
@@ -112,11 +127,7 @@ void CSLQELTransform::ProxiesFromLinks() const {
 }
 
 float CSLQELTransform::LinkedValue(EMember member, int axis) const {
-    // As a float proxy reads: a number of another kind, or none, is 0.
-    const CdotQELParam* parameter = (*m_values)[ValueIndex(member, axis)].Get();
-    const EVariantType type = parameter ? parameter->GetValue().Type() : EVariantType::kPointer;
-    const bool isFloating = type == EVariantType::kFloat || type == EVariantType::kDouble;
-    return isFloating ? parameter->GetValue().AsFloat() : 0.0f;
+    return FloatThrough((*m_values)[ValueIndex(member, axis)]);
 }
 
 void CSLQELTransform::BindAxis(EMember member, int axis, CdotQELParam* parameter) {
@@ -150,6 +161,7 @@ void CSLQELTransform::CopyMembersToTemplate() {
 
 ParameterTable CSLQELTransform::OwnParameters() {
     ParameterTable members{{"rotorder", m_rotationOrder}};
+    members.Reserve(1 + static_cast<int>(kTransformMembers.size()) * 3);
     for (const TransformMemberInfo& info : kTransformMembers) members.AddVector(info.names, GetProxy(info.member));
     return members;
 }
@@ -171,7 +183,8 @@ void CSLQELTransform::ListTemplates(std::vector<CdotQELTemplate*>& templates) co
 CDYBCVector3D CSLQELTransform::Get(EMember member) const {
     if (m_deferredAxes == 0) {
         if (!m_values) return MemberProxy(member).Get();
-        return {LinkedValue(member, 0), LinkedValue(member, 1), LinkedValue(member, 2)};
+        const Link<CdotQELParam>* links = &(*m_values)[ValueIndex(member, 0)];
+        return {FloatThrough(links[0]), FloatThrough(links[1]), FloatThrough(links[2])};
     }
     CDYBCVector3D value = InfoOf(member).kind == EMemberKind::kScale ? kOnes : kZeros;
     if (IsDeferred(member, 0) && IsDeferred(member, 1) && IsDeferred(member, 2)) return value;
@@ -180,6 +193,17 @@ CDYBCVector3D CSLQELTransform::Get(EMember member) const {
         value[axis] = m_values ? LinkedValue(member, axis) : MemberProxy(member).GetProxy(axis).Get();
     }
     return value;
+}
+
+void CSLQELTransform::Set(EMember member, const CDYBCVector3D& value) {
+    if (m_deferredAxes != 0) BindDeferredAxes();
+    if (!m_values) {
+        Members()[static_cast<std::size_t>(member)].Set(value);
+        return;
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+        if (TinyVariant* number = FloatingValue((*m_values)[ValueIndex(member, axis)])) number->SetNumber(value[axis]);
+    }
 }
 
 void CSLQELTransform::DeferAxes() {

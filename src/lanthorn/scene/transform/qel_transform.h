@@ -35,7 +35,7 @@ public:
     void ListTemplates(std::vector<CdotQELTemplate*>& templates) const override;
 
     CDYBCVector3D Get(EMember member) const;
-    void Set(EMember member, const CDYBCVector3D& value) { GetProxy(member).Set(value); }
+    void Set(EMember member, const CDYBCVector3D& value);
     CSLVector3DProxy& GetProxy(EMember member) {
         if (m_deferredAxes != 0) BindDeferredAxes();
         return Members()[static_cast<std::size_t>(member)];
