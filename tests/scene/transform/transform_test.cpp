@@ -126,6 +126,24 @@ TEST(QELTransform, AMemberWhoseParameterIsGoneReadsZeroWhileTheOthersFollowTheir
     EXPECT_EQ(transform.GetRotation(), CDYBCVector3D(10, 20, 0));
 }
 
+TEST(QELTransform, AParameterTakenOutOfTheTemplateLeavesItsMemberWhileOneMovedWithinItStays) {
+    TestScene scene(5, 0, Join("DY_Model MDL-a {", BusyTransform("XYZ"), "}"));
+    CSLQELTransform& transform = *scene.Model("a").QELTransform();
+    CdotQELParams& params = transform.Template()->Params();
+    const std::unique_ptr<CdotQELParam> kept = params.Remove(params.FindIndex("posx"));
+    params.Move(params.FindIndex("scly"), params.GetCount() - 1);
+    EXPECT_EQ(transform.GetTranslation(), CDYBCVector3D(0, 2, 3));
+    EXPECT_EQ(transform.GetScale(), CDYBCVector3D(2, 3, 0.5));
+
+    transform.SetTranslation({7, 8, 9});
+    transform.SetScale({4, 5, 6});
+    EXPECT_EQ(kept->GetValue().AsFloat(), 1);
+    EXPECT_EQ(params.Item(params.GetCount() - 1)->GetValue().AsFloat(), 5);
+    EXPECT_EQ(transform.GetProxy(ETransformMember::kTranslation).GetXProxy().ParameterReference(), nullptr);
+    EXPECT_EQ(transform.GetProxy(ETransformMember::kScale).GetYProxy().ParameterReference(), params.Find("scly"));
+    EXPECT_EQ(transform.GetTranslation(), CDYBCVector3D(0, 8, 9));
+}
+
 TEST(QELTransform, SingularPivotIsNotUndone) {
     TestScene scene(6, 0);
     CSLQELTransform& transform = *scene.Root()->AddModel()->QELTransform();

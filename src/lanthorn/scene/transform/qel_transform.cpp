@@ -14,19 +14,23 @@ namespace {
 constexpr CDYBCVector3D kZeros;
 constexpr CDYBCVector3D kOnes(1, 1, 1);
 
-/// The value that a float proxy bound through the link reads and writes: a number of another kind, or none, is as
+/// The value that a float proxy bound to the parameter reads and writes: a number of another kind, or none, is as
 /// good as no parameter.
-TinyVariant* FloatingValue(const Link<CdotQELParam>& link) {
-    CdotQELParam* parameter = link.Get();
+TinyVariant* FloatingValue(CdotQELParam* parameter) {
     if (!parameter) return nullptr;
     TinyVariant& value = parameter->GetValue();
     const EVariantType type = value.Type();
     return type == EVariantType::kFloat || type == EVariantType::kDouble ? &value : nullptr;
 }
 
-float FloatThrough(const Link<CdotQELParam>& link) {
-    const TinyVariant* value = FloatingValue(link);
+float FloatOf(CdotQELParam* parameter) {
+    const TinyVariant* value = FloatingValue(parameter);
     return value ? value->AsFloat() : 0.0f;
+}
+
+/// Where a "QEL_Transform" holds one value of the members.
+constexpr int OwnIndex(std::size_t value) {
+    return kTransformMembers[value / 3].firstParameter + static_cast<int>(value % 3);
 }
 
 CDYBCMatrix4x4 RotationMatrix(const CDYBCVector3D& degrees, ERotationOrder order) {
@@ -92,12 +96,10 @@ private:
 }  // namespace
 
 CSLQELTransform::CSLQELTransform(CSLScene* scene, CSLModel* parent, CdotQELTemplate* source)
-    : CSLTemplate(scene, parent, source), m_values(std::make_unique<ValueLinks>()) {
-    for (const TransformMemberInfo& info : kTransformMembers) {
-        for (int axis = 0; axis < 3; ++axis) {
-            (*m_values)[ValueIndex(info.member, axis)] = ParameterAt(source, info.firstParameter + axis);
-        }
-    }
+    : CSLTemplate(scene, parent, source), m_own(std::make_unique<OwnValues>()) {
+    m_own->holder = source;
+    for (std::size_t value = 0; value < kValueCount; ++value)
+        m_own->parameters[value] = ParameterAt(source, OwnIndex(value));
     ComputeGlobalMatrix();
 }
 
@@ -107,7 +109,7 @@ CSLQELTransform::CSLQELTransform(CSLScene* scene, CSLModel* parent, CdotQELTempl
 CSLQELTransform::~CSLQELTransform() = default;
 
 CSLQELTransform::MemberArray& CSLQELTransform::Members() {
-    if (m_values) ProxiesFromLinks();
+    if (IsLinked()) ProxiesFromLinks();
     if (!m_members) m_members = std::make_unique<MemberProxies>();
     return m_members->proxies;
 }
@@ -119,20 +121,39 @@ const CSLVector3DProxy& CSLQELTransform::Unbound() {
 
 void CSLQELTransform::ProxiesFromLinks() const {
     auto members = std::make_unique<MemberProxies>();
-    for (std::size_t value = 0; value < m_values->size(); ++value) {
-        members->proxies[value / 3].GetProxy(static_cast<int>(value % 3)).BindTo((*m_values)[value].Get());
+    for (std::size_t value = 0; value < kValueCount; ++value) {
+        members->proxies[value / 3].GetProxy(static_cast<int>(value % 3)).BindTo(LinkedParameter(value));
     }
     m_members = std::move(members);
+    m_own.reset();
     m_values.reset();
 }
 
+CdotQELParam* CSLQELTransform::LinkedParameter(std::size_t value) const {
+    if (m_values) return (*m_values)[value].Get();
+    const CdotQELParam* bound = m_own->parameters[value];
+    const CdotQELTemplate* holder = m_own->holder.Get();
+    if (!bound || !holder) return nullptr;
+    const CdotQELParams& parameters = holder->Params();
+    if (CdotQELParam* inPlace = parameters.Item(OwnIndex(value)); inPlace == bound) return inPlace;
+    return parameters.Item(parameters.IndexOf(bound));
+}
+
 float CSLQELTransform::LinkedValue(EMember member, int axis) const {
-    return FloatThrough((*m_values)[ValueIndex(member, axis)]);
+    return FloatOf(LinkedParameter(ValueIndex(member, axis)));
 }
 
 void CSLQELTransform::BindAxis(EMember member, int axis, CdotQELParam* parameter) {
     m_deferredAxes &= ~AxisBit(member, axis);
-    if (!m_members && !m_values) m_values = std::make_unique<ValueLinks>();
+    if (!m_members && !m_values) {
+        // Another template's parameter takes links; those of the template's own are moved onto them.
+        auto links = std::make_unique<ValueLinks>();
+        if (m_own) {
+            for (std::size_t value = 0; value < kValueCount; ++value) (*links)[value] = LinkedParameter(value);
+            m_own.reset();
+        }
+        m_values = std::move(links);
+    }
     if (m_values) {
         (*m_values)[ValueIndex(member, axis)] = parameter;
     } else {
@@ -182,31 +203,32 @@ void CSLQELTransform::ListTemplates(std::vector<CdotQELTemplate*>& templates) co
 
 CDYBCVector3D CSLQELTransform::Get(EMember member) const {
     if (m_deferredAxes == 0) {
-        if (!m_values) return MemberProxy(member).Get();
-        const Link<CdotQELParam>* links = &(*m_values)[ValueIndex(member, 0)];
-        return {FloatThrough(links[0]), FloatThrough(links[1]), FloatThrough(links[2])};
+        if (!IsLinked()) return MemberProxy(member).Get();
+        return {LinkedValue(member, 0), LinkedValue(member, 1), LinkedValue(member, 2)};
     }
     CDYBCVector3D value = InfoOf(member).kind == EMemberKind::kScale ? kOnes : kZeros;
     if (IsDeferred(member, 0) && IsDeferred(member, 1) && IsDeferred(member, 2)) return value;
     for (int axis = 0; axis < 3; ++axis) {
         if (IsDeferred(member, axis)) continue;
-        value[axis] = m_values ? LinkedValue(member, axis) : MemberProxy(member).GetProxy(axis).Get();
+        value[axis] = IsLinked() ? LinkedValue(member, axis) : MemberProxy(member).GetProxy(axis).Get();
     }
     return value;
 }
 
 void CSLQELTransform::Set(EMember member, const CDYBCVector3D& value) {
     if (m_deferredAxes != 0) BindDeferredAxes();
-    if (!m_values) {
+    if (!IsLinked()) {
         Members()[static_cast<std::size_t>(member)].Set(value);
         return;
     }
     for (int axis = 0; axis < 3; ++axis) {
-        if (TinyVariant* number = FloatingValue((*m_values)[ValueIndex(member, axis)])) number->SetNumber(value[axis]);
+        if (TinyVariant* number = FloatingValue(LinkedParameter(ValueIndex(member, axis))))
+            number->SetNumber(value[axis]);
     }
 }
 
 void CSLQELTransform::DeferAxes() {
+    m_own.reset();
     m_values.reset();
     if (m_members) {
         for (CSLVector3DProxy& proxy : m_members->proxies) {

@@ -148,7 +148,7 @@ protected:
     virtual void ProvideDeferredAxes() {}
     /// The proxy as it stands, without binding what is deferred.
     const CSLVector3DProxy& MemberProxy(EMember member) const {
-        if (m_values) ProxiesFromLinks();
+        if (IsLinked()) ProxiesFromLinks();
         return m_members ? m_members->proxies[static_cast<std::size_t>(member)] : Unbound();
     }
     /// Binds one axis, which is no longer deferred, to a parameter of any template; null unbinds it.
@@ -165,9 +165,17 @@ private:
     struct MemberProxies {
         MemberArray proxies;
     };
+    static constexpr std::size_t kValueCount = kTransformMembers.size() * 3;
     /// Axis by axis, member after member.
-    using ValueLinks = std::array<Link<CdotQELParam>, kTransformMembers.size() * 3>;
-    static constexpr std::uint64_t kAllAxes = (std::uint64_t{1} << (kTransformMembers.size() * 3)) - 1;
+    using ValueLinks = std::array<Link<CdotQELParam>, kValueCount>;
+    /// The members' parameters in a template of the transform's own, as they were bound. A pointer is only compared
+    /// with those that the template holds, so that one which has left it, or is gone, reads as 0 and takes no value.
+    /// That costs a third of the links, and finds a parameter that moved within the template as well.
+    struct OwnValues {
+        Link<CdotQELTemplate> holder;
+        std::array<const CdotQELParam*, kValueCount> parameters;
+    };
+    static constexpr std::uint64_t kAllAxes = (std::uint64_t{1} << kValueCount) - 1;
 
     static constexpr std::uint64_t AxisBit(EMember member, int axis) {
         return std::uint64_t{1} << (static_cast<int>(member) * 3 + axis);
@@ -184,17 +192,22 @@ private:
 
     /// Made when first needed, on the parameters that the links hold, or else unbound.
     MemberArray& Members();
+    bool IsLinked() const { return m_own || m_values; }
     void ProxiesFromLinks() const;
     static const CSLVector3DProxy& Unbound();
+    /// The parameter that one value reads and writes while the members are linked; null when there is none.
+    CdotQELParam* LinkedParameter(std::size_t value) const;
     float LinkedValue(EMember member, int axis) const;
     static constexpr std::size_t ValueIndex(EMember member, int axis) {
         return static_cast<std::size_t>(member) * 3 + static_cast<std::size_t>(axis);
     }
 
     // Most transforms are never asked for the proxies of their members, and a proxy costs twice as much as a link.
-    // So the members read through links to their parameters, which read as 0 once a parameter is gone, until a proxy
-    // is first asked for. Both are null while every member is unbound.
+    // So the members read through their own parameters, or through links to those of other templates, which read as
+    // 0 once a parameter is gone, until a proxy is first asked for. At most one of the three is there; none while
+    // every member is unbound.
     mutable std::unique_ptr<MemberProxies> m_members;
+    mutable std::unique_ptr<OwnValues> m_own;
     mutable std::unique_ptr<ValueLinks> m_values;
     std::uint64_t m_deferredAxes = 0;
     RotationOrderProxy m_rotationOrder{kRotationOrderNames, Template(), kRotationOrder};
