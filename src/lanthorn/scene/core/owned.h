@@ -22,6 +22,8 @@ class CSLTemplate;
 /// Destroys the templates of objects that are about to be destroyed, in one pass over each list that holds any.
 void DeleteTemplatesOf(std::span<CSLTemplate* const> objects);
 
+/// Most objects never own anything of a kind, so an empty list costs one pointer: its storage is made by the first
+/// object that it takes.
 template <typename T>
 class OwnedList {
 public:
@@ -30,10 +32,10 @@ public:
     OwnedList& operator=(const OwnedList&) = delete;
     ~OwnedList() { DestroyAll(); }
 
-    PointerRange<T> Items() const { return m_items; }
+    PointerRange<T> Items() const { return m_items ? PointerRange<T>(*m_items) : PointerRange<T>(); }
     auto begin() const { return Items().begin(); }
     auto end() const { return Items().end(); }
-    int Count() const { return static_cast<int>(m_items.size()); }
+    int Count() const { return m_items ? static_cast<int>(m_items->size()) : 0; }
 
     /// The first object of exactly that name, or null.
     T* Find(TextView name) const {
@@ -46,7 +48,7 @@ public:
     /// -1 when it is not in the list.
     int IndexOf(const T* object) const {
         int index = Count() - 1;
-        while (index >= 0 && m_items[index].get() != object) --index;
+        while (index >= 0 && (*m_items)[index].get() != object) --index;
         return index;
     }
 
@@ -54,7 +56,9 @@ public:
     template <std::derived_from<T> U>
     U* Connect(std::unique_ptr<U>&& object) {
         U* connected = object.get();
-        if (connected) m_items.push_back(std::move(object));
+        if (!connected) return nullptr;
+        if (!m_items) m_items = std::make_unique<Storage>();
+        m_items->push_back(std::move(object));
         return connected;
     }
 
@@ -79,11 +83,12 @@ public:
     /// Removes, in one pass, every object for which `doomed(const T&)` holds.
     template <typename Predicate>
     int RemoveIf(Predicate doomed) {
+        if (!m_items) return Clear();
         OwnedList removed;
-        for (std::unique_ptr<T>& item : m_items) {
-            if (doomed(*item)) removed.m_items.push_back(std::move(item));
+        for (std::unique_ptr<T>& item : *m_items) {
+            if (doomed(*item)) removed.Connect(std::move(item));
         }
-        std::erase(m_items, nullptr);
+        std::erase(*m_items, nullptr);
         return removed.Clear();
     }
 
@@ -103,17 +108,20 @@ public:
 private:
     std::unique_ptr<T> ReleaseAt(int index) {
         if (!Items()[index]) return nullptr;
-        std::unique_ptr<T> object = std::move(m_items[index]);
-        m_items.erase(m_items.begin() + index);
+        std::unique_ptr<T> object = std::move((*m_items)[index]);
+        m_items->erase(m_items->begin() + index);
         return object;
     }
 
     /// Last first, so that an object that is also listed elsewhere leaves that list from its end.
     void DestroyAll() {
-        while (!m_items.empty()) m_items.pop_back();
+        if (!m_items) return;
+        while (!m_items->empty()) m_items->pop_back();
+        m_items.reset();
     }
 
-    std::vector<std::unique_ptr<T>> m_items;
+    using Storage = std::vector<std::unique_ptr<T>>;
+    std::unique_ptr<Storage> m_items;
 };
 
 template <typename T>
