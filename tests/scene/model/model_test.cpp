@@ -71,6 +71,23 @@ TEST(Model, GetsAVisibleIdentityOnlyWhereTheFileHasNothing) {
     EXPECT_THAT(scene.Written(), HasSubstr("\"XYZ\""));
 }
 
+TEST(Model, AVisibilityFirstAskedForLateStandsOnTheOneTemplateThatFixAdded) {
+    TestScene scene(5, 0);
+    CSLModel& model = *scene.Root()->AddModel();
+    const std::vector<CdotQELTemplate*> added = model.Template()->FindChildren("DY_Visibility");
+    ASSERT_EQ(added.size(), 1u);
+    model.AddModel();
+    model.Fix();
+    EXPECT_EQ(model.ConnectVisibility(std::make_unique<CSLVisibility>(&scene, &model, nullptr)), nullptr);
+
+    CSLVisibility* visibility = model.Visibility();
+    ASSERT_NE(visibility, nullptr);
+    EXPECT_EQ(visibility->Template(), added[0]);
+    EXPECT_EQ(model.Template()->FindChildren("DY_Visibility"), added);
+    EXPECT_TRUE(visibility->GetVisibility());
+    EXPECT_EQ(model.Visibility(), visibility);
+}
+
 TEST(Model, AFailedPartStopsTheMembersButNotTheNamesOrTheOptionalParts) {
     struct FailingSet : CSLCustomPSet {
         using CSLCustomPSet::CSLCustomPSet;

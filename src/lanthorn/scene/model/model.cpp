@@ -41,7 +41,7 @@ int CSLModel::Fix() {
     CdotQELTemplate* host = Parent() ? Parent()->Template() : nullptr;
     if (Template()->GetParent() != host) Scene()->MoveTemplate(Template(), host);
 
-    if (CSLVisibility* visibility = m_visibility.Add(*this, "DY_Visibility")) visibility->SetVisibility(true);
+    AddVisibilityTemplate();
     if (IsLegacyFile()) {
         if (CSLTransform* transform = m_transform.Add(*this, "DY_Transform")) transform->SetIdentity();
     } else if (CSLQELTransform* transform = m_qelTransform.Add(*this, "QEL_Transform")) {
@@ -51,9 +51,32 @@ int CSLModel::Fix() {
     return kOk;
 }
 
+/// A visibility of its own, on it, would take the template's text as its name, and write that back.
+void CSLModel::AddVisibilityTemplate() {
+    if (m_visibility || m_isVisibilityUnmade) return;
+    CdotQELTemplate* source = AddChildTemplate("DY_Visibility");
+    if (!source) return;
+    source->SetInstanceName("");
+    CSLBoolProxy(source, CSLVisibility::kVisibility).Set(true);
+    m_unmadeVisibility = source;
+    m_isVisibilityUnmade = true;
+}
+
+CSLVisibility* CSLModel::Visibility() const {
+    if (m_isVisibilityUnmade) {
+        m_isVisibilityUnmade = false;
+        CSLModel* self = const_cast<CSLModel*>(this);
+        m_visibility.Connect(std::make_unique<CSLVisibility>(Scene(), self, m_unmadeVisibility.Get()));
+        m_unmadeVisibility = nullptr;
+    }
+    return m_visibility.Get();
+}
+
 int CSLModel::Synchronize() {
     SyncSteps steps(CSLTemplate::Synchronize(), "CSLTemplate::Synchronize");
     SetTemplateName(Join(kNamePrefix, GetName()));
+    // As the visibility would, which takes its name from the template and gives it back.
+    if (m_isVisibilityUnmade && m_unmadeVisibility) m_unmadeVisibility->SetInstanceName("");
     steps.Then(m_visibility, "CSLVisibility::Synchronize").Then(m_primitive, "CSLPrimitive::Synchronize");
     SynchronizeTransforms(steps);
     steps.Then(m_children, "CSLModel::Synchronize")
@@ -137,7 +160,7 @@ ETemplateType CSLModel::GetPrimitiveType() const {
 }
 
 CSLVisibility* CSLModel::ConnectVisibility(std::unique_ptr<CSLVisibility>&& visibility) {
-    return m_visibility.Connect(std::move(visibility));
+    return Visibility() ? nullptr : m_visibility.Connect(std::move(visibility));
 }
 
 CSLTransform* CSLModel::ConnectTransform(std::unique_ptr<CSLTransform>&& transform) {

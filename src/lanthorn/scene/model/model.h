@@ -69,7 +69,8 @@ public:
     CSLPrimitive* Primitive() const { return m_primitive.Get(); }
     /// `kModel` without a primitive.
     ETemplateType GetPrimitiveType() const;
-    CSLVisibility* Visibility() const { return m_visibility.Get(); }
+    /// The one that `Fix` gave the model is made when it is first asked for.
+    CSLVisibility* Visibility() const;
     /// From version 5.0 on, and in COLLADA.
     CSLQELTransform* QELTransform() const { return m_qelTransform.Get(); }
     CSLQELBasePose* GetQELBasePose() const { return m_qelBasePose.Get(); }
@@ -181,6 +182,7 @@ private:
     template <typename T>
     T* ReplacePart(OwnedSlot<T>& slot, std::unique_ptr<T>&& part);
     void PlacePrimitiveTemplate(const CSLPrimitive& primitive);
+    void AddVisibilityTemplate();
 
     struct PathSearch;
     CSLAnimatableType* SearchPath(TextView path, PathSearch& search);
@@ -188,7 +190,10 @@ private:
     CSLAnimatableType* KinematicParameter(TextView path) const;
 
     OwnedSlot<CSLPrimitive> m_primitive;
-    OwnedSlot<CSLVisibility> m_visibility;
+    mutable OwnedSlot<CSLVisibility> m_visibility;
+    /// The template that `Fix` added for a visibility which nobody has asked for yet, as most never are.
+    mutable Link<CdotQELTemplate> m_unmadeVisibility;
+    mutable bool m_isVisibilityUnmade = false;
     OwnedSlot<CSLQELTransform> m_qelTransform;
     OwnedSlot<CSLQELBasePose> m_qelBasePose;
     OwnedSlot<CSLTransform> m_transform;
