@@ -27,6 +27,23 @@ TEST(Node, ReleasesEachRecordOnceWhenItIsRemovedOrTheNodeDies) {
     EXPECT_EQ(std::vector(releases, releases + 4), std::vector({1, 1, 1, 1}));
 }
 
+TEST(Node, AReleaseFunctionMayUseTheUserDataOfOtherNodes) {
+    static CDYBCNode* other = nullptr;
+    CDYBCNode survivor;
+    other = &survivor;
+    {
+        CDYBCNode node;
+        node.AttachUserData("r", nullptr);
+        node.GetUserData(0)->SetReleaseFunction([](void*) {
+            other->AttachUserData("from a release", nullptr);
+            other->RemoveUserData("doomed");
+        });
+        survivor.AttachUserData("doomed", nullptr);
+    }
+    EXPECT_EQ(survivor.FindUserData("doomed"), nullptr);
+    EXPECT_STREQ(survivor.GetUserData(0)->GetName().GetText(), "from a release");
+}
+
 TEST(Node, ACloneHasOnlyTheName) {
     CDYBCNode node;
     node.Name() = "n";

@@ -1,5 +1,10 @@
 #include "lanthorn/base/node.h"
 
+#include <algorithm>
+#include <iterator>
+#include <mutex>
+#include <unordered_map>
+
 #include "lanthorn/base/pointer_range.h"
 #include "lanthorn/base/status.h"
 #include "lanthorn/base/trace.h"
@@ -13,32 +18,84 @@ CDYBCUserData::~CDYBCUserData() {
     if (m_release) m_release(m_data);
 }
 
+namespace {
+
+using UserDataList = std::vector<std::unique_ptr<CDYBCUserData>>;
+
+/// The records of every node that has any. Nodes of different scenes may live on different threads.
+struct UserDataTable {
+    std::mutex lock;
+    std::unordered_map<const CDYBCNode*, UserDataList> lists;
+};
+
+UserDataTable& Table() {
+    // Never destroyed, so that a node that outlives the statics can still drop its records.
+    static UserDataTable* const table = new UserDataTable;
+    return *table;
+}
+
+}  // namespace
+
 CDYBCNode::CDYBCNode() = default;
-CDYBCNode::~CDYBCNode() = default;
+
+void CDYBCNode::DropUserData() noexcept {
+    UserDataList doomed;
+    {
+        UserDataTable& table = Table();
+        const std::lock_guard guard(table.lock);
+        const auto found = table.lists.find(this);
+        if (found == table.lists.end()) return;
+        doomed = std::move(found->second);
+        table.lists.erase(found);
+        m_hasUserData = false;
+    }
+    // A release function may reach the records of other nodes, so the records die outside the lock.
+}
 
 int CDYBCNode::AttachUserData(const char* name, void* data) {
-    if (!m_userData) m_userData = std::make_unique<UserDataList>();
-    m_userData->push_back(std::make_unique<CDYBCUserData>(name, data, nullptr));
+    auto record = std::make_unique<CDYBCUserData>(name, data, nullptr);
+    UserDataTable& table = Table();
+    const std::lock_guard guard(table.lock);
+    UserDataList& list = table.lists[this];
+    m_hasUserData = true;
+    list.push_back(std::move(record));
     return kOk;
 }
 
 CDYBCUserData* CDYBCNode::FindUserData(const char* name) const {
-    if (!m_userData) return nullptr;
-    for (const auto& record : *m_userData) {
+    if (!m_hasUserData) return nullptr;
+    UserDataTable& table = Table();
+    const std::lock_guard guard(table.lock);
+    for (const auto& record : table.lists.at(this)) {
         if (record->GetName() == name) return record.get();
     }
     return nullptr;
 }
 
 CDYBCUserData* CDYBCNode::GetUserData(int index) const {
-    return m_userData ? PointerRange(*m_userData)[index] : nullptr;
+    if (!m_hasUserData) return nullptr;
+    UserDataTable& table = Table();
+    const std::lock_guard guard(table.lock);
+    return PointerRange(table.lists.at(this))[index];
 }
 
 int CDYBCNode::RemoveUserData(const char* name) {
-    if (!m_userData) return kOk;
-    // The argument may be the name of a record that is about to go.
-    const CDYBCString wanted(name);
-    std::erase_if(*m_userData, [&](const auto& record) { return record->GetName() == wanted.GetText(); });
+    if (!m_hasUserData) return kOk;
+    UserDataList doomed;
+    {
+        UserDataTable& table = Table();
+        const std::lock_guard guard(table.lock);
+        UserDataList& list = table.lists.at(this);
+        // The argument may be the name of a record that is about to go, so the records go after the search.
+        const auto kept = std::stable_partition(list.begin(), list.end(),
+                                                [&](const auto& record) { return !(record->GetName() == name); });
+        doomed.assign(std::make_move_iterator(kept), std::make_move_iterator(list.end()));
+        list.erase(kept, list.end());
+        if (list.empty()) {
+            table.lists.erase(this);
+            m_hasUserData = false;
+        }
+    }
     return kOk;
 }
 

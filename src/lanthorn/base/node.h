@@ -38,7 +38,9 @@ public:
     CDYBCNode();
     CDYBCNode(const CDYBCNode&) = delete;
     CDYBCNode& operator=(const CDYBCNode&) = delete;
-    virtual ~CDYBCNode();
+    virtual ~CDYBCNode() {
+        if (m_hasUserData) DropUserData();
+    }
 
     CDYBCString& Name() { return m_name; }
     const CDYBCString& Name() const { return m_name; }
@@ -67,12 +69,13 @@ public:
     std::unique_ptr<CDYBCNode> Clone() const;
 
 private:
-    using UserDataList = std::vector<std::unique_ptr<CDYBCUserData>>;
+    void DropUserData() noexcept;
 
     CDYBCString m_name;
-    /// Made by the first record: most nodes never have one.
-    std::unique_ptr<UserDataList> m_userData;
     std::uint32_t m_flags = 0;
+    /// Most nodes never have user data, so the records live in a table beside the nodes, made by the first record;
+    /// this says whether the table holds any of this node's. The bytes after it are free for a derived class.
+    bool m_hasUserData = false;
 };
 
 }  // namespace lanthorn

@@ -154,6 +154,25 @@ TEST(Parameters, MadeTogetherStillLiveAndDieOneByOne) {
     EXPECT_THAT(definition.Value(2).Elements<float>(), ElementsAre(3));
 }
 
+TEST(Parameters, MadeTogetherInTheirTensOfThousandsStillDieOneByOne) {
+    std::unique_ptr<CdotQELParam> early;
+    std::unique_ptr<CdotQELParam> late;
+    {
+        CdotQELParams params;
+        params.Add("z", TinyVariant::Int(0));
+        ASSERT_EQ(params.AddBlock(100000), 1);
+        ASSERT_EQ(params.GetCount(), 100001);
+        params.Item(2)->Name().SetText("early");
+        params.Item(99999)->SetValue(TinyVariant::String("a text too long to be held in place"));
+        late = params.Remove(99999);
+        early = params.Remove(2);
+        params.DeleteIf([](const CdotQELParam& param) { return !param.IsNamed("z"); });
+        EXPECT_EQ(params.GetCount(), 1);
+    }
+    EXPECT_STREQ(early->Name().GetText(), "early");
+    EXPECT_EQ(late->GetValue().Text(), "a text too long to be held in place");
+}
+
 TEST(Parameters, CopyValueKeepsTheType) {
     CdotQELParam param("byte", kUByte, 6);
     param.CopyValue(TinyVariant::Float(258.9f));

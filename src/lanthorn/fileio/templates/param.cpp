@@ -1,45 +1,43 @@
 #include "lanthorn/fileio/templates/param.h"
 
 #include <algorithm>
+#include <limits>
 #include <new>
 
 namespace lanthorn {
 namespace {
 
-/// What the parameters of a block share: the number of them that are alive.
+/// What the parameters of a block share: the number of them that are alive. The parameters follow it.
 struct ParamBlock {
     std::size_t live = 0;
 };
 
-/// Each parameter follows the block that it is in, or null when it has storage of its own.
-constexpr std::size_t kSlotPrefix = sizeof(ParamBlock*);
 constexpr std::size_t kBlockHeader = sizeof(ParamBlock);
-constexpr std::size_t kSlotSize = kSlotPrefix + sizeof(CdotQELParam);
-static_assert(kSlotPrefix % alignof(CdotQELParam) == 0 && kBlockHeader % alignof(CdotQELParam) == 0 &&
-              kSlotSize % alignof(CdotQELParam) == 0);
-
-/// The storage of one parameter, after the block pointer that it begins with.
-void* StartSlot(std::byte* slot, ParamBlock* block) {
-    ::new (slot) ParamBlock*(block);
-    return slot + kSlotPrefix;
-}
+/// The most parameters that one block holds, so that each knows its place.
+constexpr int kMaxBlockCount = std::numeric_limits<std::uint16_t>::max();
+static_assert(kBlockHeader % alignof(CdotQELParam) == 0);
 
 }  // namespace
 
 // Out of line, so that the compiler sees this pair and not the global functions that they call.
 [[gnu::noinline]] void* CdotQELParam::operator new(std::size_t size) {
-    return StartSlot(static_cast<std::byte*>(::operator new(kSlotPrefix + size)), nullptr);
+    return ::operator new(size);
 }
 
-[[gnu::noinline]] void CdotQELParam::operator delete(void* param) {
-    if (!param) return;
-    std::byte* slot = static_cast<std::byte*>(param) - kSlotPrefix;
-    ParamBlock* block = *std::launder(reinterpret_cast<ParamBlock**>(slot));
-    if (!block) {
-        ::operator delete(slot);
-    } else if (--block->live == 0) {
-        ::operator delete(block);
+[[gnu::noinline]] void CdotQELParam::operator delete(CdotQELParam* param, std::destroying_delete_t) {
+    const std::size_t slot = param->m_blockSlot;
+    param->~CdotQELParam();
+    if (slot == 0) {
+        ::operator delete(param);
+        return;
     }
+    std::byte* const storage = reinterpret_cast<std::byte*>(param) - kBlockHeader - (slot - 1) * sizeof(CdotQELParam);
+    ParamBlock* const block = std::launder(reinterpret_cast<ParamBlock*>(storage));
+    if (--block->live == 0) ::operator delete(storage);
+}
+
+[[gnu::noinline]] void CdotQELParam::operator delete(void* storage) {
+    ::operator delete(storage);
 }
 
 CdotQELParam::CdotQELParam(TextView name, EVariantType type, int secondType)
@@ -89,13 +87,25 @@ int CdotQELParams::AddBlock(int count) {
     const int first = GetCount();
     if (count <= 0) return first;
     m_nodes.reserve(m_nodes.size() + count);
-    std::byte* const storage = static_cast<std::byte*>(::operator new(kBlockHeader + count * kSlotSize));
-    ParamBlock* const block = ::new (storage) ParamBlock{static_cast<std::size_t>(count)};
-    std::byte* slot = storage + kBlockHeader;
-    // Neither can fail: the parameters allocate nothing, and the list has room for them.
-    for (int i = 0; i < count; ++i, slot += kSlotSize)
-        m_nodes.emplace_back(::new (StartSlot(slot, block)) CdotQELParam);
+    try {
+        for (int done = 0; done < count; done += kMaxBlockCount) AddOneBlock(std::min(count - done, kMaxBlockCount));
+    } catch (...) {
+        m_nodes.erase(m_nodes.begin() + first, m_nodes.end());
+        throw;
+    }
     return first;
+}
+
+void CdotQELParams::AddOneBlock(int count) {
+    std::byte* const storage = static_cast<std::byte*>(::operator new(kBlockHeader + count * sizeof(CdotQELParam)));
+    ::new (storage) ParamBlock{static_cast<std::size_t>(count)};
+    auto* const params = reinterpret_cast<CdotQELParam*>(storage + kBlockHeader);
+    // Neither can fail: the parameters allocate nothing, and the list has room for them.
+    for (int i = 0; i < count; ++i) {
+        CdotQELParam* const param = ::new (params + i) CdotQELParam;
+        param->m_blockSlot = static_cast<std::uint16_t>(i + 1);
+        m_nodes.emplace_back(param);
+    }
 }
 
 const TinyVariant& CdotQELParams::Value(int index) const {

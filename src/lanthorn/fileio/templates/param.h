@@ -1,7 +1,9 @@
 // The named values of a template, and their list.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <new>
 
 #include "lanthorn/base/node.h"
 #include "lanthorn/fileio/templates/node_list.h"
@@ -15,7 +17,9 @@ public:
     /// A parameter has storage of its own, or shares a block with those that were made with it (see
     /// `CdotQELParams::AddNamedAs`). Either way `delete` ends it alone; a block goes with its last parameter.
     static void* operator new(std::size_t size);
-    static void operator delete(void* param);
+    static void operator delete(CdotQELParam* param, std::destroying_delete_t);
+    /// Only for a parameter whose construction failed, which has storage of its own.
+    static void operator delete(void* storage);
 
     /// The write mode of a text that goes into the file as it is: no quotes, no escapes, no layout.
     static constexpr std::uint32_t kWriteRaw = 1;
@@ -49,6 +53,11 @@ public:
     static bool ExtractName(CDYBCString& name, TextView& text);
 
 private:
+    friend class CdotQELParams;
+
+    /// 0 for a parameter with storage of its own; else its place in its block, counted from 1. It fits in the
+    /// bytes that the node leaves free.
+    std::uint16_t m_blockSlot = 0;
     TinyVariant m_value;
 };
 
@@ -72,6 +81,10 @@ public:
     /// For reading: the value of a parameter that is absent reads as 0, as a null text and as an empty array.
     const TinyVariant& Value(int index) const;
     const TinyVariant& Value(TextView name) const { return Value(FindIndex(name)); }
+
+private:
+    /// At most as many as a parameter can count, into a list that has room for them.
+    void AddOneBlock(int count);
 };
 
 }  // namespace lanthorn
