@@ -16,15 +16,29 @@ protected:
     ~LinkBase() { Detach(); }
 
     bool IsAttached() const { return m_previous != nullptr; }
-    void Attach(const Linkable* target);
+    inline void Attach(const Linkable* target);
     /// Joins the list that the other link is in, if any.
-    void AttachBeside(const LinkBase& other);
+    void AttachBeside(const LinkBase& other) {
+        Detach();
+        if (other.IsAttached()) InsertAt(&other.m_next);
+    }
 
 private:
     friend class Linkable;
 
-    void InsertAt(LinkBase** place);
-    void Detach();
+    void InsertAt(LinkBase** place) {
+        m_previous = place;
+        m_next = *place;
+        if (m_next) m_next->m_previous = &m_next;
+        *place = this;
+    }
+    void Detach() {
+        if (!m_previous) return;
+        *m_previous = m_next;
+        if (m_next) m_next->m_previous = m_previous;
+        m_previous = nullptr;
+        m_next = nullptr;
+    }
 
     /// The pointer that points at this link: the target's head or the previous link's `m_next`.
     LinkBase** m_previous = nullptr;
@@ -40,13 +54,20 @@ protected:
     ~Linkable() { BreakLinks(); }
 
     /// For a destructor whose members must not reach the half-destroyed object through a link.
-    void BreakLinks();
+    void BreakLinks() {
+        while (m_links) m_links->Detach();
+    }
 
 private:
     friend class LinkBase;
 
     mutable LinkBase* m_links = nullptr;
 };
+
+void LinkBase::Attach(const Linkable* target) {
+    Detach();
+    if (target) InsertAt(&target->m_links);
+}
 
 /// A pointer to a `Linkable` that becomes null when its target is destroyed. `T` may be incomplete except where
 /// the link is set.

@@ -36,8 +36,6 @@ UserDataTable& Table() {
 
 }  // namespace
 
-CDYBCNode::CDYBCNode() = default;
-
 void CDYBCNode::DropUserData() noexcept {
     UserDataList doomed;
     {

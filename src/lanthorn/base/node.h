@@ -35,7 +35,7 @@ private:
 /// Base of templates, parameters, scene objects and pixel maps: a name, a flags word for the owner, and user data.
 class CDYBCNode : public Linkable {
 public:
-    CDYBCNode();
+    CDYBCNode() = default;
     CDYBCNode(const CDYBCNode&) = delete;
     CDYBCNode& operator=(const CDYBCNode&) = delete;
     virtual ~CDYBCNode() {
@@ -67,6 +67,10 @@ public:
     /// Copies the name, and neither flags nor user data, into the target or into a new node.
     CDYBCNode& Clone(CDYBCNode& target) const;
     std::unique_ptr<CDYBCNode> Clone() const;
+
+protected:
+    /// Shares the text of the name.
+    explicit CDYBCNode(const CDYBCString& name) : m_name(name) {}
 
 private:
     void DropUserData() noexcept;

@@ -73,37 +73,49 @@ CdotQELParam* CdotQELParams::Add(TextView name, TinyVariant value, int index) {
 
 void CdotQELParams::AddNamedAs(const CdotQELParams& named, int count,
                                TinyVariant (*valueOf)(const CdotQELParam& named)) {
-    count = std::clamp(count, 0, named.GetCount());
-    const int first = AddBlock(count);
-    for (int i = 0; i < count; ++i) {
-        const CdotQELParam& model = *named.Item(i);
-        CdotQELParam& param = *Item(first + i);
-        param.Name() = model.Name();
-        param.SetValue(valueOf(model));
-    }
+    AddMade(std::clamp(count, 0, named.GetCount()), [&](CdotQELParam* storage, int index) {
+        const CdotQELParam& model = *named.Item(index);
+        return ::new (storage) CdotQELParam(CdotQELParam::SharedName{model.Name()}, valueOf(model));
+    });
 }
 
 int CdotQELParams::AddBlock(int count) {
     const int first = GetCount();
-    if (count <= 0) return first;
-    m_nodes.reserve(m_nodes.size() + count);
-    try {
-        for (int done = 0; done < count; done += kMaxBlockCount) AddOneBlock(std::min(count - done, kMaxBlockCount));
-    } catch (...) {
-        m_nodes.erase(m_nodes.begin() + first, m_nodes.end());
-        throw;
-    }
+    AddMade(count, [](CdotQELParam* storage, int) { return ::new (storage) CdotQELParam; });
     return first;
 }
 
-void CdotQELParams::AddOneBlock(int count) {
+template <typename Maker>
+void CdotQELParams::AddMade(int count, Maker make) {
+    if (count <= 0) return;
+    const std::size_t first = m_nodes.size();
+    m_nodes.reserve(first + count);
+    try {
+        for (int done = 0; done < count; done += kMaxBlockCount)
+            AddOneBlock(std::min(count - done, kMaxBlockCount), done, make);
+    } catch (...) {
+        m_nodes.erase(m_nodes.begin() + static_cast<std::ptrdiff_t>(first), m_nodes.end());
+        throw;
+    }
+}
+
+template <typename Maker>
+void CdotQELParams::AddOneBlock(int count, int first, Maker& make) {
     std::byte* const storage = static_cast<std::byte*>(::operator new(kBlockHeader + count * sizeof(CdotQELParam)));
-    ::new (storage) ParamBlock{static_cast<std::size_t>(count)};
+    ParamBlock* const block = ::new (storage) ParamBlock{static_cast<std::size_t>(count)};
     auto* const params = reinterpret_cast<CdotQELParam*>(storage + kBlockHeader);
-    // Neither can fail: the parameters allocate nothing, and the list has room for them.
     for (int i = 0; i < count; ++i) {
-        CdotQELParam* const param = ::new (params + i) CdotQELParam;
+        CdotQELParam* param;
+        try {
+            param = make(params + i, first + i);
+        } catch (...) {
+            // The parameters that were never made will not end; those that were end the block with the last of them.
+            block->live -= count - i;
+            if (block->live == 0) ::operator delete(storage);
+            throw;
+        }
         param->m_blockSlot = static_cast<std::uint16_t>(i + 1);
+        // Cannot fail: the list has room.
         m_nodes.emplace_back(param);
     }
 }

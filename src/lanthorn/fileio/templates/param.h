@@ -55,6 +55,12 @@ public:
 private:
     friend class CdotQELParams;
 
+    struct SharedName {
+        const CDYBCString& name;
+    };
+    /// Shares the text of the name.
+    CdotQELParam(SharedName name, TinyVariant value) : CDYBCNode(name.name), m_value(std::move(value)) {}
+
     /// 0 for a parameter with storage of its own; else its place in its block, counted from 1. It fits in the
     /// bytes that the node leaves free.
     std::uint16_t m_blockSlot = 0;
@@ -83,8 +89,13 @@ public:
     const TinyVariant& Value(TextView name) const { return Value(FindIndex(name)); }
 
 private:
+    /// Appends the parameters that `make(CdotQELParam* storage, int index)` constructs, which take one allocation.
+    /// Adds nothing when one of them fails.
+    template <typename Maker>
+    void AddMade(int count, Maker make);
     /// At most as many as a parameter can count, into a list that has room for them.
-    void AddOneBlock(int count);
+    template <typename Maker>
+    void AddOneBlock(int count, int first, Maker& make);
 };
 
 }  // namespace lanthorn

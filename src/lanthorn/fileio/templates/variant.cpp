@@ -56,18 +56,7 @@ TinyVariant& TinyVariant::operator=(const TinyVariant& other) {
     return *this;
 }
 
-TinyVariant& TinyVariant::operator=(TinyVariant&& other) noexcept {
-    if (this != &other) {
-        Release();
-        m_type = other.m_type;
-        m_secondType = other.m_secondType;
-        m_word = std::exchange(other.m_word, {});
-    }
-    return *this;
-}
-
-void TinyVariant::Release() noexcept {
-    if (!HoldsOnHeap()) return;
+void TinyVariant::ReleaseContent() noexcept {
     if (IsNumberArray()) {
         PLX_free(m_word.array);
     } else if (IsString()) {

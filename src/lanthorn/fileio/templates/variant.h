@@ -127,7 +127,15 @@ public:
     TinyVariant(TinyVariant&& other) noexcept
         : m_type(other.m_type), m_secondType(other.m_secondType), m_word(std::exchange(other.m_word, {})) {}
     TinyVariant& operator=(const TinyVariant& other);
-    TinyVariant& operator=(TinyVariant&& other) noexcept;
+    TinyVariant& operator=(TinyVariant&& other) noexcept {
+        if (this != &other) {
+            Release();
+            m_type = other.m_type;
+            m_secondType = other.m_secondType;
+            m_word = std::exchange(other.m_word, {});
+        }
+        return *this;
+    }
     ~TinyVariant() { Release(); }
 
     static TinyVariant Bool(bool value) { return Number(EVariantType::kBool, value); }
@@ -251,7 +259,11 @@ private:
     const char* ShortText() const { return reinterpret_cast<const char*>(&m_word); }
     bool IsShortText() const { return (ShortText()[0] & 1) != 0; }
     void CopyContent(const TinyVariant& other);
-    void Release() noexcept;
+    /// Numbers, and values without content, hold nothing to release.
+    void Release() noexcept {
+        if (HoldsOnHeap() && m_word.array) ReleaseContent();
+    }
+    void ReleaseContent() noexcept;
 
     EVariantType m_type = EVariantType::kBool;
     std::int32_t m_secondType = 0;
