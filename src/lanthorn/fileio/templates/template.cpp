@@ -83,9 +83,12 @@ CdotQELTemplate::CdotQELTemplate(TextView typeName, TemplateReader reader, Templ
 
 void CdotQELTemplate::InitFromSchema(TextView typeName, const CQELParser* parser) {
     if (!parser) return;
-    Name().SetText(typeName);
-    const CdotQELTemplate* definition = parser->FindDefinition(TypeName());
-    if (!definition) return;
+    // Looked up as the name that it would be, which ends at the first NUL.
+    const CdotQELTemplate* definition = parser->FindDefinition(typeName.substr(0, typeName.find('\0')));
+    if (!definition) {
+        Name().SetText(typeName);
+        return;
+    }
 
     // The names are the definition's own texts, which the copies share.
     Name() = definition->Name();

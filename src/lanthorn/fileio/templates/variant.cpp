@@ -102,8 +102,8 @@ std::int32_t TinyVariant::AsInt() const {
     return static_cast<std::int32_t>(TruncateToInt64(AsDouble()));
 }
 
-void TinyVariant::SetNumber(double value) {
-    if (IsNumber()) m_word.number = ConvertTo(m_type, value);
+void TinyVariant::SetConverted(double value) {
+    m_word.number = ConvertTo(m_type, value);
 }
 
 TextView TinyVariant::Text() const {

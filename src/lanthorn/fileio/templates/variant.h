@@ -166,7 +166,14 @@ public:
     std::int32_t AsInt() const;
     bool AsBool() const { return AsDouble() != 0; }
     /// Keeps the type: an integer takes the low bits of the truncated value, and a boolean is 16 bits wide.
-    void SetNumber(double value);
+    void SetNumber(double value) {
+        // Most numbers of a scene are floats.
+        if (m_type == EVariantType::kFloat) {
+            m_word.number = static_cast<float>(value);
+        } else if (IsNumber()) {
+            SetConverted(value);
+        }
+    }
 
     /// Null unless the value is a string. The view is terminated.
     TextView Text() const;
@@ -259,6 +266,7 @@ private:
     const char* ShortText() const { return reinterpret_cast<const char*>(&m_word); }
     bool IsShortText() const { return (ShortText()[0] & 1) != 0; }
     void CopyContent(const TinyVariant& other);
+    void SetConverted(double value);
     /// Numbers, and values without content, hold nothing to release.
     void Release() noexcept {
         if (HoldsOnHeap() && m_word.array) ReleaseContent();
