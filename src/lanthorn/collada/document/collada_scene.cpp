@@ -190,8 +190,7 @@ bool CSLCOLLADAScene::RetargetInstance(TextView id, TextView kind, TextView url)
 
 void CSLCOLLADAScene::AddSID(CSLTemplate* owner, TextView sid, TextView member, CSLAnimatableType* parameter,
                              EFCurveType type, TextView parameterName) {
-    m_sids.Add(
-        {Link(owner), Join(sid, member.empty() ? "" : ".", member), Link(parameter), type, std::string(parameterName)});
+    m_sids.Add(owner, sid, member, parameter, type, parameterName);
 }
 
 TextView CSLCOLLADAScene::GetParameterNameByProxy(const CSLAnimatableType* proxy) const {

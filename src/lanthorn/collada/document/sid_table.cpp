@@ -40,6 +40,18 @@ void SidTable::Add(SidRecord record) {
     m_records.emplace_back(std::move(record));
 }
 
+void SidTable::Add(CSLTemplate* owner, TextView sid, TextView member, CSLAnimatableType* proxy, EFCurveType type,
+                   TextView parameterName) {
+    SidRecord& record = m_records.emplace_back();
+    record.owner = owner;
+    record.target.reserve(sid.size() + 1 + member.size());
+    record.target.append(sid);
+    if (!member.empty()) record.target.append(1, '.').append(member);
+    record.proxy = proxy;
+    record.type = type;
+    record.parameterName = parameterName;
+}
+
 void SidTable::CatchUp() const {
     if (m_indexed == m_records.size()) return;
     // Only a batch as large as what is indexed makes room at once: room for a few more at a time would rehash at

@@ -29,6 +29,9 @@ struct SidRecord {
 class SidTable {
 public:
     void Add(SidRecord record);
+    /// The same, with the target made of the sid and the member, as in "translate.X"; an empty member adds nothing.
+    void Add(CSLTemplate* owner, TextView sid, TextView member, CSLAnimatableType* proxy, EFCurveType type,
+             TextView parameterName);
     /// Ends all records of that owner, so that its members can be registered under other targets.
     void Remove(const CSLTemplate* owner);
     /// The same for one member.

@@ -1,6 +1,8 @@
 #include "lanthorn/collada/model/node_parts.h"
 
 #include <algorithm>
+#include <mutex>
+#include <unordered_map>
 
 #include "lanthorn/collada/document/product_elements.h"
 #include "lanthorn/collada/model/collada_model.h"
@@ -33,7 +35,32 @@ std::string MemberText(std::string_view parameterName) {
     return text;
 }
 
+/// Names from the constant tables of the steps and of the transform, each made once for the process.
+class SharedNames {
+public:
+    static const CDYBCString& Of(TextView name) {
+        static SharedNames names;
+        const std::scoped_lock lock(names.m_guard);
+        const auto known = names.m_names.find(std::string_view(name));
+        // Entries keep their place when the map grows, and their text never changes.
+        return known != names.m_names.end() ? known->second
+                                            : names.m_names.try_emplace(std::string(name), name).first->second;
+    }
+
+private:
+    struct Hash : std::hash<std::string_view> {
+        using is_transparent = void;
+    };
+
+    std::mutex m_guard;
+    std::unordered_map<std::string, CDYBCString, Hash, std::equal_to<>> m_names;
+};
+
 }  // namespace
+
+void NameParameter(CdotQELParam& parameter, TextView name) {
+    if (!name.IsNull() && parameter.Name().GetLength() == 0) parameter.Name() = SharedNames::Of(name);
+}
 
 bool IsTransformElement(const CdotQELTemplate& candidate) {
     return std::ranges::any_of(kStepKinds, [&](const StepKind& kind) { return candidate.IsNamed(kind.elementName); });
@@ -59,6 +86,7 @@ void RegisterStep(TransformStep& step) {
     const ParameterTable values = step.Values();
     for (int index = 0; index < values.Count(); ++index) {
         const ParameterTable::Row& value = values[index];
+        if (CdotQELParam* parameter = ParameterAt(step.Template(), index)) NameParameter(*parameter, value.name);
         value.proxy->ConnectSID(step, step.Template(), index, MemberText(value.name), EFCurveType::kParameter,
                                 value.name);
     }

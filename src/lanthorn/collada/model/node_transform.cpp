@@ -25,8 +25,8 @@ enum ProductParameter { kOrderParameter, kScalingParameter, kProductParameterCou
 void PrepareProduct(CCOLLADATemplate& product) {
     if (product.Params().GetCount() != kProductParameterCount || !product.Params().Find("rotorder")) {
         product.Params().Clear();
-        product.AddParameter("rotorder", "XYZ");
-        product.AddParameter("dyscaling", TinyVariant::Bool(true));
+        NameParameter(*product.AddParameter(nullptr, "XYZ"), "rotorder");
+        NameParameter(*product.AddParameter(nullptr, TinyVariant::Bool(true)), "dyscaling");
     }
     ReadProductValues(product);
 }
@@ -53,6 +53,18 @@ CCOLLADATemplate* FindHolder(const CdotQELTemplate& parent, const CdotQELParam* 
         if (IsTransformElement(*child) && child->Params().IndexOf(value) >= 0) return AsElement(child);
     }
     return nullptr;
+}
+
+/// What every member reads while all its axes are deferred.
+const std::array<CDYBCVector3D, kTransformMembers.size()>& DeferredValues() {
+    static const auto kValues = [] {
+        std::array<CDYBCVector3D, kTransformMembers.size()> values;
+        for (const TransformMemberInfo& info : kTransformMembers) {
+            if (info.kind == EMemberKind::kScale) values[static_cast<std::size_t>(info.member)] = {1, 1, 1};
+        }
+        return values;
+    }();
+    return kValues;
 }
 
 void SetModel(CSLTemplate& part, CSLModel* model) {
@@ -120,7 +132,7 @@ NodeTransform::Values NodeTransform::GetValues() const {
 
 void NodeTransform::BindToSpareValues() {
     DeferAxes();
-    m_valuesRead = GetValues();
+    m_valuesRead = DeferredValues();
     m_orderRead = GetRotationOrder();
 }
 
