@@ -78,6 +78,16 @@ private:
 
     using TextMap = std::map<std::string, std::string, std::less<>>;
 
+    struct MaterialBindings {
+        TextMap targetsBySymbol;
+        TextMap symbolsByTarget;
+        NameMap<CCOLLADATemplate> byTarget;
+        /// How many children of the "technique_common" that index covers.
+        int indexedCount = 0;
+        /// The "instance_material" elements that were not in the document when it was read.
+        std::vector<Link<CCOLLADATemplate>> added;
+    };
+
     bool IsRoot() const;
     /// Where the nodes of children go; null when the node is gone.
     CCOLLADATemplate* HostOfChildren() const;
@@ -103,6 +113,7 @@ private:
     void RemoveAbandonedPlacement();
     void LeaveOutHiddenInstancesOfTheGone();
 
+    MaterialBindings& Bindings();
     CCOLLADATemplate* BindingTechnique() const;
     void ReadMaterialBindings();
     /// Of every instance in the node, shown or not.
@@ -124,13 +135,8 @@ private:
 
     mutable Link<CCOLLADATemplate> m_instance;
     std::vector<std::pair<Link<CCOLLADATemplate>, Link<CSLModel>>> m_hiddenInstances;
-    TextMap m_targetsBySymbol;
-    TextMap m_symbolsByTarget;
-    NameMap<CCOLLADATemplate> m_bindingsByTarget;
-    /// How many children of the "technique_common" that index covers.
-    int m_indexedBindingCount = 0;
-    /// The "instance_material" elements that were not in the document when it was read.
-    std::vector<Link<CCOLLADATemplate>> m_addedBindings;
+    /// Made for the first binding, which most nodes never have.
+    std::unique_ptr<MaterialBindings> m_bindings;
 };
 
 /// The "node" of any model; null for the root, for null and for a model that has none.

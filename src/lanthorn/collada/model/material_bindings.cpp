@@ -70,17 +70,22 @@ void RetargetBindings(CCOLLADATemplate& technique, const DocumentNames& names) {
 
 }  // namespace
 
+CSLCOLLADAModel::MaterialBindings& CSLCOLLADAModel::Bindings() {
+    if (!m_bindings) m_bindings = std::make_unique<MaterialBindings>();
+    return *m_bindings;
+}
+
 void CSLCOLLADAModel::AddMaterialBinding(TextView symbol, TextView target) {
-    m_targetsBySymbol.emplace(symbol, target);
-    m_symbolsByTarget.emplace(target, symbol);
+    Bindings().targetsBySymbol.emplace(symbol, target);
+    Bindings().symbolsByTarget.emplace(target, symbol);
 }
 
 TextView CSLCOLLADAModel::FindMaterialTarget(TextView symbol) const {
-    return Lookup(m_targetsBySymbol, symbol);
+    return m_bindings ? Lookup(m_bindings->targetsBySymbol, symbol) : nullptr;
 }
 
 TextView CSLCOLLADAModel::FindMaterialSymbol(TextView target) const {
-    return Lookup(m_symbolsByTarget, target);
+    return m_bindings ? Lookup(m_bindings->symbolsByTarget, target) : nullptr;
 }
 
 CCOLLADATemplate* CSLCOLLADAModel::AddInstanceMaterial(CCOLLADATemplate& parent, const CSLBaseMaterial& material) {
@@ -91,10 +96,11 @@ CCOLLADATemplate* CSLCOLLADAModel::AddInstanceMaterial(CCOLLADATemplate& parent,
 }
 
 CCOLLADATemplate* CSLCOLLADAModel::FindInstanceMaterial(TextView materialName) const {
-    if (CCOLLADATemplate* binding = m_bindingsByTarget.Find(materialName)) return binding;
+    if (CCOLLADATemplate* binding = m_bindings ? m_bindings->byTarget.Find(materialName) : nullptr) return binding;
     // What the caller has added since stands at the end.
     const CCOLLADATemplate* technique = BindingTechnique();
-    for (int index = m_indexedBindingCount; technique && index < technique->GetChildren().GetCount(); ++index) {
+    for (int index = m_bindings ? m_bindings->indexedCount : 0;
+         technique && index < technique->GetChildren().GetCount(); ++index) {
         CCOLLADATemplate* binding = AsElement(technique->GetChildren().Item(index));
         if (!binding || !binding->IsNamed(kBinding) || TargetOf(*binding).IsNull()) continue;
         if (TargetOf(*binding) == materialName) return binding;
@@ -104,10 +110,12 @@ CCOLLADATemplate* CSLCOLLADAModel::FindInstanceMaterial(TextView materialName) c
 
 void CSLCOLLADAModel::IndexMaterialBindings() {
     const CCOLLADATemplate* technique = BindingTechnique();
-    m_bindingsByTarget.Clear();
-    m_indexedBindingCount = technique ? technique->GetChildren().GetCount() : 0;
+    if (!technique && !m_bindings) return;
+    MaterialBindings& bindings = Bindings();
+    bindings.byTarget.Clear();
+    bindings.indexedCount = technique ? technique->GetChildren().GetCount() : 0;
     if (!technique) return;
-    for (CCOLLADATemplate* binding : technique->Children(kBinding)) m_bindingsByTarget.Add(TargetOf(*binding), binding);
+    for (CCOLLADATemplate* binding : technique->Children(kBinding)) bindings.byTarget.Add(TargetOf(*binding), binding);
 }
 
 CCOLLADATemplate* CSLCOLLADAModel::BindingTechnique() const {
@@ -149,12 +157,13 @@ void CSLCOLLADAModel::BindMaterialsOf(const CSLQELMesh& mesh) {
     NameMap<CCOLLADATemplate> bySymbol;
     for (CCOLLADATemplate* binding : technique.Children(kBinding)) bySymbol.Add(binding->Attribute("symbol"), binding);
 
+    std::vector<Link<CCOLLADATemplate>>& added = Bindings().added;
     std::unordered_set<const CdotQELTemplate*> unused;
-    for (const Link<CCOLLADATemplate>& binding : m_addedBindings) unused.insert(binding.Get());
+    for (const Link<CCOLLADATemplate>& binding : added) unused.insert(binding.Get());
     for (const MaterialUse& use : uses) {
         CCOLLADATemplate* binding = bySymbol.Find(use.symbol);
         if (!binding) {
-            binding = m_addedBindings.emplace_back(AddInstanceMaterial(technique, *use.material)).Get();
+            binding = added.emplace_back(AddInstanceMaterial(technique, *use.material)).Get();
             binding->SetAttribute("symbol", use.symbol);
             bySymbol.Add(use.symbol, binding);
         }
@@ -165,7 +174,7 @@ void CSLCOLLADAModel::BindMaterialsOf(const CSLQELMesh& mesh) {
         unused.erase(binding);
     }
     technique.GetChildren().DeleteIf([&](const CdotQELTemplate& child) { return unused.contains(&child); });
-    std::erase_if(m_addedBindings, [](const Link<CCOLLADATemplate>& binding) { return !binding; });
+    std::erase_if(added, [](const Link<CCOLLADATemplate>& binding) { return !binding; });
 }
 
 }  // namespace lanthorn
