@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "lanthorn/collada/geometry/collada_attribute_list.h"
+#include "lanthorn/collada/geometry/small_name_map.h"
 #include "lanthorn/scene/geometry/qel_shape.h"
 
 namespace lanthorn {
@@ -65,9 +66,9 @@ private:
     Link<CCOLLADATemplate> m_mesh;
     Link<CCOLLADATemplate> m_vertices;
     std::unique_ptr<CSLCOLLADAMesh> m_ownerMesh;
-    NameMap<SourceList> m_sourcesByID;
-    NameMap<SourceList> m_sourcesByName;
-    NameMap<SourceList> m_sourcesByBinding;
+    SmallNameMap<SourceList> m_sourcesByID;
+    SmallNameMap<SourceList> m_sourcesByName;
+    SmallNameMap<SourceList> m_sourcesByBinding;
     /// By the ids that they had then.
     std::unordered_map<std::string, StoredSource> m_stored;
 };
