@@ -1,7 +1,6 @@
 #include "lanthorn/collada/model/node_parts.h"
 
 #include <algorithm>
-#include <mutex>
 #include <unordered_map>
 
 #include "lanthorn/collada/document/product_elements.h"
@@ -35,31 +34,19 @@ std::string MemberText(std::string_view parameterName) {
     return text;
 }
 
-/// Names from the constant tables of the steps and of the transform, each made once for the process.
-class SharedNames {
-public:
-    static const CDYBCString& Of(TextView name) {
-        static SharedNames names;
-        const std::scoped_lock lock(names.m_guard);
-        const auto known = names.m_names.find(std::string_view(name));
-        // Entries keep their place when the map grows, and their text never changes.
-        return known != names.m_names.end() ? known->second
-                                            : names.m_names.try_emplace(std::string(name), name).first->second;
-    }
-
-private:
-    struct Hash : std::hash<std::string_view> {
-        using is_transparent = void;
-    };
-
-    std::mutex m_guard;
-    std::unordered_map<std::string, CDYBCString, Hash, std::equal_to<>> m_names;
-};
+/// The texts of names from constant tables, each made once for each thread that reads, by the address of its
+/// characters. A text at an address that held another one replaces that.
+const CDYBCString& SharedName(TextView name) {
+    thread_local std::unordered_map<const char*, CDYBCString> names;
+    CDYBCString& shared = names[name.data()];
+    if (shared.View() != name) shared.SetText(name);
+    return shared;
+}
 
 }  // namespace
 
 void NameParameter(CdotQELParam& parameter, TextView name) {
-    if (!name.IsNull() && parameter.Name().GetLength() == 0) parameter.Name() = SharedNames::Of(name);
+    if (!name.IsNull() && parameter.Name().GetLength() == 0) parameter.Name() = SharedName(name);
 }
 
 bool IsTransformElement(const CdotQELTemplate& candidate) {
