@@ -1,10 +1,23 @@
 #include "lanthorn/collada/document/elements.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "lanthorn/base/number_text.h"
 
 namespace lanthorn {
+namespace {
+
+/// The texts of names from constant tables, each made once for each thread that reads, by the address of its
+/// characters. A text at an address that held another one replaces that.
+const CDYBCString& SharedName(TextView name) {
+    thread_local std::unordered_map<const char*, CDYBCString> names;
+    CDYBCString& shared = names[name.data()];
+    if (shared.View() != name) shared.SetText(name);
+    return shared;
+}
+
+}  // namespace
 
 TextView FragmentOf(TextView url) {
     const std::size_t hash = url.find('#');
@@ -54,6 +67,19 @@ void SetNameAttribute(CCOLLADATemplate& element, TextView name) {
         element.RemoveAttribute("name");
     } else {
         element.SetAttribute("name", name);
+    }
+}
+
+void NameParameter(CdotQELParam& parameter, TextView name) {
+    if (!name.IsNull() && parameter.Name().GetLength() == 0) parameter.Name() = SharedName(name);
+}
+
+void AddNamedParameters(CdotQELParams& params, std::initializer_list<std::pair<const char*, TinyVariant>> values) {
+    int index = params.AddBlock(static_cast<int>(values.size()));
+    for (const auto& [name, value] : values) {
+        CdotQELParam& parameter = *params.Item(index++);
+        NameParameter(parameter, name);
+        parameter.SetValue(value);
     }
 }
 

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lanthorn/fileio/xml/collada_template.h"
@@ -29,6 +31,11 @@ TextView TrimmedText(const CCOLLADATemplate* element);
 void SetElementText(CCOLLADATemplate* element, TextView text);
 /// COLLADA has no empty names: an empty one takes the "name" attribute away.
 void SetNameAttribute(CCOLLADATemplate& element, TextView name);
+
+/// Gives a parameter without a name one from a constant table. Every parameter of that name shares its text.
+void NameParameter(CdotQELParam& parameter, TextView name);
+/// Appends parameters with names from a constant table, as `NameParameter` names them, in one allocation.
+void AddNamedParameters(CdotQELParams& params, std::initializer_list<std::pair<const char*, TinyVariant>> values);
 
 /// The first "input" child with that semantic, or null.
 CCOLLADATemplate* FindInput(const CCOLLADATemplate& parent, TextView semantic);

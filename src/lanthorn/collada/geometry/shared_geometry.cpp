@@ -82,8 +82,8 @@ void SharedGeometry::ReadShape(CSLModel* model, CCOLLADATemplate& geometry) {
 /// Only a new geometry records its vertex list in the document.
 void SharedGeometry::ReadVertices(CSLModel* model) {
     auto storage = std::make_unique<CdotQELTemplate>(kVertexListType);
-    storage->Params().Add("Attributes", TinyVariant(EVariantType::kStringArray));
-    storage->Params().Add("nbAttributes", TinyVariant::Int(0));
+    AddNamedParameters(storage->Params(), {{"Attributes", TinyVariant(EVariantType::kStringArray)},
+                                           {"nbAttributes", TinyVariant::Int(0)}});
     m_vertexList = std::make_unique<CSLCOLLADAVertexList>(&m_scene, model, storage.get(), m_vertices.Get(), Shape());
     m_vertexCountRead = m_vertexList->GetCount();
     if (m_isNew) {

@@ -1,8 +1,8 @@
 #include "lanthorn/collada/model/node_parts.h"
 
 #include <algorithm>
-#include <unordered_map>
 
+#include "lanthorn/collada/document/elements.h"
 #include "lanthorn/collada/document/product_elements.h"
 #include "lanthorn/collada/model/collada_model.h"
 #include "lanthorn/fileio/xml/collada_writer.h"
@@ -34,20 +34,7 @@ std::string MemberText(std::string_view parameterName) {
     return text;
 }
 
-/// The texts of names from constant tables, each made once for each thread that reads, by the address of its
-/// characters. A text at an address that held another one replaces that.
-const CDYBCString& SharedName(TextView name) {
-    thread_local std::unordered_map<const char*, CDYBCString> names;
-    CDYBCString& shared = names[name.data()];
-    if (shared.View() != name) shared.SetText(name);
-    return shared;
-}
-
 }  // namespace
-
-void NameParameter(CdotQELParam& parameter, TextView name) {
-    if (!name.IsNull() && parameter.Name().GetLength() == 0) parameter.Name() = SharedName(name);
-}
 
 bool IsTransformElement(const CdotQELTemplate& candidate) {
     return std::ranges::any_of(kStepKinds, [&](const StepKind& kind) { return candidate.IsNamed(kind.elementName); });

@@ -20,9 +20,6 @@ bool IsChainPlaceholder(const CdotQELTemplate& candidate);
 /// The wanted "sid", lengthened until no child of the node has it.
 std::string FreeSID(const CCOLLADATemplate& node, TextView wanted);
 
-/// Gives a parameter without a name one from a constant table. Every parameter of that name shares its text.
-void NameParameter(CdotQELParam& parameter, TextView name);
-
 /// Makes each value of the step an animation target under its element's "sid": "X", "ANGLE", "(0)(3)".
 void RegisterStep(TransformStep& step);
 

@@ -24,13 +24,9 @@ enum ProductParameter { kOrderParameter, kScalingParameter, kProductParameterCou
 /// What the document does not tell is as for an element that was read.
 void PrepareProduct(CCOLLADATemplate& product) {
     if (product.Params().GetCount() != kProductParameterCount || !product.Params().Find("rotorder")) {
-        CdotQELParams& params = product.Params();
-        params.Clear();
-        params.AddBlock(kProductParameterCount);
-        NameParameter(*params.Item(kOrderParameter), "rotorder");
-        params.Item(kOrderParameter)->SetValue(TinyVariant::String("XYZ"));
-        NameParameter(*params.Item(kScalingParameter), "dyscaling");
-        params.Item(kScalingParameter)->SetValue(TinyVariant::Bool(true));
+        product.Params().Clear();
+        AddNamedParameters(product.Params(),
+                           {{"rotorder", TinyVariant::String("XYZ")}, {"dyscaling", TinyVariant::Bool(true)}});
     }
     ReadProductValues(product);
 }
