@@ -130,9 +130,24 @@ NodeTransform::Values NodeTransform::GetValues() const {
     return values;
 }
 
+void NodeTransform::NoteValuesRead(const Values& values) {
+    m_valuesRead.clear();
+    for (std::size_t member = 0; member < values.size(); ++member) {
+        if (values[member] != DeferredValues()[member])
+            m_valuesRead.emplace_back(static_cast<ETransformMember>(member), values[member]);
+    }
+    m_hasValuesRead = true;
+}
+
+CDYBCVector3D NodeTransform::ValueRead(ETransformMember member) const {
+    if (!m_hasValuesRead) return {};
+    const auto read = std::ranges::find(m_valuesRead, member, &std::pair<ETransformMember, CDYBCVector3D>::first);
+    return read == m_valuesRead.end() ? DeferredValues()[static_cast<std::size_t>(member)] : read->second;
+}
+
 void NodeTransform::BindToSpareValues() {
     DeferAxes();
-    m_valuesRead = DeferredValues();
+    NoteValuesRead(DeferredValues());
     m_orderRead = GetRotationOrder();
 }
 
@@ -151,7 +166,7 @@ void NodeTransform::ProvideDeferredAxes() {
 
 void NodeTransform::FinishReading() {
     if (HasSpareValues()) ConvertPolymatricksToSRT();
-    m_valuesRead = GetValues();
+    NoteValuesRead(GetValues());
     m_orderRead = GetRotationOrder();
     ComputeGlobalMatrix();
 }
@@ -189,7 +204,7 @@ void NodeTransform::ListProduct() {
 bool NodeTransform::OutgrowsElements() {
     if (GetRotationOrder() != m_orderRead) return true;
     for (const TransformMemberInfo& info : kTransformMembers) {
-        const CDYBCVector3D& read = m_valuesRead[static_cast<std::size_t>(info.member)];
+        const CDYBCVector3D read = ValueRead(info.member);
         const CDYBCVector3D now = Get(info.member);
         for (int axis = 0; axis < 3; ++axis) {
             // A deferred value is still the one that was read.

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "lanthorn/scene/transform/qel_transform.h"
 
@@ -56,6 +58,8 @@ private:
 
     CCOLLADATemplate* Node() const;
     Values GetValues() const;
+    void NoteValuesRead(const Values& values);
+    CDYBCVector3D ValueRead(ETransformMember member) const;
     /// The members that have no element read from spare values, which are made when first needed.
     void BindToSpareValues();
     bool HasSpareValues() const { return m_spareValues || HasDeferredAxes(); }
@@ -75,7 +79,10 @@ private:
     std::unique_ptr<CCOLLADATemplate> m_unlisted;
     /// Holds the members that have no element, once one of them is asked for; gone once there is a chain.
     std::unique_ptr<CdotQELTemplate> m_spareValues;
-    Values m_valuesRead;
+    /// Those of the values as read that differ from what a deferred member reads, which most nodes leave alone.
+    std::vector<std::pair<ETransformMember, CDYBCVector3D>> m_valuesRead;
+    /// Before, every value read counts as zeros.
+    bool m_hasValuesRead = false;
     ERotationOrder m_orderRead = ERotationOrder::kXYZ;
 };
 
