@@ -130,11 +130,13 @@ NodeTransform::Values NodeTransform::GetValues() const {
     return values;
 }
 
-void NodeTransform::NoteValuesRead(const Values& values) {
+void NodeTransform::NoteValuesRead() {
+    const Values& deferred = DeferredValues();
     m_valuesRead.clear();
-    for (std::size_t member = 0; member < values.size(); ++member) {
-        if (values[member] != DeferredValues()[member])
-            m_valuesRead.emplace_back(static_cast<ETransformMember>(member), values[member]);
+    for (const TransformMemberInfo& info : kTransformMembers) {
+        if (IsDeferred(info.member, 0) && IsDeferred(info.member, 1) && IsDeferred(info.member, 2)) continue;
+        const CDYBCVector3D value = Get(info.member);
+        if (value != deferred[static_cast<std::size_t>(info.member)]) m_valuesRead.emplace_back(info.member, value);
     }
     m_hasValuesRead = true;
 }
@@ -147,7 +149,9 @@ CDYBCVector3D NodeTransform::ValueRead(ETransformMember member) const {
 
 void NodeTransform::BindToSpareValues() {
     DeferAxes();
-    NoteValuesRead(DeferredValues());
+    // Every member reads as deferred now.
+    m_valuesRead.clear();
+    m_hasValuesRead = true;
     m_orderRead = GetRotationOrder();
 }
 
@@ -166,7 +170,7 @@ void NodeTransform::ProvideDeferredAxes() {
 
 void NodeTransform::FinishReading() {
     if (HasSpareValues()) ConvertPolymatricksToSRT();
-    NoteValuesRead(GetValues());
+    NoteValuesRead();
     m_orderRead = GetRotationOrder();
     ComputeGlobalMatrix();
 }

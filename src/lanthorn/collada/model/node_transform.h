@@ -58,7 +58,7 @@ private:
 
     CCOLLADATemplate* Node() const;
     Values GetValues() const;
-    void NoteValuesRead(const Values& values);
+    void NoteValuesRead();
     CDYBCVector3D ValueRead(ETransformMember member) const;
     /// The members that have no element read from spare values, which are made when first needed.
     void BindToSpareValues();
