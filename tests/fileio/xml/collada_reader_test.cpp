@@ -60,6 +60,45 @@ TEST(COLLADAReader, ReadsAHandWrittenDocumentAndItsRewrite) {
     EXPECT_EQ(second.Write(), rewrite);
 }
 
+TEST(COLLADAReader, AttributeValuesOfEveryLengthAndScriptArriveWhole) {
+    const std::string values[] = {
+        "",
+        "a",
+        Repeated("x", 63),
+        Repeated("x", 64),
+        Repeated("x", 65),
+        "größe",
+        Repeated("x", 64) + "é",
+        Repeated("x", 63) + "🦉",
+        "🦉" + Repeated("x", 200),
+    };
+    for (const std::string& value : values) {
+        SCOPED_TRACE(value);
+        Document document;
+        ASSERT_EQ(document.Read(Join("<r a='", value, "'><c b='", value, "'/></r>")), kOk);
+        EXPECT_EQ(document.Root().Attribute("a"), value);
+        EXPECT_FALSE(document.Root().Attribute("a").IsNull());
+        EXPECT_EQ(document.Root().Child("c")->Attribute("b"), value);
+    }
+}
+
+TEST(COLLADAReader, EachOfManyNamesStaysItsOwn) {
+    // Enough names that their table grows several times while names are in use.
+    constexpr int kCount = 300;
+    std::string text = "<r>";
+    for (int i = 0; i < kCount; ++i) text += Join("<e", FormatInt(i), " a", FormatInt(i), "='", FormatInt(i), "'/>");
+    Document document;
+    ASSERT_EQ(document.Read(Join(text, Repeated("<e7 a7='again'/>", 3), "</r>")), kOk);
+    const std::vector<CCOLLADATemplate*> children = document.Root().Children();
+    ASSERT_EQ(std::ssize(children), kCount + 3);
+    for (int i = 0; i < kCount + 3; ++i) {
+        const int number = i < kCount ? i : 7;
+        ASSERT_EQ(children[i]->TypeName(), Join("e", FormatInt(number))) << i;
+        ASSERT_EQ(children[i]->Attributes().Item(0)->Name().View(), Join("a", FormatInt(number))) << i;
+        ASSERT_EQ(children[i]->Attribute(Join("a", FormatInt(number))), i < kCount ? FormatInt(i) : "again") << i;
+    }
+}
+
 TEST(COLLADAReader, APrefixedAttributeNeverHidesAnother) {
     Document document;
     ASSERT_EQ(document.Read("<?xml version='1.1'?><r xmlns:t='urn:t' xmlns:u='' id='a' t:id='b' t:x='c'/>"), kOk);

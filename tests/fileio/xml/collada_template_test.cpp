@@ -1,4 +1,7 @@
+#include <array>
+
 #include "document.h"
+#include "lanthorn/base/number_text.h"
 #include "lanthorn/fileio/xml/collada_writer.h"
 
 namespace lanthorn::test {
@@ -30,6 +33,38 @@ TEST(COLLADATemplate, InstanceNameBecomesTheIDOfAnAttachedElementOnly) {
 
     named.RemoveAttribute("id");
     EXPECT_TRUE(named.Attribute("id").IsNull());
+}
+
+TEST(COLLADATemplate, ElementsOfAnArenaOutliveItAndDieInAnyOrder) {
+    // Enough for several blocks; a subclass takes storage of its own.
+    constexpr int kCount = 1000;
+    std::vector<std::unique_ptr<CdotQELTemplate>> elements;
+    {
+        ElementArena arena;
+        for (int i = 0; i < kCount; ++i) {
+            std::unique_ptr<CCOLLADATemplate> element = arena.NewElement();
+            element->Name().SetText(Join("e", FormatInt(i)));
+            element->AddAttribute("id", Repeated("x", i % 40));
+            elements.push_back(std::move(element));
+        }
+    }
+    struct Larger : CCOLLADATemplate {
+        std::array<char, 4000> payload{};
+    };
+    elements.push_back(std::make_unique<Larger>());
+
+    // Every third, then a child moved under another element, then the rest from the back.
+    for (int i = 0; i < kCount; i += 3) elements[i].reset();
+    CdotQELTemplate::AddToParent(std::move(elements[1]), *elements[kCount - 2]);
+    for (int i = kCount; i >= 0; --i) {
+        if (!elements[i]) continue;
+        if (i < kCount) {
+            const auto& element = dynamic_cast<const CCOLLADATemplate&>(*elements[i]);
+            ASSERT_EQ(element.TypeName(), Join("e", FormatInt(i)));
+            ASSERT_EQ(element.Attribute("id"), Repeated("x", i % 40));
+        }
+        elements[i].reset();
+    }
 }
 
 TEST(COLLADATemplate, DescendantsAreCountedOneByOneInDocumentOrder) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -15,6 +16,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/framework/MemoryManager.hpp>
@@ -340,56 +342,107 @@ std::pair<int, int> ParseVersion(std::string_view text) {
 }
 
 /// The names of a document's elements and attributes: each is stored once, and its many uses share it. They are
-/// looked up as the library spells them, so that only a new name is converted.
+/// looked up as the library spells them, in one pass over the units, so that only a new name is converted.
 class SharedNames {
 public:
-    const CDYBCString& Of(const XMLCh* name) {
-        const std::u16string_view key(name);
-        const auto found = m_names.find(key);
-        if (found != m_names.end()) return found->second;
-        return m_names.emplace(std::u16string(key), CDYBCString(TextView{Narrow(name)})).first->second;
+    struct Name {
+        CDYBCString text;
+        /// Whether it has a prefix, as "xsi:schemaLocation" has.
+        bool isPrefixed = false;
+    };
+
+    const Name& Of(const XMLCh* name) {
+        // FNV-1a, counting the units on the way: names are short, and a general hash costs more than the name.
+        std::uint64_t hash = 0xcbf29ce484222325;
+        std::size_t length = 0;
+        for (; name[length] != 0; ++length) hash = (hash ^ name[length]) * 0x100000001b3;
+        const std::u16string_view key(name, length);
+        std::size_t slot = hash & (m_slots.size() - 1);
+        for (; m_slots[slot]; slot = (slot + 1) & (m_slots.size() - 1)) {
+            if (m_slots[slot]->hash == hash && m_slots[slot]->key == key) return m_slots[slot]->name;
+        }
+        return Add(key, hash, slot);
     }
 
 private:
-    /// FNV-1a over the units: names are short, and a call to a general hash costs more than the name.
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::u16string_view name) const {
-            std::size_t hash = 0xcbf29ce484222325;
-            for (const char16_t unit : name) hash = (hash ^ unit) * 0x100000001b3;
-            return hash;
-        }
+    struct Entry {
+        std::uint64_t hash;
+        std::u16string key;
+        Name name;
     };
 
-    std::unordered_map<std::u16string, CDYBCString, Hash, std::equal_to<>> m_names;
+    /// `slot` is the free one where the search ended.
+    const Name& Add(std::u16string_view key, std::uint64_t hash, std::size_t slot) {
+        Entry& entry = m_entries.emplace_back(
+            Entry{hash, std::u16string(key), {CDYBCString(TextView{Narrow(key.data())}), key.find(u':') != key.npos}});
+        // At most half of the slots are taken, so that a search soon meets a free one.
+        if (2 * m_entries.size() <= m_slots.size()) {
+            m_slots[slot] = &entry;
+        } else {
+            m_slots.assign(2 * m_slots.size(), nullptr);
+            for (Entry& kept : m_entries) {
+                std::size_t free = kept.hash & (m_slots.size() - 1);
+                while (m_slots[free]) free = (free + 1) & (m_slots.size() - 1);
+                m_slots[free] = &kept;
+            }
+        }
+        return entry.name;
+    }
+
+    std::deque<Entry> m_entries;
+    /// A power of two of them.
+    std::vector<Entry*> m_slots = std::vector<Entry*>(64);
+};
+
+/// Converts the values of attributes to UTF-8. Nearly all are short and ASCII, which one pass converts as it checks.
+class ValueNarrower {
+public:
+    /// Valid until the next call.
+    TextView operator()(const XMLCh* text) {
+        std::size_t length = 0;
+        XMLCh allBits = 0;
+        for (; length < m_short.size() && text[length] != 0; ++length) {
+            allBits |= text[length];
+            m_short[length] = static_cast<char>(text[length]);
+        }
+        if (allBits < 0x80 && text[length] == 0) return TextView(std::string_view(m_short.data(), length));
+        m_long.clear();
+        Narrower().Append(m_long, {text, xercesc::XMLString::stringLen(text)});
+        return TextView(m_long);
+    }
+
+private:
+    std::array<char, 64> m_short;
+    std::string m_long;
 };
 
 /// Attributes keep their names as the document spells them, prefix and all: COLLADA's own have none. They take one
-/// allocation between them, and each value is converted into the buffer and copied once from there.
+/// allocation between them, and each value is copied once after its conversion.
 void CopyAttributes(const xercesc::Attributes& attributes, CCOLLADATemplate& element, SharedNames& names,
-                    std::string& buffer) {
+                    ValueNarrower& narrow) {
     const auto count = static_cast<int>(attributes.getLength());
     const int first = element.Attributes().AddBlock(count);
     for (int i = 0; i < count; ++i) {
-        const XMLCh* value = attributes.getValue(i);
-        buffer.clear();
-        Narrower().Append(buffer, {value, xercesc::XMLString::stringLen(value)});
         CdotQELParam& attribute = *element.Attributes().Item(first + i);
-        attribute.Name() = names.Of(attributes.getQName(i));
-        attribute.SetValue(TinyVariant::String(buffer));
+        attribute.Name() = names.Of(attributes.getQName(i)).text;
+        attribute.SetValue(TinyVariant::String(narrow(attributes.getValue(i))));
     }
 }
 
 /// COLLADA's elements go by their local names, which the readers look for, whatever prefix a document gives them.
-/// Any other element keeps the name that the document spells, so that it stays in its own namespace.
-const XMLCh* ElementName(const XMLCh* namespaceURI, const XMLCh* localName, const XMLCh* qualifiedName) {
+/// Any other element keeps the name that the document spells, so that it stays in its own namespace; without a
+/// prefix, the two are one.
+const CDYBCString& ElementName(SharedNames& names, const XMLCh* namespaceURI, const XMLCh* localName,
+                               const XMLCh* qualifiedName) {
+    const SharedNames::Name& spelt = names.Of(qualifiedName);
+    if (!spelt.isPrefixed) return spelt.text;
     constexpr std::u16string_view kCOLLADAPrefix = u"http://www.collada.org/";
     // The terminating zero differs from every unit of the prefix, so a shorter name stops the loop.
     const XMLCh* unit = namespaceURI;
     for (const char16_t expected : kCOLLADAPrefix) {
-        if (*unit++ != expected) return qualifiedName;
+        if (*unit++ != expected) return spelt.text;
     }
-    return localName;
+    return names.Of(localName).text;
 }
 
 /// One read of one document: receives the library's events and reports its problems.
@@ -418,9 +471,9 @@ public:
         m_attributes.ClaimDefaults(qualifiedName);
         if (const auto& hook = m_parser.GetTemplateHook()) hook(m_parser);
 
-        auto element = CCOLLADATemplate::Create(nullptr);
-        element->Name() = m_names.Of(ElementName(namespaceURI, localName, qualifiedName));
-        CopyAttributes(attributes, *element, m_names, m_attributeText);
+        auto element = m_builder.NewElement();
+        element->Name() = ElementName(m_names, namespaceURI, localName, qualifiedName);
+        CopyAttributes(attributes, *element, m_names, m_narrowValue);
         if (element->IsNamed("COLLADA") && !element->Attribute("version").IsNull()) {
             m_version = ParseVersion(element->Attribute("version"));
         }
@@ -488,7 +541,7 @@ private:
     int m_namespacesInScope = 0;
     Narrower m_narrower;
     SharedNames m_names;
-    std::string m_attributeText;
+    ValueNarrower m_narrowValue;
     std::optional<std::pair<int, int>> m_version;
     const xercesc::Locator* m_locator = nullptr;
     XMLFileLoc m_line = 0;

@@ -1,6 +1,10 @@
 #include "lanthorn/fileio/xml/collada_template.h"
 
+#include <atomic>
+#include <limits>
+#include <new>
 #include <type_traits>
+#include <utility>
 
 #include "lanthorn/base/uri.h"
 #include "lanthorn/fileio/parser/parser.h"
@@ -9,6 +13,9 @@
 
 namespace lanthorn {
 namespace {
+
+/// The elements of an arena's block: some 16 KB.
+constexpr int kElementsPerBlock = 64;
 
 constexpr TextView kOwnProfile = "QEL";
 
@@ -60,6 +67,76 @@ std::vector<Number> NumbersOf(const CdotQELParams& params) {
 }
 
 }  // namespace
+
+struct ElementArena::Block {
+    /// The elements in the block, and one more while the arena takes places from it. Parts of a tree may die in
+    /// different threads.
+    std::atomic<std::size_t> owners{1};
+
+    static std::size_t Bytes() { return sizeof(Block) + kElementsPerBlock * sizeof(CCOLLADATemplate); }
+    /// Counted from 1.
+    void* Place(int slot) {
+        return reinterpret_cast<std::byte*>(this) + sizeof(Block) + (slot - 1) * sizeof(CCOLLADATemplate);
+    }
+    static Block* Of(CCOLLADATemplate* element, int slot) {
+        std::byte* const start =
+            reinterpret_cast<std::byte*>(element) - sizeof(Block) - (slot - 1) * sizeof(CCOLLADATemplate);
+        return std::launder(reinterpret_cast<Block*>(start));
+    }
+
+    void Release() {
+        if (owners.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            this->~Block();
+            ::operator delete(this);
+        }
+    }
+};
+
+ElementArena::~ElementArena() {
+    if (m_block) m_block->Release();
+}
+
+std::unique_ptr<CCOLLADATemplate> ElementArena::NewElement() {
+    static_assert(sizeof(Block) % alignof(CCOLLADATemplate) == 0, "the elements after it keep their alignment");
+    static_assert(kElementsPerBlock <= std::numeric_limits<decltype(CCOLLADATemplate::m_arenaSlot)>::max());
+    if (!m_block || m_taken == kElementsPerBlock) {
+        void* const storage = ::operator new(Block::Bytes());
+        if (m_block) m_block->Release();
+        m_block = ::new (storage) Block;
+        m_taken = 0;
+    }
+    // Nothing is taken unless the element is made.
+    auto* const element = ::new (m_block->Place(m_taken + 1)) CCOLLADATemplate;
+    element->m_arenaSlot = static_cast<std::uint16_t>(++m_taken);
+    m_block->owners.fetch_add(1, std::memory_order_relaxed);
+    return std::unique_ptr<CCOLLADATemplate>(element);
+}
+
+void ElementArena::Release(CCOLLADATemplate* element, int slot) {
+    Block::Of(element, slot)->Release();
+}
+
+// Out of line, so that the compiler sees this family and not the global functions that they call.
+[[gnu::noinline]] void* CCOLLADATemplate::operator new(std::size_t size) {
+    return ::operator new(size);
+}
+
+[[gnu::noinline]] void CCOLLADATemplate::operator delete(CCOLLADATemplate* element, std::destroying_delete_t) {
+    const int slot = element->m_arenaSlot;
+    if (slot != 0) {
+        element->~CCOLLADATemplate();
+        ElementArena::Release(element, slot);
+        return;
+    }
+    // The element may be part of a larger object, which its destructor ends whole.
+    void* const storage = dynamic_cast<void*>(element);
+    element->~CCOLLADATemplate();
+    ::operator delete(storage);
+}
+
+[[gnu::noinline]] void CCOLLADATemplate::operator delete(void* storage) {
+    ::operator delete(storage);
+}
 
 CCOLLADATemplate::CCOLLADATemplate(TextView name) : CdotQELTemplate(name) {
     SetWriteCallback(WriteCOLLADAElement);

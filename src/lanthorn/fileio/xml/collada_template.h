@@ -1,15 +1,19 @@
 // The elements of a COLLADA document, as templates.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <new>
 #include <typeinfo>
 #include <vector>
 
 #include "lanthorn/fileio/templates/template.h"
 
 namespace lanthorn {
+
+class ElementArena;
 
 enum class EWriteStyle {
     kOrdinary = 0,
@@ -26,6 +30,12 @@ enum class EWriteStyle {
 /// when there is no match.
 class CCOLLADATemplate : public CdotQELTemplate {
 public:
+    /// An element has storage of its own, or a place in an `ElementArena`; either way `delete` ends it alone.
+    static void* operator new(std::size_t size);
+    static void operator delete(CCOLLADATemplate* element, std::destroying_delete_t);
+    /// Only for an element whose construction failed, which has storage of its own.
+    static void operator delete(void* storage);
+
     explicit CCOLLADATemplate(TextView name = {});
 
     /// Each creator makes an element of the caller's or, given a parent, that parent's last child.
@@ -143,6 +153,36 @@ private:
     CDYBCString m_instancedName;
     EWriteStyle m_writeStyle = EWriteStyle::kOrdinary;
     bool m_ownExtra = true;
+    /// 0 for an element with storage of its own; else its place in its arena's block, counted from 1. It fits in the
+    /// bytes that the members above leave free.
+    std::uint16_t m_arenaSlot = 0;
+
+    friend class ElementArena;
+};
+
+/// Makes the elements of a reader that makes thousands of them, in blocks of many: each costs a step along a
+/// block, not an allocation of its own. A block goes with the last element in it, or with the arena if that goes
+/// later, so elements may outlive the arena and die in any order.
+class ElementArena {
+public:
+    ElementArena() = default;
+    ElementArena(const ElementArena&) = delete;
+    ElementArena& operator=(const ElementArena&) = delete;
+    ~ElementArena();
+
+    /// Without name, attributes or parent.
+    std::unique_ptr<CCOLLADATemplate> NewElement();
+
+private:
+    friend class CCOLLADATemplate;
+    struct Block;
+
+    /// Gives up the place of an element that has ended.
+    static void Release(CCOLLADATemplate* element, int slot);
+
+    Block* m_block = nullptr;
+    /// The places of the block that are taken.
+    int m_taken = 0;
 };
 
 /// Null for a plain template, and for null.

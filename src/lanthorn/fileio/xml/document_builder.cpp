@@ -33,18 +33,14 @@ void DocumentBuilder::Open(std::unique_ptr<CCOLLADATemplate> element) {
     const bool inExtra = parent.inExtra || element->IsNamed("extra");
     const bool isForeign =
         parent.isForeign || element->IsNamed("profile_CG") || (inExtra && IsForeignTechnique(*element));
-    m_open.push_back({element.get(), m_text.size(), inExtra, isForeign});
-
-    if (parent.element) {
-        CdotQELTemplate::AddToParent(std::move(element), *parent.element);
-    } else {
-        m_root = std::move(element);
-    }
+    CCOLLADATemplate* const opened = m_unattached.emplace_back(std::move(element)).get();
+    m_open.push_back({opened, m_unattached.size() - 1, m_text.size(), inExtra, isForeign});
 }
 
 void DocumentBuilder::Close() {
     const OpenElement open = m_open.back();
     m_open.pop_back();
+    AttachChildren(open);
 
     const std::string_view whole = std::string_view(m_text).substr(open.textStart);
     if (const TextView trimmed = TextView(whole).Trimmed(); !trimmed.empty()) {
@@ -54,7 +50,21 @@ void DocumentBuilder::Close() {
     }
     m_text.resize(open.textStart);
 
-    if (m_open.empty()) m_parser.Roots().Add(std::move(m_root));
+    if (m_open.empty()) {
+        m_parser.Roots().Add(std::move(m_unattached.front()));
+        m_unattached.clear();
+    }
+}
+
+void DocumentBuilder::AttachChildren(const OpenElement& open) {
+    const auto first = m_unattached.begin() + static_cast<std::ptrdiff_t>(open.unattachedIndex + 1);
+    CdotQELTemplates& children = open.element->GetChildren();
+    // With the room made first, no child can be lost on its way.
+    children.Reserve(children.GetCount() + static_cast<int>(m_unattached.end() - first));
+    for (auto child = first; child != m_unattached.end(); ++child) {
+        CdotQELTemplate::AddToParent(std::move(*child), *open.element);
+    }
+    m_unattached.erase(first, m_unattached.end());
 }
 
 void DocumentBuilder::StoreContent(const OpenElement& open, TextView text) {

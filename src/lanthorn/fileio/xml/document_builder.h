@@ -18,11 +18,15 @@ public:
 
 /// Builds the element tree of a document from its tags and texts, in document order. The root goes to the parser when
 /// it closes, and dies with the builder otherwise. The operations throw `RefusedDocument`.
+///
+/// An element joins its parent when the parent closes, so that each list of children is made once, at its size.
 class DocumentBuilder {
 public:
     /// The file's size in bytes bounds the values that "count" attributes may declare, all together.
     DocumentBuilder(CQELParser& parser, std::int64_t fileSize);
 
+    /// An element for `Open`, from storage that the document's elements share.
+    std::unique_ptr<CCOLLADATemplate> NewElement() { return m_arena.NewElement(); }
     /// The element must have its attributes already.
     void Open(std::unique_ptr<CCOLLADATemplate> element);
     /// The character data of the innermost open element is to be appended here.
@@ -32,6 +36,8 @@ public:
 private:
     struct OpenElement {
         CCOLLADATemplate* element = nullptr;
+        /// Where it is in the unattached elements; its children follow it there.
+        std::size_t unattachedIndex = 0;
         /// Where its own text starts in the collected text, behind the texts of its ancestors.
         std::size_t textStart = 0;
         bool inExtra = false;
@@ -39,11 +45,14 @@ private:
         bool isForeign = false;
     };
 
+    void AttachChildren(const OpenElement& open);
     void StoreContent(const OpenElement& open, TextView text);
 
     CQELParser& m_parser;
     std::int64_t m_unclaimedValues;
-    std::unique_ptr<CCOLLADATemplate> m_root;
+    ElementArena m_arena;
+    /// Each open element, followed by its children that have closed, in document order.
+    std::vector<std::unique_ptr<CCOLLADATemplate>> m_unattached;
     std::vector<OpenElement> m_open;
     std::string m_text;
 };
