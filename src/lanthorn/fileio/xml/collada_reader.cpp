@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -359,7 +360,12 @@ public:
         const std::u16string_view key(name, length);
         std::size_t slot = hash & (m_slots.size() - 1);
         for (; m_slots[slot]; slot = (slot + 1) & (m_slots.size() - 1)) {
-            if (m_slots[slot]->hash == hash && m_slots[slot]->key == key) return m_slots[slot]->name;
+            const Entry& entry = *m_slots[slot];
+            // A comparison of bytes, which the library does many at a time.
+            if (entry.hash == hash && entry.key.size() == length &&
+                std::memcmp(entry.key.data(), name, length * sizeof(XMLCh)) == 0) {
+                return entry.name;
+            }
         }
         return Add(key, hash, slot);
     }
