@@ -126,27 +126,29 @@ bool CSLCOLLADAModel::RestoreKeptReferences() {
 
 /// A new light or camera that was taken off, or replaced, leaves nothing behind.
 void CSLCOLLADAModel::RemoveAbandonedPlacement() {
-    if (m_placement.empty() || (m_placed && m_placed.Get() == Primitive())) return;
+    if (!m_rare || m_rare->placement.empty() || (m_rare->placed && m_rare->placed.Get() == Primitive())) return;
     const CdotQELTemplate* kept = Primitive() ? Primitive()->Template() : nullptr;
-    for (const Link<CCOLLADATemplate>& element : m_placement) {
+    for (const Link<CCOLLADATemplate>& element : m_rare->placement) {
         if (element && element.Get() != kept) Scene()->RemoveTemplate(element.Get());
     }
-    m_placement.clear();
+    m_rare->placement.clear();
 }
 
 void CSLCOLLADAModel::AddHiddenInstance(CCOLLADATemplate& element, CSLModel& target) {
-    m_hiddenInstances.emplace_back(&element, &target);
+    Rare().hiddenInstances.emplace_back(&element, &target);
 }
 
 void CSLCOLLADAModel::LeaveOutHiddenInstancesOfTheGone() {
-    for (const auto& [element, target] : m_hiddenInstances) {
+    if (!m_rare) return;
+    for (const auto& [element, target] : m_rare->hiddenInstances) {
         if (element && !target) element->SetWriteCallback(WriteCOLLADANothing);
     }
 }
 
 void CSLCOLLADAModel::ListTemplates(std::vector<CdotQELTemplate*>& templates) const {
     CSLModel::ListTemplates(templates);
-    for (const Link<CCOLLADATemplate>& element : m_placement) {
+    if (!m_rare) return;
+    for (const Link<CCOLLADATemplate>& element : m_rare->placement) {
         if (element) templates.push_back(element.Get());
     }
 }
@@ -182,6 +184,11 @@ int CSLCOLLADAModel::ExchangeTransforms(CSLModel& other) {
     GivePlacement(*this, TakePlacement(other));
     GivePlacement(other, std::move(own));
     return kOk;
+}
+
+CSLCOLLADAModel::RareParts& CSLCOLLADAModel::Rare() {
+    if (!m_rare) m_rare = std::make_unique<RareParts>();
+    return *m_rare;
 }
 
 bool CSLCOLLADAModel::IsRoot() const {

@@ -78,6 +78,14 @@ private:
 
     using TextMap = std::map<std::string, std::string, std::less<>>;
 
+    struct RareParts {
+        /// A new light or camera, and the elements that it alone uses: its element in the library, and for one
+        /// without a model of its own, its node. They go when it does.
+        Link<CSLPrimitive> placed;
+        std::vector<Link<CCOLLADATemplate>> placement;
+        std::vector<std::pair<Link<CCOLLADATemplate>, Link<CSLModel>>> hiddenInstances;
+    };
+
     struct MaterialBindings {
         TextMap targetsBySymbol;
         TextMap symbolsByTarget;
@@ -113,6 +121,7 @@ private:
     void RemoveAbandonedPlacement();
     void LeaveOutHiddenInstancesOfTheGone();
 
+    RareParts& Rare();
     MaterialBindings& Bindings();
     CCOLLADATemplate* BindingTechnique() const;
     void ReadMaterialBindings();
@@ -127,14 +136,11 @@ private:
     std::string m_wantedID;
     /// Stands in for a missing name.
     const char* m_defaultID = "";
-    /// A new light or camera, and the elements that it alone uses: its element in the library, and for one without
-    /// a model of its own, its node. They go when it does.
-    Link<CSLPrimitive> m_placed;
-    std::vector<Link<CCOLLADATemplate>> m_placement;
     std::unique_ptr<DocumentNames> m_names;
 
     mutable Link<CCOLLADATemplate> m_instance;
-    std::vector<std::pair<Link<CCOLLADATemplate>, Link<CSLModel>>> m_hiddenInstances;
+    /// Made for the first light, camera or hidden instance, which most nodes never have.
+    std::unique_ptr<RareParts> m_rare;
     /// Made for the first binding, which most nodes never have.
     std::unique_ptr<MaterialBindings> m_bindings;
 };

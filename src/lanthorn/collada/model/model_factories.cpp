@@ -77,9 +77,10 @@ T* CSLCOLLADAModel::AddSelfPlaced(const char* defaultID) {
 void CSLCOLLADAModel::NotePlacement(CSLPrimitive& placed, CCOLLADATemplate& element) {
     auto* model = dynamic_cast<CSLCOLLADAModel*>(placed.ParentModel());
     if (!model) return;
-    model->m_placed = &placed;
-    model->m_placement.emplace_back(&element);
-    if (!model->Template()) model->m_placement.emplace_back(ElementOf(&placed));
+    RareParts& rare = model->Rare();
+    rare.placed = &placed;
+    rare.placement.emplace_back(&element);
+    if (!model->Template()) rare.placement.emplace_back(ElementOf(&placed));
 }
 
 CSLModel* CSLCOLLADAModel::AddCamera() {

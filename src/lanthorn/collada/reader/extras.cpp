@@ -65,7 +65,9 @@ void ReadForeignTechnique(CCOLLADATemplate& technique, CSLTemplate& object) {
 }
 
 void ReadCustomPSets(const CCOLLADATemplate& top, CSLTemplate& object) {
-    for (CCOLLADATemplate* child : top.Children()) {
+    for (CdotQELTemplate* entry : top.GetChildren()) {
+        CCOLLADATemplate* child = AsElement(entry);
+        if (!child) continue;
         if (child->IsNamed("QEL_CustomPSet")) {
             // By this child a set tells an element as it was parsed from one that has been read before.
             if (!child->Params().Find("propagation")) child->FindOrAddChild("propagation");
