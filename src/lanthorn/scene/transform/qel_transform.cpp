@@ -1,5 +1,9 @@
 #include "lanthorn/scene/transform/qel_transform.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "lanthorn/scene/core/scene.h"
@@ -26,6 +30,17 @@ TinyVariant* FloatingValue(CdotQELParam* parameter) {
 float FloatOf(CdotQELParam* parameter) {
     const TinyVariant* value = FloatingValue(parameter);
     return value ? value->AsFloat() : 0.0f;
+}
+
+std::uintptr_t AddressOf(const CdotQELParam* parameter) {
+    return reinterpret_cast<std::uintptr_t>(parameter);
+}
+
+/// None when the two lie too far apart.
+std::optional<std::int32_t> OffsetOf(const CdotQELParam* parameter, std::uintptr_t first) {
+    const auto offset = static_cast<std::intptr_t>(AddressOf(parameter) - first);
+    if (offset <= INT32_MIN || offset > INT32_MAX) return std::nullopt;
+    return static_cast<std::int32_t>(offset);
 }
 
 /// Where a "QEL_Transform" holds one value of the members.
@@ -96,10 +111,8 @@ private:
 }  // namespace
 
 CSLQELTransform::CSLQELTransform(CSLScene* scene, CSLModel* parent, CdotQELTemplate* source)
-    : CSLTemplate(scene, parent, source), m_own(std::make_unique<OwnValues>()) {
-    m_own->holder = source;
-    for (std::size_t value = 0; value < kValueCount; ++value)
-        m_own->parameters[value] = ParameterAt(source, OwnIndex(value));
+    : CSLTemplate(scene, parent, source) {
+    BindOwnValues(source);
     ComputeGlobalMatrix();
 }
 
@@ -107,6 +120,26 @@ CSLQELTransform::CSLQELTransform(CSLScene* scene, CSLModel* parent, CdotQELTempl
     : CSLTemplate(scene, parent, source) {}
 
 CSLQELTransform::~CSLQELTransform() = default;
+
+void CSLQELTransform::BindOwnValues(CdotQELTemplate* source) {
+    const CdotQELParams* parameters = source ? &source->Params() : nullptr;
+    const auto at = [&](std::size_t value) { return parameters ? parameters->Item(OwnIndex(value)) : nullptr; };
+    auto own = std::make_unique<OwnValues>();
+    own->holder = source;
+    own->first = AddressOf(at(0));
+    for (std::size_t value = 0; value < kValueCount; ++value) {
+        const CdotQELParam* parameter = at(value);
+        const std::optional<std::int32_t> offset =
+            parameter ? OffsetOf(parameter, own->first) : std::optional(OwnValues::kAbsent);
+        if (!offset) {
+            m_values = std::make_unique<ValueLinks>();
+            for (std::size_t linked = 0; linked < kValueCount; ++linked) (*m_values)[linked] = at(linked);
+            return;
+        }
+        own->offsets[value] = *offset;
+    }
+    m_own = std::move(own);
+}
 
 CSLQELTransform::MemberArray& CSLQELTransform::Members() {
     if (IsLinked()) ProxiesFromLinks();
@@ -131,12 +164,16 @@ void CSLQELTransform::ProxiesFromLinks() const {
 
 CdotQELParam* CSLQELTransform::LinkedParameter(std::size_t value) const {
     if (m_values) return (*m_values)[value].Get();
-    const CdotQELParam* bound = m_own->parameters[value];
     const CdotQELTemplate* holder = m_own->holder.Get();
-    if (!bound || !holder) return nullptr;
+    const std::int32_t offset = m_own->offsets[value];
+    if (!holder || offset == OwnValues::kAbsent) return nullptr;
+    const std::uintptr_t bound = m_own->first + static_cast<std::uintptr_t>(std::intptr_t{offset});
     const CdotQELParams& parameters = holder->Params();
-    if (CdotQELParam* inPlace = parameters.Item(OwnIndex(value)); inPlace == bound) return inPlace;
-    return parameters.Item(parameters.IndexOf(bound));
+    if (CdotQELParam* inPlace = parameters.Item(OwnIndex(value)); AddressOf(inPlace) == bound) return inPlace;
+    for (CdotQELParam* parameter : parameters) {
+        if (AddressOf(parameter) == bound) return parameter;
+    }
+    return nullptr;
 }
 
 float CSLQELTransform::LinkedValue(EMember member, int axis) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <memory>
 
@@ -168,12 +169,16 @@ private:
     static constexpr std::size_t kValueCount = kTransformMembers.size() * 3;
     /// Axis by axis, member after member.
     using ValueLinks = std::array<Link<CdotQELParam>, kValueCount>;
-    /// The members' parameters in a template of the transform's own, as they were bound. A pointer is only compared
-    /// with those that the template holds, so that one which has left it, or is gone, reads as 0 and takes no value.
-    /// That costs a third of the links, and finds a parameter that moved within the template as well.
+    /// The members' parameters in a template of the transform's own, as they were bound: each by its address, which
+    /// is only compared with those of the parameters that the template holds, so that one which has left it, or is
+    /// gone, reads as 0 and takes no value. The parameters of a template lie close together, so an address is kept as
+    /// its distance from the first. That costs a fifth of the links, and finds a parameter that moved within the
+    /// template as well.
     struct OwnValues {
+        static constexpr std::int32_t kAbsent = INT32_MIN;
         Link<CdotQELTemplate> holder;
-        std::array<const CdotQELParam*, kValueCount> parameters;
+        std::uintptr_t first = 0;
+        std::array<std::int32_t, kValueCount> offsets;
     };
     static constexpr std::uint64_t kAllAxes = (std::uint64_t{1} << kValueCount) - 1;
 
@@ -193,6 +198,8 @@ private:
     /// Made when first needed, on the parameters that the links hold, or else unbound.
     MemberArray& Members();
     bool IsLinked() const { return m_own || m_values; }
+    /// Links instead where the parameters lie too far apart.
+    void BindOwnValues(CdotQELTemplate* source);
     void ProxiesFromLinks() const;
     static const CSLVector3DProxy& Unbound();
     /// The parameter that one value reads and writes while the members are linked; null when there is none.
