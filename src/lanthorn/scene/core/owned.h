@@ -8,6 +8,7 @@
 #include <concepts>
 #include <memory>
 #include <span>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -22,9 +23,11 @@ class CSLTemplate;
 /// Destroys the templates of objects that are about to be destroyed, in one pass over each list that holds any.
 void DeleteTemplatesOf(std::span<CSLTemplate* const> objects);
 
-/// Most objects never own anything of a kind, so an empty list costs one pointer: its storage is made by the first
-/// object that it takes.
-template <typename T>
+/// For a kind of object that most owners never have: the list then costs one pointer while it is empty, and its
+/// storage is made by the first object that it takes.
+inline constexpr bool kMostlyEmpty = true;
+
+template <typename T, bool kStorageWhenFilled = false>
 class OwnedList {
 public:
     OwnedList() = default;
@@ -32,10 +35,10 @@ public:
     OwnedList& operator=(const OwnedList&) = delete;
     ~OwnedList() { DestroyAll(); }
 
-    PointerRange<T> Items() const { return m_items ? PointerRange<T>(*m_items) : PointerRange<T>(); }
+    PointerRange<T> Items() const { return Existing() ? PointerRange<T>(*Existing()) : PointerRange<T>(); }
     auto begin() const { return Items().begin(); }
     auto end() const { return Items().end(); }
-    int Count() const { return m_items ? static_cast<int>(m_items->size()) : 0; }
+    int Count() const { return Existing() ? static_cast<int>(Existing()->size()) : 0; }
 
     /// The first object of exactly that name, or null.
     T* Find(TextView name) const {
@@ -48,7 +51,7 @@ public:
     /// -1 when it is not in the list.
     int IndexOf(const T* object) const {
         int index = Count() - 1;
-        while (index >= 0 && (*m_items)[index].get() != object) --index;
+        while (index >= 0 && (*Existing())[index].get() != object) --index;
         return index;
     }
 
@@ -56,9 +59,7 @@ public:
     template <std::derived_from<T> U>
     U* Connect(std::unique_ptr<U>&& object) {
         U* connected = object.get();
-        if (!connected) return nullptr;
-        if (!m_items) m_items = std::make_unique<Storage>();
-        m_items->push_back(std::move(object));
+        if (connected) Made().push_back(std::move(object));
         return connected;
     }
 
@@ -83,12 +84,12 @@ public:
     /// Removes, in one pass, every object for which `doomed(const T&)` holds.
     template <typename Predicate>
     int RemoveIf(Predicate doomed) {
-        if (!m_items) return Clear();
+        if (!Existing()) return kOk;
         OwnedList removed;
-        for (std::unique_ptr<T>& item : *m_items) {
-            if (doomed(*item)) removed.Connect(std::move(item));
+        for (std::unique_ptr<T>& item : *Existing()) {
+            if (doomed(*item)) removed.Made().push_back(std::move(item));
         }
-        std::erase(*m_items, nullptr);
+        std::erase(*Existing(), nullptr);
         return removed.Clear();
     }
 
@@ -108,20 +109,46 @@ public:
 private:
     std::unique_ptr<T> ReleaseAt(int index) {
         if (!Items()[index]) return nullptr;
-        std::unique_ptr<T> object = std::move((*m_items)[index]);
-        m_items->erase(m_items->begin() + index);
+        Storage& items = *Existing();
+        std::unique_ptr<T> object = std::move(items[index]);
+        items.erase(items.begin() + index);
         return object;
     }
 
     /// Last first, so that an object that is also listed elsewhere leaves that list from its end.
     void DestroyAll() {
-        if (!m_items) return;
-        while (!m_items->empty()) m_items->pop_back();
-        m_items.reset();
+        Storage* items = Existing();
+        if (!items) return;
+        while (!items->empty()) items->pop_back();
+        if constexpr (kStorageWhenFilled) m_items.reset();
     }
 
     using Storage = std::vector<std::unique_ptr<T>>;
-    std::unique_ptr<Storage> m_items;
+
+    const Storage* Existing() const {
+        if constexpr (kStorageWhenFilled) {
+            return m_items.get();
+        } else {
+            return &m_items;
+        }
+    }
+    Storage* Existing() {
+        if constexpr (kStorageWhenFilled) {
+            return m_items.get();
+        } else {
+            return &m_items;
+        }
+    }
+    Storage& Made() {
+        if constexpr (kStorageWhenFilled) {
+            if (!m_items) m_items = std::make_unique<Storage>();
+            return *m_items;
+        } else {
+            return m_items;
+        }
+    }
+
+    std::conditional_t<kStorageWhenFilled, std::unique_ptr<Storage>, Storage> m_items;
 };
 
 template <typename T>

@@ -25,8 +25,8 @@ public:
     SyncSteps& Then(const OwnedSlot<T>& part, const char* operation) {
         return Then(part.Get(), operation);
     }
-    template <typename T>
-    SyncSteps& Then(const OwnedList<T>& parts, const char* operation) {
+    template <typename T, bool kStorageWhenFilled>
+    SyncSteps& Then(const OwnedList<T, kStorageWhenFilled>& parts, const char* operation) {
         for (T* part : parts) Then(part, operation);
         return *this;
     }

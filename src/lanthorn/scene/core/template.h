@@ -158,9 +158,9 @@ private:
     Link<CSLModel> m_parentModel;
     Link<CdotQELTemplate> m_template;
     std::unique_ptr<CdotQELTemplate> m_detachedTemplate;
-    OwnedList<CSLCustomPSet> m_customPSets;
-    OwnedList<CSLUserDataBlob> m_blobs;
-    OwnedList<CSLFCurve> m_fcurves;
+    OwnedList<CSLCustomPSet, kMostlyEmpty> m_customPSets;
+    OwnedList<CSLUserDataBlob, kMostlyEmpty> m_blobs;
+    OwnedList<CSLFCurve, kMostlyEmpty> m_fcurves;
     LoadIndex<const void*, CSLFCurve> m_fcurvesByValue;
 };
 

@@ -200,9 +200,9 @@ private:
     OwnedSlot<CSLTransform> m_basePose;
     OwnedSlot<CSLGlobalMaterial> m_globalMaterial;
     OwnedSlot<CSLMixer> m_mixer;
-    OwnedList<CSLCluster> m_clusters;
-    OwnedList<CSLFXTree> m_fxTrees;
-    OwnedList<CSLModel> m_children;
+    OwnedList<CSLCluster, kMostlyEmpty> m_clusters;
+    OwnedList<CSLFXTree, kMostlyEmpty> m_fxTrees;
+    OwnedList<CSLModel, kMostlyEmpty> m_children;
     std::vector<CSLEnvelope*> m_envelopes;
 };
 

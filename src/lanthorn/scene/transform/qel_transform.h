@@ -221,7 +221,7 @@ private:
     CSLBoolProxy m_dyScaling{Template(), kDYScaling};
     CDYBCMatrix4x4 m_local;
     CDYBCMatrix4x4 m_global;
-    OwnedList<CSLQELLimit> m_limits;
+    OwnedList<CSLQELLimit, kMostlyEmpty> m_limits;
     OwnedSlot<CSLQELPolymatricks> m_stack;
     OwnedList<CSLQELPolymatricks> m_detachedStacks;
 };
