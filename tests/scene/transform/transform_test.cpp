@@ -144,6 +144,25 @@ TEST(QELTransform, AParameterTakenOutOfTheTemplateLeavesItsMemberWhileOneMovedWi
     EXPECT_EQ(transform.GetTranslation(), CDYBCVector3D(0, 8, 9));
 }
 
+TEST(QELTransform, ParametersThatLieFarApartAreFollowedAsThoseOfOneBlockAre) {
+    TestScene scene(6, 0);
+    CdotQELTemplate source("QEL_Transform");
+    // Blocks between the parameters, which each have storage of their own, put them far apart in memory.
+    std::vector<std::vector<char>> spacers;
+    for (int index = 0; index < 44; ++index) {
+        source.Params().Add("", TinyVariant::Float(static_cast<float>(index)));
+        spacers.emplace_back(64 * 1024);
+    }
+    CSLQELTransform transform(&scene, nullptr, &source);
+    EXPECT_EQ(transform.GetTranslation(), CDYBCVector3D(0, 1, 2));
+    EXPECT_EQ(transform.GetNeutralPoseScalingOrientation(), CDYBCVector3D(41, 42, 43));
+
+    source.Params().Remove(1).reset();
+    transform.SetScale({7, 8, 9});
+    EXPECT_EQ(transform.GetTranslation(), CDYBCVector3D(0, 0, 2));
+    EXPECT_EQ(source.Params().Value(7).AsFloat(), 8);
+}
+
 TEST(QELTransform, SingularPivotIsNotUndone) {
     TestScene scene(6, 0);
     CSLQELTransform& transform = *scene.Root()->AddModel()->QELTransform();

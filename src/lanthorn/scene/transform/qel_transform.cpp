@@ -1,8 +1,7 @@
 #include "lanthorn/scene/transform/qel_transform.h"
 
-#include <algorithm>
-#include <climits>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -37,10 +36,12 @@ std::uintptr_t AddressOf(const CdotQELParam* parameter) {
 }
 
 /// None when the two lie too far apart.
-std::optional<std::int32_t> OffsetOf(const CdotQELParam* parameter, std::uintptr_t first) {
+template <typename Offset>
+std::optional<Offset> OffsetOf(const CdotQELParam* parameter, std::uintptr_t first) {
     const auto offset = static_cast<std::intptr_t>(AddressOf(parameter) - first);
-    if (offset <= INT32_MIN || offset > INT32_MAX) return std::nullopt;
-    return static_cast<std::int32_t>(offset);
+    if (offset <= std::numeric_limits<Offset>::min() || offset > std::numeric_limits<Offset>::max())
+        return std::nullopt;
+    return static_cast<Offset>(offset);
 }
 
 /// Where a "QEL_Transform" holds one value of the members.
@@ -129,8 +130,9 @@ void CSLQELTransform::BindOwnValues(CdotQELTemplate* source) {
     own->first = AddressOf(at(0));
     for (std::size_t value = 0; value < kValueCount; ++value) {
         const CdotQELParam* parameter = at(value);
-        const std::optional<std::int32_t> offset =
-            parameter ? OffsetOf(parameter, own->first) : std::optional(OwnValues::kAbsent);
+        using Offset = OwnValues::Offset;
+        const std::optional<Offset> offset =
+            parameter ? OffsetOf<Offset>(parameter, own->first) : std::optional(OwnValues::kAbsent);
         if (!offset) {
             m_values = std::make_unique<ValueLinks>();
             for (std::size_t linked = 0; linked < kValueCount; ++linked) (*m_values)[linked] = at(linked);
@@ -165,7 +167,7 @@ void CSLQELTransform::ProxiesFromLinks() const {
 CdotQELParam* CSLQELTransform::LinkedParameter(std::size_t value) const {
     if (m_values) return (*m_values)[value].Get();
     const CdotQELTemplate* holder = m_own->holder.Get();
-    const std::int32_t offset = m_own->offsets[value];
+    const OwnValues::Offset offset = m_own->offsets[value];
     if (!holder || offset == OwnValues::kAbsent) return nullptr;
     const std::uintptr_t bound = m_own->first + static_cast<std::uintptr_t>(std::intptr_t{offset});
     const CdotQELParams& parameters = holder->Params();

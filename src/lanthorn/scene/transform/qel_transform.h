@@ -1,8 +1,8 @@
 #pragma once
 
 #include <array>
-#include <climits>
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 #include "lanthorn/base/link.h"
@@ -171,14 +171,15 @@ private:
     using ValueLinks = std::array<Link<CdotQELParam>, kValueCount>;
     /// The members' parameters in a template of the transform's own, as they were bound: each by its address, which
     /// is only compared with those of the parameters that the template holds, so that one which has left it, or is
-    /// gone, reads as 0 and takes no value. The parameters of a template lie close together, so an address is kept as
-    /// its distance from the first. That costs a fifth of the links, and finds a parameter that moved within the
-    /// template as well.
+    /// gone, reads as 0 and takes no value. The parameters of a template mostly share one block, so an address is
+    /// kept as its distance in bytes from the first. That costs an eighth of the links, and finds a parameter that
+    /// moved within the template as well.
     struct OwnValues {
-        static constexpr std::int32_t kAbsent = INT32_MIN;
+        using Offset = std::int16_t;
+        static constexpr Offset kAbsent = std::numeric_limits<Offset>::min();
         Link<CdotQELTemplate> holder;
         std::uintptr_t first = 0;
-        std::array<std::int32_t, kValueCount> offsets;
+        std::array<Offset, kValueCount> offsets;
     };
     static constexpr std::uint64_t kAllAxes = (std::uint64_t{1} << kValueCount) - 1;
 
