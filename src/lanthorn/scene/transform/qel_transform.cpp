@@ -1,5 +1,6 @@
 #include "lanthorn/scene/transform/qel_transform.h"
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -44,9 +45,17 @@ std::optional<Offset> OffsetOf(const CdotQELParam* parameter, std::uintptr_t fir
     return static_cast<Offset>(offset);
 }
 
-/// Where a "QEL_Transform" holds one value of the members.
+/// Where a "QEL_Transform" holds each value of the members, axis by axis, member after member.
+constexpr auto kOwnIndexes = [] {
+    std::array<int, kTransformMembers.size() * 3> indexes{};
+    for (std::size_t value = 0; value < indexes.size(); ++value) {
+        indexes[value] = kTransformMembers[value / 3].firstParameter + static_cast<int>(value % 3);
+    }
+    return indexes;
+}();
+
 constexpr int OwnIndex(std::size_t value) {
-    return kTransformMembers[value / 3].firstParameter + static_cast<int>(value % 3);
+    return kOwnIndexes[value];
 }
 
 CDYBCMatrix4x4 RotationMatrix(const CDYBCVector3D& degrees, ERotationOrder order) {
