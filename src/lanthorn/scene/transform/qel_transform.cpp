@@ -45,6 +45,14 @@ std::optional<Offset> OffsetOf(const CdotQELParam* parameter, std::uintptr_t fir
     return static_cast<Offset>(offset);
 }
 
+/// Null when the parameters hold none at that address.
+CdotQELParam* FindByAddress(const CdotQELParams& parameters, std::uintptr_t address) {
+    for (CdotQELParam* parameter : parameters) {
+        if (AddressOf(parameter) == address) return parameter;
+    }
+    return nullptr;
+}
+
 /// Where a "QEL_Transform" holds each value of the members, axis by axis, member after member.
 constexpr auto kOwnIndexes = [] {
     std::array<int, kTransformMembers.size() * 3> indexes{};
@@ -173,21 +181,18 @@ void CSLQELTransform::ProxiesFromLinks() const {
     m_values.reset();
 }
 
-CdotQELParam* CSLQELTransform::LinkedParameter(std::size_t value) const {
+inline CdotQELParam* CSLQELTransform::LinkedParameter(std::size_t value) const {
     if (m_values) return (*m_values)[value].Get();
     const CdotQELTemplate* holder = m_own->holder.Get();
     const OwnValues::Offset offset = m_own->offsets[value];
     if (!holder || offset == OwnValues::kAbsent) return nullptr;
     const std::uintptr_t bound = m_own->first + static_cast<std::uintptr_t>(std::intptr_t{offset});
     const CdotQELParams& parameters = holder->Params();
-    if (CdotQELParam* inPlace = parameters.Item(OwnIndex(value)); AddressOf(inPlace) == bound) return inPlace;
-    for (CdotQELParam* parameter : parameters) {
-        if (AddressOf(parameter) == bound) return parameter;
-    }
-    return nullptr;
+    CdotQELParam* inPlace = parameters.Item(OwnIndex(value));
+    return AddressOf(inPlace) == bound ? inPlace : FindByAddress(parameters, bound);
 }
 
-float CSLQELTransform::LinkedValue(EMember member, int axis) const {
+inline float CSLQELTransform::LinkedValue(EMember member, int axis) const {
     return FloatOf(LinkedParameter(ValueIndex(member, axis)));
 }
 
