@@ -488,6 +488,7 @@ public:
 
     void characters(const XMLCh* units, XMLSize_t length) override {
         m_narrower.Append(m_builder.CollectedText(), {units, length});
+        m_builder.TextAdded();
     }
 
     void endElement(const XMLCh*, const XMLCh*, const XMLCh*) override {

@@ -4,12 +4,13 @@
 
 #include "lanthorn/base/number_text.h"
 #include "lanthorn/fileio/parser/parser.h"
-#include "lanthorn/fileio/xml/element_content.h"
 
 namespace lanthorn {
 namespace {
 
 constexpr std::int64_t kMaxReservedText = 128 << 20;
+/// The length from which the text of a list is read as it arrives: the values of shorter ones are read at once.
+constexpr std::size_t kLongList = std::size_t{1} << 16;
 
 bool IsForeignTechnique(const CCOLLADATemplate& element) {
     if (!element.IsNamed("technique")) return false;
@@ -29,21 +30,40 @@ void DocumentBuilder::Open(std::unique_ptr<CCOLLADATemplate> element) {
     if (std::ssize(m_open) == kMaxNestingDepth) {
         throw RefusedDocument(Join("elements are nested more than ", FormatInt(kMaxNestingDepth), " deep"));
     }
-    const OpenElement parent = m_open.empty() ? OpenElement() : m_open.back();
-    const bool inExtra = parent.inExtra || element->IsNamed("extra");
-    const bool isForeign =
-        parent.isForeign || element->IsNamed("profile_CG") || (inExtra && IsForeignTechnique(*element));
+    const bool hasParent = !m_open.empty();
+    const bool inExtra = (hasParent && m_open.back().inExtra) || element->IsNamed("extra");
+    const bool isForeign = (hasParent && m_open.back().isForeign) || element->IsNamed("profile_CG") ||
+                           (inExtra && IsForeignTechnique(*element));
     CCOLLADATemplate* const opened = m_unattached.emplace_back(std::move(element)).get();
-    m_open.push_back({opened, m_unattached.size() - 1, m_text.size(), inExtra, isForeign});
+    m_open.push_back({opened, m_unattached.size() - 1, m_text.size(), inExtra, isForeign, true, nullptr});
+}
+
+void DocumentBuilder::TextAdded() {
+    if (m_open.empty()) return;
+    OpenElement& open = m_open.back();
+    if (m_text.size() - open.textStart < kLongList) return;
+    if (!open.list) {
+        // A count that the file cannot hold fails the document when the element closes; until then its text is kept.
+        if (!open.mayReadAsList || open.isForeign || DeclaredValueCount(*open.element) > m_unclaimedValues) return;
+        open.mayReadAsList = false;
+        open.list = ListContentReader::For(*open.element);
+        if (!open.list) return;
+    }
+    m_text.erase(open.textStart, open.list->Read(std::string_view(m_text).substr(open.textStart)));
 }
 
 void DocumentBuilder::Close() {
-    const OpenElement open = m_open.back();
+    const OpenElement open = std::move(m_open.back());
     m_open.pop_back();
     AttachChildren(open);
 
     const std::string_view whole = std::string_view(m_text).substr(open.textStart);
-    if (const TextView trimmed = TextView(whole).Trimmed(); !trimmed.empty()) {
+    if (open.list) {
+        if (open.list->HasContent(whole)) {
+            ClaimValues(*open.element);
+            open.list->Finish(m_parser, *open.element, whole);
+        }
+    } else if (const TextView trimmed = TextView(whole).Trimmed(); !trimmed.empty()) {
         // Trailing blanks are content, except around children: there they are layout, which a rewrite adds again.
         const bool isLeaf = open.element->GetChildren().GetCount() == 0;
         StoreContent(open, isLeaf ? TextView(whole.substr(trimmed.data() - whole.data())) : trimmed);
@@ -67,16 +87,20 @@ void DocumentBuilder::AttachChildren(const OpenElement& open) {
     m_unattached.erase(first, m_unattached.end());
 }
 
+void DocumentBuilder::ClaimValues(const CCOLLADATemplate& element) {
+    m_unclaimedValues -= DeclaredValueCount(element);
+    if (m_unclaimedValues < 0) {
+        throw RefusedDocument(Join("the count of '", element.TypeName(), "' is more than the file can hold"));
+    }
+}
+
 void DocumentBuilder::StoreContent(const OpenElement& open, TextView text) {
     CCOLLADATemplate& element = *open.element;
     if (open.isForeign) {
         element.AddParameter(nullptr, text);
         return;
     }
-    m_unclaimedValues -= DeclaredValueCount(element);
-    if (m_unclaimedValues < 0) {
-        throw RefusedDocument(Join("the count of '", element.TypeName(), "' is more than the file can hold"));
-    }
+    ClaimValues(element);
     ReadElementContent(m_parser, element, text);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lanthorn/fileio/xml/collada_template.h"
+#include "lanthorn/fileio/xml/element_content.h"
 
 namespace lanthorn {
 
@@ -29,8 +30,10 @@ public:
     std::unique_ptr<CCOLLADATemplate> NewElement() { return m_arena.NewElement(); }
     /// The element must have its attributes already.
     void Open(std::unique_ptr<CCOLLADATemplate> element);
-    /// The character data of the innermost open element is to be appended here.
+    /// The character data of the innermost open element is to be appended here, and `TextAdded` called after.
     std::string& CollectedText() { return m_text; }
+    /// Reads what it can of a long list, so that its text is not held whole.
+    void TextAdded();
     void Close();
 
 private:
@@ -43,9 +46,15 @@ private:
         bool inExtra = false;
         /// Another tool's data, whose names mean nothing here: all of it stays text.
         bool isForeign = false;
+        /// Whether a list that has grown long is yet to be asked for a reader.
+        bool mayReadAsList = true;
+        /// Has read the front of the text, which is gone from the collected text.
+        std::unique_ptr<ListContentReader> list;
     };
 
     void AttachChildren(const OpenElement& open);
+    /// Fails as the whole document when the element's count asks for more values than the file can hold.
+    void ClaimValues(const CCOLLADATemplate& element);
     void StoreContent(const OpenElement& open, TextView text);
 
     CQELParser& m_parser;

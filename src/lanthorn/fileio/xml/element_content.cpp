@@ -41,9 +41,10 @@ constexpr FixedArrayType kFixedArrayTypes[] = {
     {kBool3, kBools, 3},      {kBool4, kBools, 4},
 };
 
+constexpr std::string_view kListSeparatorBytes = " \n\t,\r";
 constexpr std::array<bool, 256> kListSeparators = [] {
     std::array<bool, 256> separators{};
-    for (const unsigned char byte : std::string_view(" \n\t,\r")) separators[byte] = true;
+    for (const unsigned char byte : kListSeparatorBytes) separators[byte] = true;
     return separators;
 }();
 
@@ -102,18 +103,17 @@ TinyVariant ReadExactly(EVariantType type, std::string_view& text, int count) {
     return array;
 }
 
-/// A short list takes exactly its room. A long one goes straight into the array, whose room grows by doubling, but
-/// is zeroed, and so takes memory, only a stretch at a time, just ahead of the values.
+/// Appends the values at the front of the text, which it consumes, until the array holds `limit` of them. The room
+/// grows by doubling up to the limit, but is zeroed, and so takes memory, only a stretch at a time, just ahead of the
+/// values.
 template <typename Element>
-TinyVariant ReadAll(EVariantType type, std::string_view& text) {
+void AppendList(TinyVariant& array, std::string_view& text, int limit) {
     constexpr int kStretch = 16384;
-    std::array<Element, 1024> batch;
-    int count = ScanList<Element>(text, batch);
-    TinyVariant array(type);
-    if (!array.Resize(count)) throw std::bad_alloc();
-    std::copy_n(batch.begin(), count, array.Elements<Element>().begin());
-    for (bool isFull = count == std::ssize(batch); isFull;) {
-        if (count == array.Capacity() && !array.Reserve(count > kMaxCount / 2 ? kMaxCount : 2 * count)) {
+    constexpr int kFirstRoom = 1024;
+    int count = array.Count();
+    for (bool isFull = true; isFull && count < limit;) {
+        if (count == array.Capacity() &&
+            !array.Reserve(count > limit / 2 ? limit : std::max(2 * count, std::min(limit, kFirstRoom)))) {
             throw std::bad_alloc();
         }
         const int room = std::min(array.Capacity() - count, kStretch);
@@ -123,6 +123,17 @@ TinyVariant ReadAll(EVariantType type, std::string_view& text) {
         isFull = added == room;
     }
     array.Resize(count);
+}
+
+/// A short list takes exactly its room; a long one goes straight into the array.
+template <typename Element>
+TinyVariant ReadAll(EVariantType type, std::string_view& text) {
+    std::array<Element, 1024> batch;
+    const int count = ScanList<Element>(text, batch);
+    TinyVariant array(type);
+    if (!array.Resize(count)) throw std::bad_alloc();
+    std::copy_n(batch.begin(), count, array.Elements<Element>().begin());
+    if (count == std::ssize(batch)) AppendList<Element>(array, text, kMaxCount);
     return array;
 }
 
@@ -153,32 +164,38 @@ int CountToRead(const CCOLLADATemplate& element) {
     return count > kLongestSplit && GetCOLLADAValueCount(element) > 1 ? kLongestSplit : count;
 }
 
-/// A comma separates numbers in a list, but one between two digits was more likely meant as a decimal comma.
-bool HasCommaBetweenDigits(std::string_view text) {
+/// A comma separates numbers in a list, but one between two digits was more likely meant as a decimal comma. The
+/// text may be cut from a longer one between the bytes before and after it.
+bool HasCommaBetweenDigits(std::string_view text, char before = ' ', char after = ' ') {
     const auto isDigit = [](char byte) { return byte >= '0' && byte <= '9'; };
     for (std::size_t at = text.find(','); at != std::string_view::npos; at = text.find(',', at + 1)) {
-        if (at > 0 && at + 1 < text.size() && isDigit(text[at - 1]) && isDigit(text[at + 1])) return true;
+        if (isDigit(at > 0 ? text[at - 1] : before) && isDigit(at + 1 < text.size() ? text[at + 1] : after)) {
+            return true;
+        }
     }
     return false;
 }
 
-/// Reads what the count backs, and notes for the scene what the writer of the text may have meant otherwise.
-TinyVariant ReadFloatArray(CQELParser& parser, const CCOLLADATemplate& element, TextView text) {
+/// Notes for the scene what the writer of a "float_array" of `count` values may have meant otherwise.
+void WarnOfFloatArray(CQELParser& parser, const CCOLLADATemplate& element, int count, bool hasMore,
+                      bool hasCommaBetweenDigits) {
     constexpr std::size_t kLongestID = 200;
-    int count = CountToRead(element);
-    std::string_view rest = text;
-    TinyVariant values = ReadList<float>(EVariantType::kFloatArray, rest, count);
-
     const auto warn = [&](TextView problem) {
         const TextView id = element.Attribute("id").substr(0, kLongestID);
         parser.ReadWarnings().push_back(Join("The \"float_array\" \"", id, "\" ", problem));
     };
-    if (!std::ranges::all_of(rest, IsListSeparator)) {
-        warn(Join("holds more numbers than its count of ", FormatInt(count), ", and only those are read."));
-    }
-    if (HasCommaBetweenDigits(text)) {
+    if (hasMore) warn(Join("holds more numbers than its count of ", FormatInt(count), ", and only those are read."));
+    if (hasCommaBetweenDigits) {
         warn("has a comma between digits, which is read as two numbers and not as a decimal comma.");
     }
+}
+
+/// Reads what the count backs.
+TinyVariant ReadFloatArray(CQELParser& parser, const CCOLLADATemplate& element, TextView text) {
+    int count = CountToRead(element);
+    std::string_view rest = text;
+    TinyVariant values = ReadList<float>(EVariantType::kFloatArray, rest, count);
+    WarnOfFloatArray(parser, element, count, !std::ranges::all_of(rest, IsListSeparator), HasCommaBetweenDigits(text));
     return values;
 }
 
@@ -201,6 +218,12 @@ void ReadSplitFloats(CCOLLADATemplate& element, TextView text, int splitCount) {
     AddFloats(element.Params(), std::span(numbers).first(static_cast<std::size_t>(splitCount)));
 }
 
+void StoreTypedValues(CCOLLADATemplate& element, ECOLLADAValueType code, TinyVariant values) {
+    const int count = element.AddParameter(nullptr, std::move(values))->GetValue().Count();
+    const bool isColor = code == kListOfFloats && element.IsNamed("color") && (count == 3 || count == 4);
+    SplitFloatArrayParameter(element.Params(), isColor ? count : GetCOLLADAValueCount(element));
+}
+
 void ReadTypedContent(CQELParser& parser, CCOLLADATemplate& element, ECOLLADAValueType code, TextView text) {
     if (code == kListOfFloats && !element.IsNamed("float_array") && !element.IsNamed("color")) {
         const int splitCount = GetCOLLADAValueCount(element);
@@ -209,12 +232,10 @@ void ReadTypedContent(CQELParser& parser, CCOLLADATemplate& element, ECOLLADAVal
             return;
         }
     }
-    TinyVariant values = code == kListOfFloats && element.IsNamed("float_array")
-                             ? ReadFloatArray(parser, element, text)
-                             : ConvertText(code, text, CountToRead(element));
-    const int count = element.AddParameter(nullptr, std::move(values))->GetValue().Count();
-    const bool isColor = code == kListOfFloats && element.IsNamed("color") && (count == 3 || count == 4);
-    SplitFloatArrayParameter(element.Params(), isColor ? count : GetCOLLADAValueCount(element));
+    StoreTypedValues(element, code,
+                     code == kListOfFloats && element.IsNamed("float_array")
+                         ? ReadFloatArray(parser, element, text)
+                         : ConvertText(code, text, CountToRead(element)));
 }
 
 void ReadDefinedContent(CQELParser& parser, const CdotQELTemplate& definition, CCOLLADATemplate& element,
@@ -250,6 +271,54 @@ void ReadElementContent(CQELParser& parser, CCOLLADATemplate& element, TextView 
     } else {
         element.AddParameter(nullptr, text);
     }
+}
+
+std::unique_ptr<ListContentReader> ListContentReader::For(const CCOLLADATemplate& element) {
+    const ECOLLADAValueType code = GetCOLLADAValueType(element);
+    if (code != kListOfInts && !(code == kListOfFloats && element.IsNamed("float_array"))) return nullptr;
+    return std::make_unique<ListContentReader>(code, CountToRead(element));
+}
+
+ListContentReader::ListContentReader(ECOLLADAValueType code, int declared)
+    : m_code(code),
+      m_declared(declared),
+      m_values(code == kListOfInts ? EVariantType::kIntArray : EVariantType::kFloatArray) {
+    if (m_declared >= 1 && !m_values.Reserve(m_declared)) throw std::bad_alloc();
+}
+
+std::size_t ListContentReader::Read(std::string_view text) {
+    const std::size_t cut = text.find_last_of(kListSeparatorBytes);
+    if (cut == std::string_view::npos || cut == 0) return 0;
+    Take(text.substr(0, cut), text[cut]);
+    return cut;
+}
+
+bool ListContentReader::HasContent(std::string_view rest) const {
+    return !m_isBlank || !TextView(rest).Trimmed().empty();
+}
+
+void ListContentReader::Finish(CQELParser& parser, CCOLLADATemplate& element, std::string_view rest) {
+    if (!rest.empty()) Take(rest, ' ');
+    if (m_declared >= 1 && !m_values.Resize(m_declared)) throw std::bad_alloc();
+    if (m_code == kListOfFloats) {
+        WarnOfFloatArray(parser, element, m_values.Count(), m_hasMore, m_hasCommaBetweenDigits);
+    }
+    StoreTypedValues(element, m_code, std::move(m_values));
+}
+
+void ListContentReader::Take(std::string_view text, char next) {
+    m_isBlank = m_isBlank && TextView(text).Trimmed().empty();
+    m_hasCommaBetweenDigits = m_hasCommaBetweenDigits || HasCommaBetweenDigits(text, m_previous, next);
+    m_code == kListOfInts ? Scan<std::int32_t>(text) : Scan<float>(text);
+    m_previous = text.back();
+}
+
+template <typename Element>
+void ListContentReader::Scan(std::string_view text) {
+    const bool isCounted = m_declared >= 1;
+    AppendList<Element>(m_values, text, isCounted ? m_declared : kMaxCount);
+    m_hasMore =
+        m_hasMore || (isCounted && m_values.Count() == m_declared && !std::ranges::all_of(text, IsListSeparator));
 }
 
 TinyVariant TextToFloatArray(TextView text, int& count) {

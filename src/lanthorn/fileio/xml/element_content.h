@@ -1,6 +1,10 @@
 // Turns the text of a COLLADA element into typed values.
 #pragma once
 
+#include <cstddef>
+#include <memory>
+#include <string_view>
+
 #include "lanthorn/base/text_view.h"
 #include "lanthorn/fileio/templates/variant.h"
 
@@ -17,6 +21,40 @@ int DeclaredValueCount(const CCOLLADATemplate& element);
 /// Appends the values that the element's COLLADA type calls for, or else those of its definition in the parser's
 /// schema, or else the text itself.
 void ReadElementContent(CQELParser& parser, CCOLLADATemplate& element, TextView text);
+
+/// Reads the numbers of a long list while its text arrives, to the values that `ReadElementContent` would read from
+/// the whole text, so that the text is never held whole. It takes the lists that are read as one array: those of
+/// integers, and the floats of a "float_array". The operations throw `std::bad_alloc`.
+class ListContentReader {
+public:
+    /// Null unless the element's content is such a list.
+    static std::unique_ptr<ListContentReader> For(const CCOLLADATemplate& element);
+    /// `declared` is the count that the element's reading takes: below 1 for all values.
+    ListContentReader(ECOLLADAValueType code, int declared);
+
+    /// Reads the words of the text before its last separator and returns their length: that much of the text is
+    /// used up, and the rest must start the next text.
+    std::size_t Read(std::string_view text);
+    /// Whether the element has any content at all once this is the rest of its text: one that is only blanks has none.
+    bool HasContent(std::string_view rest) const;
+    /// Reads the rest of the text and gives the element its values, as `ReadElementContent` does.
+    void Finish(CQELParser& parser, CCOLLADATemplate& element, std::string_view rest);
+
+private:
+    template <typename Element>
+    void Scan(std::string_view text);
+    void Take(std::string_view text, char next);
+
+    ECOLLADAValueType m_code;
+    /// Below 1 when all values are read, else the exact number of values.
+    int m_declared;
+    TinyVariant m_values;
+    bool m_isBlank = true;
+    bool m_hasMore = false;
+    bool m_hasCommaBetweenDigits = false;
+    /// The last byte that was used up.
+    char m_previous = ' ';
+};
 
 /// An array of exactly `count` numbers, with 0 for those that the text lacks. A count below 1 takes all that it has
 /// and is set to their number.

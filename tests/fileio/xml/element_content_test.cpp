@@ -1,0 +1,125 @@
+#include "lanthorn/fileio/xml/element_content.h"
+
+#include <string>
+#include <vector>
+
+#include "document.h"
+#include "lanthorn/base/number_text.h"
+
+namespace lanthorn::test {
+namespace {
+
+using testing::ElementsAreArray;
+using testing::IsEmpty;
+
+constexpr char kMoreThanCounted[] =
+    R"(The "float_array" "a" holds more numbers than its count of 4, and only those are read.)";
+constexpr char kDecimalComma[] =
+    R"(The "float_array" "a" has a comma between digits, which is read as two numbers and not as a decimal comma.)";
+
+struct ListCase {
+    const char* name;
+    const char* count;
+    const char* text;
+    std::vector<double> values;
+    std::vector<std::string> warnings;
+};
+
+const ListCase kListCases[] = {
+    {"float_array", "4", "1.5 -2,25 3e2 x 7 8", {1.5, -2, 25, 300}, {kMoreThanCounted, kDecimalComma}},
+    {"float_array", "5", "0.25\n\t-0.5\r\n", {0.25, -0.5, 0, 0, 0}, {}},
+    {"float_array", nullptr, "+7 .5 1e-1 junk 2.5x, ,", {7, 0.5, 0.1, 0, 2.5}, {}},
+    {"float_array", nullptr, "1,5", {1, 5}, {kDecimalComma}},
+    {"float_array", "4", "1 2 3 4 \n\t ", {1, 2, 3, 4}, {}},
+    {"p", nullptr, "1 -2 3,4 99999999999\t7", {1, -2, 3, 4, 1215752191, 7}, {}},
+    {"vcount", "2", "3 3 3", {3, 3}, {}},
+};
+
+std::vector<double> ValuesOf(const CCOLLADATemplate& element) {
+    std::vector<double> values;
+    element.Value().VisitElements([&](auto elements) { values.assign(elements.begin(), elements.end()); });
+    return values;
+}
+
+/// Hands the text over in pieces of that length, as the document reader does with what the XML library delivers.
+void ReadInPieces(CQELParser& parser, CCOLLADATemplate& element, std::string_view text, std::size_t length) {
+    const std::unique_ptr<ListContentReader> reader = ListContentReader::For(element);
+    ASSERT_TRUE(reader);
+    std::string collected;
+    for (std::size_t at = 0; at < text.size(); at += length) {
+        collected += text.substr(at, length);
+        collected.erase(0, reader->Read(collected));
+    }
+    ASSERT_TRUE(reader->HasContent(collected));
+    reader->Finish(parser, element, collected);
+}
+
+TEST(ListContent, ReadsTheSameValuesAndWarnsTheSameInPiecesOfAnyLength) {
+    for (const ListCase& list : kListCases) {
+        for (const std::size_t length : {1, 2, 3, 5, 1000}) {
+            SCOPED_TRACE(testing::Message() << list.name << " \"" << list.text << "\" in pieces of " << length);
+            CQELParser parser;
+            const auto element = CCOLLADATemplate::Create(list.name);
+            element->AddAttribute("id", "a");
+            if (list.count) element->AddAttribute("count", list.count);
+            ReadInPieces(parser, *element, list.text, length);
+            ASSERT_EQ(element->Params().GetCount(), 1);
+            std::vector<double> expected = list.values;
+            if (element->IsNamed("float_array")) {
+                for (double& value : expected) value = static_cast<float>(value);
+            }
+            EXPECT_THAT(ValuesOf(*element), ElementsAreArray(expected));
+            EXPECT_THAT(parser.ReadWarnings(), ElementsAreArray(list.warnings));
+        }
+    }
+}
+
+TEST(ListContent, TakesOnlyListsThatAreReadAsOneArray) {
+    for (const char* name : {"float_array", "p", "v", "vcount"}) {
+        EXPECT_TRUE(ListContentReader::For(*CCOLLADATemplate::Create(name))) << name;
+    }
+    for (const char* name : {"matrix", "translate", "color", "Name_array", "node"}) {
+        EXPECT_FALSE(ListContentReader::For(*CCOLLADATemplate::Create(name))) << name;
+    }
+    const auto typed = CCOLLADATemplate::Create("float_array");
+    typed->AddAttribute("type", "float4x4");
+    EXPECT_FALSE(ListContentReader::For(*typed));
+}
+
+TEST(ListContent, BlanksAloneAreNoContent) {
+    const auto element = CCOLLADATemplate::Create("p");
+    const std::unique_ptr<ListContentReader> reader = ListContentReader::For(*element);
+    std::string text = " \n\t \r\n ";
+    text.erase(0, reader->Read(text));
+    EXPECT_FALSE(reader->HasContent(text));
+    EXPECT_TRUE(reader->HasContent(" 0"));
+}
+
+TEST(ListContent, LongListsAroundAChildKeepTheirValuesAndTheTextOnBothSides) {
+    std::string list;
+    std::vector<std::int32_t> expected;
+    for (int i = 0; i < 30'000; ++i) {
+        list += Join(FormatInt(i), " ");
+        expected.push_back(i);
+    }
+    expected.insert(expected.end(), {1234, 5});
+    Document document;
+    ASSERT_EQ(document.Read(Join("<r><p>", list, "12<x>9</x>34 5</p><p>", Repeated(" \n", 40'000), "</p></r>")), kOk);
+    const std::vector<CCOLLADATemplate*> lists = document.Root().Children("p");
+    ASSERT_EQ(lists.size(), 2u);
+    EXPECT_EQ(lists[0]->Integers(), expected);
+    EXPECT_EQ(lists[0]->Child("x")->Value().AsInt(), 9);
+    EXPECT_EQ(lists[1]->Params().GetCount(), 0) << "blanks are no content";
+    EXPECT_THAT(document.parser.ReadWarnings(), IsEmpty());
+}
+
+TEST(ListContent, ALongListOfMoreValuesThanItsCountWarnsAndKeepsTheCount) {
+    const std::string values = Repeated("0.5 ", 50'000);
+    Document document;
+    ASSERT_EQ(document.Read(Join("<r><float_array id=\"a\" count=\"4\">", values, "</float_array></r>")), kOk);
+    EXPECT_EQ(document.Root().Child("float_array")->Floats(), std::vector<float>(4, 0.5f));
+    EXPECT_THAT(document.parser.ReadWarnings(), ElementsAreArray({kMoreThanCounted}));
+}
+
+}  // namespace
+}  // namespace lanthorn::test
