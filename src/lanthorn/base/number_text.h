@@ -58,22 +58,30 @@ std::string FormatSchemaDouble(double value);
 /// Truncates toward zero. Unlike a cast it is defined for every value: NaN gives 0 and the rest saturates.
 std::int64_t TruncateToInt64(double value);
 
-/// How many of the eight bytes from `at` on are digits before any other byte, and the value of those digits. The
-/// bytes are read in one go and converted by arithmetic on all of them at once.
-inline int ReadLeadingDigits(const char* at, std::uint64_t& value) {
-    // The first byte is the lowest, whatever the machine's order.
+namespace number_text_detail {
+
+/// The eight bytes from `at` on, the first as the lowest whatever the machine's order, each digit turned into its
+/// value.
+inline std::uint64_t LoadDigits(const char* at) {
     std::uint64_t bytes = 0;
     if constexpr (std::endian::native == std::endian::little) {
         std::memcpy(&bytes, at, sizeof bytes);
     } else {
         for (int i = 0; i < 8; ++i) bytes |= std::uint64_t{static_cast<unsigned char>(at[i])} << (8 * i);
     }
-    // A digit becomes 0 to 9; any other byte gets a bit in its upper half, alone or once 6 is added. A carry out of
-    // a byte changes only those behind the first that is no digit.
-    const std::uint64_t digits = bytes ^ 0x3030303030303030;
+    return bytes ^ 0x3030303030303030;
+}
+
+/// How many of the loaded bytes are digits before any other byte.
+inline int CountLeadingDigits(std::uint64_t digits) {
+    // A digit is 0 to 9 now; any other byte has a bit in its upper half, alone or once 6 is added. A carry out of a
+    // byte changes only those behind the first that is no digit.
     const std::uint64_t others = (digits | (digits + 0x0606060606060606)) & 0xF0F0F0F0F0F0F0F0;
-    const int count = others == 0 ? 8 : std::countr_zero(others) / 8;
-    if (count == 0) return 0;
+    return others == 0 ? 8 : std::countr_zero(others) / 8;
+}
+
+/// The value of the first `count` loaded bytes, 1 to 8 digits; what follows them does not matter.
+inline std::uint32_t MergeDigits(std::uint64_t digits, int count) {
     // The first byte is the most significant digit. Shifting zeros in at the front leaves eight digits with the
     // value, which pairs, fours and then all eight of them combine into.
     std::uint64_t merged = digits << (8 * (8 - count));
@@ -81,7 +89,18 @@ inline int ReadLeadingDigits(const char* at, std::uint64_t& value) {
     merged = ((merged & 0x000000FF000000FF) * (100 + (std::uint64_t{1000000} << 32)) +
               ((merged >> 16) & 0x000000FF000000FF) * (1 + (std::uint64_t{10000} << 32))) >>
              32;
-    value = static_cast<std::uint32_t>(merged);
+    return static_cast<std::uint32_t>(merged);
+}
+
+}  // namespace number_text_detail
+
+/// How many of the eight bytes from `at` on are digits before any other byte, and the value of those digits. The
+/// bytes are read in one go and converted by arithmetic on all of them at once.
+inline int ReadLeadingDigits(const char* at, std::uint64_t& value) {
+    const std::uint64_t digits = number_text_detail::LoadDigits(at);
+    const int count = number_text_detail::CountLeadingDigits(digits);
+    if (count == 0) return 0;
+    value = number_text_detail::MergeDigits(digits, count);
     return count;
 }
 
@@ -91,6 +110,11 @@ inline bool RoundsToNearest() {
     const float tiny = smallest;
     return tiny + 1.0f == 1.0f - tiny;
 }
+
+/// The bytes from the start of a number on that the quick scans below may read: a sign, seven digits, a point and
+/// the eight bytes of the digits behind it. A caller that knows them to be there passes `first + kQuickScanReach`
+/// as the end, which lets the compiler drop the checks.
+inline constexpr std::size_t kQuickScanReach = 17;
 
 /// Null for any other form than a short plain decimal.
 inline const char* ScanPlainDecimal(const char* first, const char* last, double& value) {
@@ -128,10 +152,11 @@ inline const char* ScanNumber(const char* first, const char* last, double& value
 inline const char* ScanShortInteger(const char* first, const char* last, std::int64_t& value) {
     const bool isNegative = first != last && *first == '-';
     const char* const at = first + (isNegative ? 1 : 0);
-    std::uint64_t magnitude = 0;
-    const int digits = last - at >= 8 ? ReadLeadingDigits(at, magnitude) : 0;
+    if (last - at < 8) return nullptr;
+    const std::uint64_t bytes = number_text_detail::LoadDigits(at);
+    const int digits = number_text_detail::CountLeadingDigits(bytes);
     if (digits == 0 || digits == 8) return nullptr;
-    const auto number = static_cast<std::int64_t>(magnitude);
+    const auto number = static_cast<std::int64_t>(number_text_detail::MergeDigits(bytes, digits));
     value = isNegative ? -number : number;
     return at + digits;
 }

@@ -74,6 +74,25 @@ TEST(ListContent, ReadsTheSameValuesAndWarnsTheSameInPiecesOfAnyLength) {
     }
 }
 
+TEST(ListContent, EveryFormReadsTheSameAmongThePlainNumbersOfALongList) {
+    // Plain numbers go by a quick scan, which each of the others must leave to the general one.
+    const std::string_view words = "12x 1.5e3 -7 1.2.3\t0.125,-0.5 12345678 -1234567.25\n+3 1e 4";
+    const std::vector<float> floats = {12, 1500, -7, 1.2f, 0.125f, -0.5f, 12345678, -1234567.25f, 3, 1, 4};
+    const std::vector<std::int32_t> integers = {12, 1, -7, 1, 0, 0, 12345678, -1234567, 3, 1, 4};
+    std::string text;
+    std::vector<float> expectedFloats;
+    std::vector<std::int32_t> expectedIntegers;
+    for (int i = 0; i < 20; ++i) {
+        text += Join(words, i % 2 ? " " : ",\r\n");
+        expectedFloats.insert(expectedFloats.end(), floats.begin(), floats.end());
+        expectedIntegers.insert(expectedIntegers.end(), integers.begin(), integers.end());
+    }
+    int count = 0;
+    EXPECT_THAT(TextToFloatArray(text, count).Elements<float>(), ElementsAreArray(expectedFloats));
+    count = 0;
+    EXPECT_THAT(TextToIntegerArray(text, count).Elements<std::int32_t>(), ElementsAreArray(expectedIntegers));
+}
+
 TEST(ListContent, TakesOnlyListsThatAreReadAsOneArray) {
     for (const char* name : {"float_array", "p", "v", "vcount"}) {
         EXPECT_TRUE(ListContentReader::For(*CCOLLADATemplate::Create(name))) << name;

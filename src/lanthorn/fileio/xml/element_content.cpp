@@ -78,17 +78,47 @@ const char* ScanElement(const char* first, const char* last, std::int16_t& truth
     return end;
 }
 
+// The quick scans read the plain numbers that fill long lists, each a word that a separator ends, without a check
+// of the end of the text: they are only tried where it goes on for at least the reach of the scan.
+
+const char* QuickScanElement(const char* first, float& element) {
+    double number;
+    const char* const end = ScanPlainDecimal(first, first + kQuickScanReach, number);
+    if (!end || !IsListSeparator(*end)) return nullptr;
+    element = static_cast<float>(number);
+    return end;
+}
+
+const char* QuickScanElement(const char* first, std::int32_t& element) {
+    std::int64_t number;
+    const char* const end = ScanShortInteger(first, first + kQuickScanReach, number);
+    if (!end || !IsListSeparator(*end)) return nullptr;
+    element = static_cast<std::int32_t>(number);
+    return end;
+}
+
+const char* QuickScanElement(const char*, std::int16_t&) {
+    return nullptr;
+}
+
 /// Fills `out` from the front of the text, which it consumes, and returns the number of values that there were.
 template <typename Element>
 int ScanList(std::string_view& text, std::span<Element> out) {
     const char* at = text.data();
     const char* const last = at + text.size();
+    const char* const quickLast = text.size() > kQuickScanReach ? last - kQuickScanReach : at;
     std::size_t count = 0;
-    for (; count < out.size(); ++count) {
+    while (count < out.size()) {
         while (at != last && IsListSeparator(*at)) ++at;
         if (at == last) break;
-        at = ScanElement(at, last, out[count]);
-        while (at != last && !IsListSeparator(*at)) ++at;
+        if (const char* const end = at < quickLast ? QuickScanElement(at, out[count]) : nullptr) {
+            // Behind the separator that ends the word.
+            at = end + 1;
+        } else {
+            at = ScanElement(at, last, out[count]);
+            while (at != last && !IsListSeparator(*at)) ++at;
+        }
+        ++count;
     }
     text = {at, last};
     return static_cast<int>(count);
