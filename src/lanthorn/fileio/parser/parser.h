@@ -273,9 +273,12 @@ private:
     int WriteTree();
     void RemoveWrittenFile() const;
 
+    /// The definition, when given, is that of the type name.
+    int ReadTemplate(TextView typeName, const CdotQELTemplate* definition, CdotQELTemplate* parent);
     int ReadChildren(CdotQELTemplate* parent);
     bool FindTypeName(const CdotQELTemplate* parent);
-    bool IsTypeName() const;
+    /// Also keeps the definition of the token, or null, in `m_typeDefinition`.
+    bool IsTypeName();
     const CdotQELTemplate* FindReadDefinition(TextView typeName) const;
     int ReadDefinedTemplate(std::unique_ptr<CdotQELTemplate> owned, const CdotQELTemplate& definition,
                             CdotQELTemplate* parent);
@@ -298,6 +301,8 @@ private:
     int m_position = 0;
     /// Outermost first.
     std::vector<OpenTemplate> m_open;
+    /// What `IsTypeName` found for the current token.
+    const CdotQELTemplate* m_typeDefinition = nullptr;
     /// The direction of the open file, which `SetIOMode` does not change.
     enum class EState { kClosed, kReading, kWriting, kFailedWriting } m_state = EState::kClosed;
 

@@ -40,7 +40,8 @@ int CQELParser::ReadGenericParameters(const CdotQELTemplate& definition, CdotQEL
     const int first = params.GetCount();
     params.AddNamedAs(definition.Params(), count, [](const CdotQELParam& defined) { return defined.GetValue(); });
     for (int i = first; i < params.GetCount() && m_error == kOk; ++i) {
-        TraceFailure(ReadParameterValue(params.Item(i)->GetValue()), "CQELParser::ReadGenericParameters");
+        if (ReadParameterValue(params.Item(i)->GetValue()) != kOk)
+            TraceFailure(m_error, "CQELParser::ReadGenericParameters");
     }
     return m_error;
 }
@@ -77,8 +78,19 @@ const CdotQELTemplate* CQELParser::FindReadDefinition(TextView typeName) const {
 }
 
 int CQELParser::ReadTemplate(TextView typeName, CdotQELTemplate* parent) {
-    auto target = std::make_unique<CdotQELTemplate>(typeName);
-    if (m_templateHook) m_templateHook(*this);
+    return ReadTemplate(typeName, m_templateHook ? nullptr : FindReadDefinition(typeName), parent);
+}
+
+int CQELParser::ReadTemplate(TextView typeName, const CdotQELTemplate* definition, CdotQELTemplate* parent) {
+    auto target = std::make_unique<CdotQELTemplate>();
+    if (!definition) target->Name().SetText(typeName);
+    if (m_templateHook) {
+        // The hook may read on, and change the definitions.
+        m_templateHook(*this);
+        definition = FindReadDefinition(target->TypeName());
+    }
+    // A defined type has the definition's text, which its many templates share.
+    if (definition) target->Name() = definition->Name();
 
     GetNextTokenAsString();
     const bool isNamed = !IsStructureToken();
@@ -89,7 +101,6 @@ int CQELParser::ReadTemplate(TextView typeName, CdotQELTemplate* parent) {
         return FailTemplate(*target);
     }
 
-    const CdotQELTemplate* definition = FindReadDefinition(target->TypeName());
     return definition ? ReadDefinedTemplate(std::move(target), *definition, parent)
                       : ReadUnsupportedTemplate(std::move(target), parent);
 }
@@ -99,8 +110,6 @@ int CQELParser::ReadDefinedTemplate(std::unique_ptr<CdotQELTemplate> owned, cons
     // Callbacks look at the parent, so a child is attached first. A root joins the tree only once it is complete.
     CdotQELTemplate& target = *owned;
     if (parent) parent->GetChildren().Add(std::move(owned));
-    // The same text, which the definition's many copies share.
-    target.Name() = definition.Name();
     target.SetReadCallback(definition.GetReadCallback());
     target.SetWriteCallback(definition.GetWriteCallback());
 
@@ -136,7 +145,7 @@ int CQELParser::ReadUnsupportedTemplate(std::unique_ptr<CdotQELTemplate> target,
 /// fails; a failure between them is left in the error field.
 int CQELParser::ReadChildren(CdotQELTemplate* parent) {
     while (FindTypeName(parent)) {
-        const int result = ReadTemplate(GetCurrentToken(), parent);
+        const int result = ReadTemplate(GetCurrentToken(), m_templateHook ? nullptr : m_typeDefinition, parent);
         if (result == kBadTemplate) return kBadTemplate;
         if (result == kNoTemplate && parent) break;
     }
@@ -162,9 +171,10 @@ bool CQELParser::FindTypeName(const CdotQELTemplate* parent) {
 }
 
 /// Quotes and a comma are the marks of a value. It takes both to hide a defined type, and one to hide any other.
-bool CQELParser::IsTypeName() const {
+bool CQELParser::IsTypeName() {
     const TextView token = GetCurrentToken();
-    if (FindReadDefinition(token)) return !(m_input->IsQuoted() && m_input->IsListItem());
+    m_typeDefinition = FindReadDefinition(token);
+    if (m_typeDefinition) return !(m_input->IsQuoted() && m_input->IsListItem());
     return !(m_input->IsQuoted() || m_input->IsListItem() || m_input->IsBrace() || IsNumberText(token));
 }
 

@@ -6,6 +6,8 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "lanthorn/fileio/parser/parser.h"
@@ -237,7 +239,10 @@ private:
     CSLMessageHandler m_messageHandler;
     CQELParser::MessageCallback m_parserMessageCallback = CQELParser::TraceMessage;
     CQELParser::TemplateHook m_parserTemplateHook;
+    /// In the order of the names, in which the load steps run.
     std::map<std::string, SLTemplateCallbacks, std::less<>> m_callbacks;
+    /// The same records, found in constant time for each template. The keys view those of `m_callbacks`.
+    std::unordered_map<std::string_view, SLTemplateCallbacks*> m_callbacksByName;
     /// Present while the loader walks the tree.
     std::optional<std::vector<TemplateMove>> m_waitingMoves;
     std::size_t m_paddingLeft = 0;

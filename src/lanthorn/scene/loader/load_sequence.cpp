@@ -26,20 +26,32 @@ int FixAfterChildren(CSLTemplate& object, SLLoadContext& /*context*/) {
 }
 
 int CSLScene::RegisterCallback(TextView typeName, SLTemplateCallbacks callbacks) {
-    m_callbacks.insert_or_assign(std::string(typeName), std::move(callbacks));
+    const auto [record, added] = m_callbacks.insert_or_assign(std::string(typeName), std::move(callbacks));
+    if (!added) return kOk;
+    try {
+        m_callbacksByName.emplace(record->first, &record->second);
+    } catch (...) {
+        m_callbacks.erase(record);
+        throw;
+    }
     return kOk;
 }
 
 SLTemplateCallbacks* CSLScene::GetCallbacks(TextView typeName) {
-    const auto record = m_callbacks.find(std::string_view(typeName));
-    return record == m_callbacks.end() ? nullptr : &record->second;
+    const auto record = m_callbacksByName.find(std::string_view(typeName));
+    return record == m_callbacksByName.end() ? nullptr : record->second;
 }
 
 int CSLScene::UnregisterCallback(TextView typeName) {
-    return m_callbacks.erase(std::string(typeName)) != 0 ? kOk : kNotFound;
+    const auto record = m_callbacks.find(std::string_view(typeName));
+    if (record == m_callbacks.end()) return kNotFound;
+    m_callbacksByName.erase(record->first);
+    m_callbacks.erase(record);
+    return kOk;
 }
 
 int CSLScene::ClearCallbacks() {
+    m_callbacksByName.clear();
     m_callbacks.clear();
     return kOk;
 }
