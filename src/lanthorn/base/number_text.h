@@ -81,7 +81,9 @@ inline int CountLeadingDigits(std::uint64_t digits) {
 }
 
 /// The value of the first `count` loaded bytes, 1 to 8 digits; what follows them does not matter.
-inline std::uint32_t MergeDigits(std::uint64_t digits, int count) {
+[[gnu::always_inline]] inline std::uint64_t MergeDigits(std::uint64_t digits, int count) {
+    // A lone digit, as zeros and most values below one are written, needs no merging.
+    if (count == 1) return digits & 0x0F;
     // The first byte is the most significant digit. Shifting zeros in at the front leaves eight digits with the
     // value, which pairs, fours and then all eight of them combine into.
     std::uint64_t merged = digits << (8 * (8 - count));
@@ -93,16 +95,6 @@ inline std::uint32_t MergeDigits(std::uint64_t digits, int count) {
 }
 
 }  // namespace number_text_detail
-
-/// How many of the eight bytes from `at` on are digits before any other byte, and the value of those digits. The
-/// bytes are read in one go and converted by arithmetic on all of them at once.
-inline int ReadLeadingDigits(const char* at, std::uint64_t& value) {
-    const std::uint64_t digits = number_text_detail::LoadDigits(at);
-    const int count = number_text_detail::CountLeadingDigits(digits);
-    if (count == 0) return 0;
-    value = number_text_detail::MergeDigits(digits, count);
-    return count;
-}
 
 /// Whether the floating-point unit rounds to nearest, as it nearly always does. The compiler must not fold this.
 inline bool RoundsToNearest() {
@@ -117,51 +109,60 @@ inline bool RoundsToNearest() {
 inline constexpr std::size_t kQuickScanReach = 17;
 
 /// Null for any other form than a short plain decimal.
-inline const char* ScanPlainDecimal(const char* first, const char* last, double& value) {
+[[gnu::always_inline]] inline const char* ScanPlainDecimal(const char* first, const char* last, double& value) {
     static constexpr std::uint64_t kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
     // "-", up to seven digits, and a point with up to seven more, with eight bytes to read at each. Together the
     // digits are an integer that a double holds exactly, and so is the power of ten that divides it: the one
     // division then rounds correctly, to the double that the general scan gives.
     const bool isNegative = first != last && *first == '-';
     const char* at = first + (isNegative ? 1 : 0);
-    std::uint64_t whole = 0;
-    std::uint64_t fraction = 0;
-    const int wholeDigits = last - at >= 8 ? ReadLeadingDigits(at, whole) : 0;
-    if (wholeDigits == 0 || wholeDigits == 8) return nullptr;
-    at += wholeDigits;
-    int decimals = 0;
-    if (*at == '.') {
-        ++at;
-        decimals = last - at >= 8 ? ReadLeadingDigits(at, fraction) : 8;
-        if (decimals == 8) return nullptr;
-        at += decimals;
+    if (last - at < 8) return nullptr;
+    const std::uint64_t wholeDigits = number_text_detail::LoadDigits(at);
+    const int wholeCount = number_text_detail::CountLeadingDigits(wholeDigits);
+    if (wholeCount == 0 || wholeCount == 8) return nullptr;
+    at += wholeCount;
+    const std::uint64_t whole = number_text_detail::MergeDigits(wholeDigits, wholeCount);
+    if (*at != '.') {
+        // An integer needs no division, and converts exactly however the unit rounds.
+        if ((*at | 0x20) == 'e') return nullptr;
+        const auto magnitude = static_cast<double>(whole);
+        value = isNegative ? -magnitude : magnitude;
+        return at;
     }
-    if (*at == '.' || *at == 'e' || *at == 'E' || !RoundsToNearest()) return nullptr;
+
+    ++at;
+    if (last - at < 8) return nullptr;
+    const std::uint64_t fractionDigits = number_text_detail::LoadDigits(at);
+    const int decimals = number_text_detail::CountLeadingDigits(fractionDigits);
+    if (decimals == 8) return nullptr;
+    at += decimals;
+    if (*at == '.' || (*at | 0x20) == 'e' || !RoundsToNearest()) return nullptr;
+    const std::uint64_t fraction = decimals == 0 ? 0 : number_text_detail::MergeDigits(fractionDigits, decimals);
     const auto digits = static_cast<std::int64_t>(whole * kPowersOfTen[decimals] + fraction);
     const double magnitude = static_cast<double>(digits) / static_cast<double>(kPowersOfTen[decimals]);
     value = isNegative ? -magnitude : magnitude;
     return at;
 }
 
-inline const char* ScanNumber(const char* first, const char* last, double& value) {
+[[gnu::always_inline]] inline const char* ScanNumber(const char* first, const char* last, double& value) {
     const char* const end = ScanPlainDecimal(first, last, value);
     return end ? end : ScanAnyNumber(first, last, value);
 }
 
 /// Null for any other form than "-" and up to seven digits.
-inline const char* ScanShortInteger(const char* first, const char* last, std::int64_t& value) {
+[[gnu::always_inline]] inline const char* ScanShortInteger(const char* first, const char* last, std::int64_t& value) {
     const bool isNegative = first != last && *first == '-';
     const char* const at = first + (isNegative ? 1 : 0);
     if (last - at < 8) return nullptr;
-    const std::uint64_t bytes = number_text_detail::LoadDigits(at);
-    const int digits = number_text_detail::CountLeadingDigits(bytes);
-    if (digits == 0 || digits == 8) return nullptr;
-    const auto number = static_cast<std::int64_t>(number_text_detail::MergeDigits(bytes, digits));
+    const std::uint64_t loaded = number_text_detail::LoadDigits(at);
+    const int count = number_text_detail::CountLeadingDigits(loaded);
+    if (count == 0 || count == 8) return nullptr;
+    const auto number = static_cast<std::int64_t>(number_text_detail::MergeDigits(loaded, count));
     value = isNegative ? -number : number;
-    return at + digits;
+    return at + count;
 }
 
-inline const char* ScanNumber(const char* first, const char* last, std::int64_t& value) {
+[[gnu::always_inline]] inline const char* ScanNumber(const char* first, const char* last, std::int64_t& value) {
     const char* const end = ScanShortInteger(first, last, value);
     return end ? end : ScanAnyNumber(first, last, value);
 }

@@ -16,10 +16,6 @@ constexpr std::int64_t kGrowthStep = 4096;
 
 constexpr auto kIsSeparator = [](char byte) { return IsTokenSeparator(byte); };
 
-bool EndsListItem(char byte) {
-    return byte == ',' || byte == ';';
-}
-
 bool IsPossibleCount(std::int64_t count) {
     return count >= 0 && count <= kMaxElements;
 }
@@ -94,13 +90,6 @@ bool TokenReader::CollectUntil(Predicate isStop) {
     return false;
 }
 
-void TokenReader::TakeWindowToken(char* first, char* last, EKind kind) {
-    m_view = TextView(std::string_view(first, last));
-    m_kind = kind;
-    m_at = last + 1;
-    *last = '\0';
-}
-
 void TokenReader::CollectWord() {
     char* first = m_at;
     char* last = std::find_if(first, m_end, kIsSeparator);
@@ -142,22 +131,6 @@ bool TokenReader::NextToken() {
     if (!found || m_failed) m_kind = EKind::kNone;
     return m_kind != EKind::kNone;
 }
-
-template <typename Number>
-bool TokenReader::NextNumberToken(Number& number) {
-    // Values stand a separator or two apart, which this finds faster than the general search.
-    while (m_at != m_end && IsTokenSeparator(*m_at)) ++m_at;
-    if (m_at == m_end && !SkipSeparators()) return false;
-    char* first = m_at;
-    char* last = first + (ScanNumber(first, m_end, number) - first);
-    if (last == m_end || !IsTokenSeparator(*last)) return false;
-    m_isListItem = EndsListItem(*last);
-    TakeWindowToken(first, last, EKind::kWord);
-    return true;
-}
-
-template bool TokenReader::NextNumberToken(double& number);
-template bool TokenReader::NextNumberToken(std::int64_t& number);
 
 void TokenReader::NextTokenOf(std::string_view& text) {
     m_token.Clear();
@@ -202,7 +175,7 @@ TokenReader::EBodyEnd TokenReader::ReadRawBody(std::string& body) {
 }
 
 template <typename Element>
-bool TokenReader::NextNumber(Element& element) {
+[[gnu::always_inline]] inline bool TokenReader::NextNumber(Element& element) {
     constexpr bool kIsReal = std::is_floating_point_v<Element>;
     char* first = m_at;
     while (first != m_end && IsTokenSeparator(*first)) ++first;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "lanthorn/base/number_text.h"
 #include "lanthorn/fileio/parser/byte_buffer.h"
 
 namespace lanthorn {
@@ -17,6 +18,11 @@ constexpr bool IsTokenSeparator(char byte) {
     constexpr std::uint64_t kSeparators = ((1ULL << 31) - 1) | 1ULL << ' ' | 1ULL << ',' | 1ULL << ';';
     const auto code = static_cast<unsigned char>(byte);
     return code < 64 && (kSeparators >> code & 1);
+}
+
+/// The separators that follow a value in a list.
+constexpr bool EndsListItem(char byte) {
+    return byte == ',' || byte == ';';
 }
 
 /// Cuts the body of a dotQEL file into tokens: bare words between separators, and texts in double quotes. It scans a
@@ -44,9 +50,19 @@ public:
     /// Takes exactly that many bytes as the token.
     bool NextTokenOfLength(std::size_t length);
     /// Takes the next token when it is a bare word that is all a number, read as `ScanNumber` reads it. Otherwise it
-    /// takes nothing and is false, and `NextToken` is the way on.
+    /// takes nothing and is false, and `NextToken` is the way on. Inline, as it reads most values of templates.
     template <typename Number>
-    bool NextNumberToken(Number& number);
+    bool NextNumberToken(Number& number) {
+        // Values stand a separator or two apart, which this finds faster than the general search.
+        while (m_at != m_end && IsTokenSeparator(*m_at)) ++m_at;
+        if (m_at == m_end && !SkipSeparators()) return false;
+        char* first = m_at;
+        char* last = first + (ScanNumber(first, m_end, number) - first);
+        if (last == m_end || !IsTokenSeparator(*last)) return false;
+        m_isListItem = EndsListItem(*last);
+        TakeWindowToken(first, last, EKind::kWord);
+        return true;
+    }
 
     /// Null when there is none.
     TextView Token() const { return m_kind == EKind::kNone ? TextView() : m_view; }
@@ -75,7 +91,12 @@ private:
     template <typename Predicate>
     bool SkipUntil(Predicate isStop);
     /// Makes the bytes of the window up to `last`, which is consumed, the token.
-    void TakeWindowToken(char* first, char* last, EKind kind);
+    void TakeWindowToken(char* first, char* last, EKind kind) {
+        m_view = TextView(std::string_view(first, last));
+        m_kind = kind;
+        m_at = last + 1;
+        *last = '\0';
+    }
     void CollectWord();
     void CollectQuoted();
     template <typename Element>
