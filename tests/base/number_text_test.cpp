@@ -90,8 +90,8 @@ void ExpectToScanAsTheCLibrary(const std::string& text) {
 }
 
 TEST(NumberText, NumbersInArraysReadAsTheCLibraryReadsThem) {
-    for (const char* text :
-         {"0", "-0", "-0.0", "0.1", "7x", "-7,", "+7", "1.", "1.e5", "1.5e3", "1.2.3", "-.5", "-x"}) {
+    for (const char* text : {"0", "-0", "-0.0", "0.1", "7x", "-7,", "+7", "1.", "1.e5", "1.5e3", "1.2.3", "-.5", "-x",
+                             "1e3", "25E-1", "7e", "-4e+2", "1234567e2"}) {
         ExpectToScanAsTheCLibrary(text);
     }
     for (const char* text : {"1234567", "12345678", "123456789", "-1234567", "1234567.1234567", "12345678.5",
