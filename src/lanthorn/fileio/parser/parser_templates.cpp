@@ -35,17 +35,6 @@ int WriteTemplateGeneric(CQELParser& parser, CdotQELTemplate& source, int indent
     return kOk;
 }
 
-int CQELParser::ReadGenericParameters(const CdotQELTemplate& definition, CdotQELTemplate& target, int count) {
-    CdotQELParams& params = target.Params();
-    const int first = params.GetCount();
-    params.AddNamedAs(definition.Params(), count, [](const CdotQELParam& defined) { return defined.GetValue(); });
-    for (int i = first; i < params.GetCount() && m_error == kOk; ++i) {
-        if (ReadParameterValue(params.Item(i)->GetValue()) != kOk)
-            TraceFailure(m_error, "CQELParser::ReadGenericParameters");
-    }
-    return m_error;
-}
-
 int CQELParser::ReadIntegerArray(CdotQELTemplate& target, std::int64_t count, TextView name) {
     return ReadArray(*this, target, EVariantType::kIntArray, count, name, "CQELParser::ReadIntegerArray");
 }

@@ -201,6 +201,23 @@ int CQELParser::ReadParameterValue(TinyVariant& value) {
     return m_error;
 }
 
+int CQELParser::ReadGenericParameters(const CdotQELTemplate& definition, CdotQELTemplate& target, int count) {
+    CdotQELParams& params = target.Params();
+    const int first = params.GetCount();
+    params.AddNamedAs(definition.Params(), count, [](const CdotQELParam& defined) { return defined.GetValue(); });
+    for (int i = first; i < params.GetCount() && m_error == kOk; ++i) {
+        TinyVariant& value = params.Item(i)->GetValue();
+        // Most values are plain numbers, which go straight in.
+        double number;
+        if (IsReal(value) && m_input->NextNumberToken(number)) {
+            value.SetNumber(static_cast<float>(number));
+        } else if (ReadParameterValue(value) != kOk) {
+            TraceFailure(m_error, "CQELParser::ReadGenericParameters");
+        }
+    }
+    return m_error;
+}
+
 int CQELParser::ReadNumbers(TinyVariant& array, std::int64_t count) {
     if (m_error == kOk && !m_input->AppendNumbers(array, count)) FailArray();
     return m_error;

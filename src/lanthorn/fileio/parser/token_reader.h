@@ -52,7 +52,7 @@ public:
     /// Takes the next token when it is a bare word that is all a number, read as `ScanNumber` reads it. Otherwise it
     /// takes nothing and is false, and `NextToken` is the way on. Inline, as it reads most values of templates.
     template <typename Number>
-    bool NextNumberToken(Number& number) {
+    [[gnu::always_inline]] bool NextNumberToken(Number& number) {
         // Values stand a separator or two apart, which this finds faster than the general search.
         while (m_at != m_end && IsTokenSeparator(*m_at)) ++m_at;
         if (m_at == m_end && !SkipSeparators()) return false;
