@@ -144,6 +144,30 @@ TEST(QELTransform, AParameterTakenOutOfTheTemplateLeavesItsMemberWhileOneMovedWi
     EXPECT_EQ(transform.GetTranslation(), CDYBCVector3D(0, 8, 9));
 }
 
+TEST(QELTransform, TheOrderAndTheScalingFlagFollowTheirParametersBeforeAndAfterTheirProxiesAreMade) {
+    TestScene scene(5, 0, Join("DY_Model MDL-a {", BusyTransform("ZXY"), "}"));
+    CSLQELTransform& transform = *scene.Model("a").QELTransform();
+    CdotQELParams& params = transform.Template()->Params();
+    CdotQELParam* order = params.Item(6);
+    CdotQELParam* flag = params.Item(10);
+    params.Move(6, params.GetCount() - 1);
+    EXPECT_EQ(transform.GetRotationOrder(), ERotationOrder::kZXY);
+    EXPECT_TRUE(transform.GetDYScaling());
+
+    transform.SetRotationOrder(ERotationOrder::kYZX);
+    transform.SetDYScaling(false);
+    EXPECT_EQ(order->GetValue().Text(), "YZX");
+    EXPECT_EQ(flag->GetValue().AsDouble(), 0);
+
+    params.Remove(params.IndexOf(flag)).reset();
+    EXPECT_TRUE(transform.GetDYScaling()) << "an unbound flag reads as set";
+    transform.SetDYScaling(false);
+    EXPECT_EQ(transform.GetRotationOrderProxy().ParameterReference(), order);
+    EXPECT_EQ(transform.GetDYScalingProxy().ParameterReference(), nullptr);
+    transform.SetRotationOrder(ERotationOrder::kXZY);
+    EXPECT_EQ(order->GetValue().Text(), "XZY");
+}
+
 TEST(QELTransform, ParametersThatLieFarApartAreFollowedAsThoseOfOneBlockAre) {
     TestScene scene(6, 0);
     CdotQELTemplate source("QEL_Transform");

@@ -53,12 +53,16 @@ CdotQELParam* FindByAddress(const CdotQELParams& parameters, std::uintptr_t addr
     return nullptr;
 }
 
-/// Where a "QEL_Transform" holds each value of the members, axis by axis, member after member.
+/// Where a "QEL_Transform" holds each value of the members, axis by axis, member after member, and then the rotation
+/// order and the scaling flag.
 constexpr auto kOwnIndexes = [] {
-    std::array<int, kTransformMembers.size() * 3> indexes{};
-    for (std::size_t value = 0; value < indexes.size(); ++value) {
+    constexpr std::size_t kMemberValues = kTransformMembers.size() * 3;
+    std::array<int, kMemberValues + 2> indexes{};
+    for (std::size_t value = 0; value < kMemberValues; ++value) {
         indexes[value] = kTransformMembers[value / 3].firstParameter + static_cast<int>(value % 3);
     }
+    indexes[kMemberValues] = 6;
+    indexes[kMemberValues + 1] = 10;
     return indexes;
 }();
 
@@ -135,17 +139,20 @@ CSLQELTransform::CSLQELTransform(CSLScene* scene, CSLModel* parent, CdotQELTempl
 }
 
 CSLQELTransform::CSLQELTransform(CSLScene* scene, CSLModel* parent, CdotQELTemplate* source, UnboundMembers)
-    : CSLTemplate(scene, parent, source) {}
+    : CSLTemplate(scene, parent, source) {
+    MakeExtras(ParameterAt(Template(), kRotationOrder), ParameterAt(Template(), kDYScaling));
+}
 
 CSLQELTransform::~CSLQELTransform() = default;
 
 void CSLQELTransform::BindOwnValues(CdotQELTemplate* source) {
+    static_assert(OwnIndex(kRotationOrderValue) == kRotationOrder && OwnIndex(kDYScalingValue) == kDYScaling);
     const CdotQELParams* parameters = source ? &source->Params() : nullptr;
     const auto at = [&](std::size_t value) { return parameters ? parameters->Item(OwnIndex(value)) : nullptr; };
     auto own = std::make_unique<OwnValues>();
     own->holder = source;
     own->first = AddressOf(at(0));
-    for (std::size_t value = 0; value < kValueCount; ++value) {
+    for (std::size_t value = 0; value < own->offsets.size(); ++value) {
         const CdotQELParam* parameter = at(value);
         using Offset = OwnValues::Offset;
         const std::optional<Offset> offset =
@@ -153,6 +160,7 @@ void CSLQELTransform::BindOwnValues(CdotQELTemplate* source) {
         if (!offset) {
             m_values = std::make_unique<ValueLinks>();
             for (std::size_t linked = 0; linked < kValueCount; ++linked) (*m_values)[linked] = at(linked);
+            MakeExtras(at(kRotationOrderValue), at(kDYScalingValue));
             return;
         }
         own->offsets[value] = *offset;
@@ -171,7 +179,40 @@ const CSLVector3DProxy& CSLQELTransform::Unbound() {
     return unbound;
 }
 
+void CSLQELTransform::MakeExtras(CdotQELParam* order, CdotQELParam* scaling) const {
+    m_extras = std::make_unique<ExtraProxies>(order, scaling);
+}
+
+CSLQELTransform::ExtraProxies& CSLQELTransform::Extras() const {
+    if (!m_extras) MakeExtras(OwnParameter(kRotationOrderValue), OwnParameter(kDYScalingValue));
+    return *m_extras;
+}
+
+template <typename Use>
+auto CSLQELTransform::WithExtras(Use use) const {
+    if (m_extras) return use(*m_extras);
+    ExtraProxies bound(OwnParameter(kRotationOrderValue), OwnParameter(kDYScalingValue));
+    return use(bound);
+}
+
+ERotationOrder CSLQELTransform::GetRotationOrder() const {
+    return WithExtras([](ExtraProxies& extras) { return extras.rotationOrder.Get(); });
+}
+
+ERotationOrder CSLQELTransform::EffectiveRotationOrder() const {
+    return WithExtras([](ExtraProxies& extras) { return extras.rotationOrder.GetOr(ERotationOrder::kXYZ); });
+}
+
+bool CSLQELTransform::GetDYScaling() const {
+    return WithExtras([](ExtraProxies& extras) { return extras.dyScaling.Get(); });
+}
+
+void CSLQELTransform::SetDYScaling(bool isOn) {
+    WithExtras([isOn](ExtraProxies& extras) { extras.dyScaling = isOn; });
+}
+
 void CSLQELTransform::ProxiesFromLinks() const {
+    if (m_own) Extras();
     auto members = std::make_unique<MemberProxies>();
     for (std::size_t value = 0; value < kValueCount; ++value) {
         members->proxies[value / 3].GetProxy(static_cast<int>(value % 3)).BindTo(LinkedParameter(value));
@@ -182,7 +223,11 @@ void CSLQELTransform::ProxiesFromLinks() const {
 }
 
 inline CdotQELParam* CSLQELTransform::LinkedParameter(std::size_t value) const {
-    if (m_values) return (*m_values)[value].Get();
+    return m_values ? (*m_values)[value].Get() : OwnParameter(value);
+}
+
+inline CdotQELParam* CSLQELTransform::OwnParameter(std::size_t value) const {
+    if (!m_own) return nullptr;
     const CdotQELTemplate* holder = m_own->holder.Get();
     const OwnValues::Offset offset = m_own->offsets[value];
     if (!holder || offset == OwnValues::kAbsent) return nullptr;
@@ -203,6 +248,7 @@ void CSLQELTransform::BindAxis(EMember member, int axis, CdotQELParam* parameter
         auto links = std::make_unique<ValueLinks>();
         if (m_own) {
             for (std::size_t value = 0; value < kValueCount; ++value) (*links)[value] = LinkedParameter(value);
+            Extras();
             m_own.reset();
         }
         m_values = std::move(links);
@@ -234,7 +280,7 @@ void CSLQELTransform::CopyMembersToTemplate() {
 }
 
 ParameterTable CSLQELTransform::OwnParameters() {
-    ParameterTable members{{"rotorder", m_rotationOrder}};
+    ParameterTable members{{"rotorder", Extras().rotationOrder}};
     members.Reserve(1 + static_cast<int>(kTransformMembers.size()) * 3);
     for (const TransformMemberInfo& info : kTransformMembers) members.AddVector(info.names, GetProxy(info.member));
     return members;
@@ -281,6 +327,7 @@ void CSLQELTransform::Set(EMember member, const CDYBCVector3D& value) {
 }
 
 void CSLQELTransform::DeferAxes() {
+    if (m_own) Extras();
     m_own.reset();
     m_values.reset();
     if (m_members) {
@@ -307,7 +354,7 @@ void CSLQELTransform::SetIdentity() {
 }
 
 int CSLQELTransform::SetRotationOrder(ERotationOrder order) {
-    m_rotationOrder = order;
+    WithExtras([order](ExtraProxies& extras) { extras.rotationOrder = order; });
     return kOk;
 }
 
@@ -326,19 +373,51 @@ int CSLQELTransform::ComputeLocalMatrix() {
     return kRefused;
 }
 
+CSLQELTransform::MemberValues CSLQELTransform::AllMembers() const {
+    MemberValues values;
+    const CdotQELTemplate* holder = m_own && m_deferredAxes == 0 ? m_own->holder.Get() : nullptr;
+    if (!holder) {
+        for (const TransformMemberInfo& info : kTransformMembers)
+            values[static_cast<std::size_t>(info.member)] = Get(info.member);
+        return values;
+    }
+    // The template's own parameters, as `LinkedParameter` finds them, with the template looked at once.
+    const CdotQELParams& parameters = holder->Params();
+    const std::uintptr_t first = m_own->first;
+    const OwnValues::Offset* offsets = m_own->offsets.data();
+    std::array<float, kValueCount> numbers;
+    for (std::size_t value = 0; value < kValueCount; ++value) {
+        const OwnValues::Offset offset = offsets[value];
+        CdotQELParam* parameter = nullptr;
+        if (offset != OwnValues::kAbsent) {
+            const std::uintptr_t bound = first + static_cast<std::uintptr_t>(std::intptr_t{offset});
+            parameter = parameters.Item(OwnIndex(value));
+            if (AddressOf(parameter) != bound) parameter = FindByAddress(parameters, bound);
+        }
+        numbers[value] = FloatOf(parameter);
+    }
+    for (std::size_t member = 0; member < values.size(); ++member) {
+        values[member] = {numbers[member * 3], numbers[member * 3 + 1], numbers[member * 3 + 2]};
+    }
+    return values;
+}
+
 CDYBCMatrix4x4 CSLQELTransform::ComputeMembersMatrix() const {
     // Deferred members read as the identity, whatever the order.
     if (m_deferredAxes == kAllAxes) return {};
     const ERotationOrder order = EffectiveRotationOrder();
+    const MemberValues values = AllMembers();
+    const auto of = [&](EMember member) -> const CDYBCVector3D& { return values[static_cast<std::size_t>(member)]; };
+    using enum ETransformMember;
     MatrixProduct pivot;
-    pivot.Scale(GetPivotScale()).Rotate(GetPivotRotation(), order).Translate(GetPivotPosition());
+    pivot.Scale(of(kPivotScale)).Rotate(of(kPivotRotation), order).Translate(of(kPivotPosition));
 
     MatrixProduct local;
-    local.ThenInverseOf(pivot).ScaleAlong(GetScalingOrientation(), GetScale()).Rotate(GetRotation(), order);
-    local.Then(pivot).Translate(GetTranslation());
-    local.Scale(GetPivotCompScale()).Rotate(GetPivotCompRotation(), order).Translate(GetPivotCompPosition());
-    local.ScaleAlong(GetNeutralPoseScalingOrientation(), GetNeutralPoseScale());
-    local.Rotate(GetNeutralPoseRotation(), order).Translate(GetNeutralPosePosition());
+    local.ThenInverseOf(pivot).ScaleAlong(of(kScalingOrientation), of(kScale)).Rotate(of(kRotation), order);
+    local.Then(pivot).Translate(of(kTranslation));
+    local.Scale(of(kPivotCompScale)).Rotate(of(kPivotCompRotation), order).Translate(of(kPivotCompPosition));
+    local.ScaleAlong(of(kNeutralPoseScalingOrientation), of(kNeutralPoseScale));
+    local.Rotate(of(kNeutralPoseRotation), order).Translate(of(kNeutralPosePosition));
     return local.Matrix();
 }
 

@@ -76,17 +76,17 @@ public:
     }
 
     /// Stored only: no matrix depends on it.
-    bool GetDYScaling() const { return m_dyScaling; }
-    void SetDYScaling(bool isOn) { m_dyScaling = isOn; }
-    CSLBoolProxy& GetDYScalingProxy() { return m_dyScaling; }
+    bool GetDYScaling() const;
+    void SetDYScaling(bool isOn);
+    CSLBoolProxy& GetDYScalingProxy() { return Extras().dyScaling; }
 
     /// A text that names no order reads as 6. It acts as, and has the name of, XYZ.
-    ERotationOrder GetRotationOrder() const { return m_rotationOrder; }
+    ERotationOrder GetRotationOrder() const;
     TextView GetRotationOrderName() const { return kRotationOrderNames.ToText(EffectiveRotationOrder()); }
     int SetRotationOrder(ERotationOrder order);
     /// False, with nothing changed, unless it is exactly the name of an order.
     bool SetRotationOrder(TextView name);
-    RotationOrderProxy& GetRotationOrderProxy() { return m_rotationOrder; }
+    RotationOrderProxy& GetRotationOrderProxy() { return Extras().rotationOrder; }
 
     // The matrices. The status of computing one is always 2, and means nothing.
 
@@ -167,6 +167,10 @@ private:
         MemberArray proxies;
     };
     static constexpr std::size_t kValueCount = kTransformMembers.size() * 3;
+    /// The rotation order and the scaling flag come after the members' values where the template's own parameters
+    /// are bound.
+    static constexpr std::size_t kRotationOrderValue = kValueCount;
+    static constexpr std::size_t kDYScalingValue = kValueCount + 1;
     /// Axis by axis, member after member.
     using ValueLinks = std::array<Link<CdotQELParam>, kValueCount>;
     /// The members' parameters in a template of the transform's own, as they were bound: each by its address, which
@@ -179,7 +183,7 @@ private:
         static constexpr Offset kAbsent = std::numeric_limits<Offset>::min();
         Link<CdotQELTemplate> holder;
         std::uintptr_t first = 0;
-        std::array<Offset, kValueCount> offsets;
+        std::array<Offset, kValueCount + 2> offsets;
     };
     static constexpr std::uint64_t kAllAxes = (std::uint64_t{1} << kValueCount) - 1;
 
@@ -190,7 +194,27 @@ private:
 
     enum Parameter { kRotationOrder = 6, kDYScaling = 10 };
 
-    ERotationOrder EffectiveRotationOrder() const { return m_rotationOrder.GetOr(ERotationOrder::kXYZ); }
+    /// The proxies of the two values that are no members. Most transforms are never asked for them: until then the
+    /// values are read and written where the template's own parameters are bound.
+    struct ExtraProxies {
+        ExtraProxies(CdotQELParam* order, CdotQELParam* scaling) {
+            rotationOrder.BindTo(order);
+            dyScaling.BindTo(scaling);
+        }
+        RotationOrderProxy rotationOrder{kRotationOrderNames, nullptr, 0};
+        CSLBoolProxy dyScaling;
+    };
+    /// Made when first needed, on the parameters that the own values hold.
+    ExtraProxies& Extras() const;
+    void MakeExtras(CdotQELParam* order, CdotQELParam* scaling) const;
+    /// Calls `use` with the proxies, or with proxies bound for the call alone.
+    template <typename Use>
+    auto WithExtras(Use use) const;
+
+    ERotationOrder EffectiveRotationOrder() const;
+    using MemberValues = std::array<CDYBCVector3D, kTransformMembers.size()>;
+    /// What `Get` gives for each member, read in one pass.
+    MemberValues AllMembers() const;
     CDYBCMatrix4x4 ComputeMembersMatrix() const;
     void CopyMembersToTemplate();
     void EvaluateAt(float time);
@@ -205,6 +229,8 @@ private:
     static const CSLVector3DProxy& Unbound();
     /// The parameter that one value reads and writes while the members are linked; null when there is none.
     CdotQELParam* LinkedParameter(std::size_t value) const;
+    /// The same while the own values are there, for the members and for the two values after them.
+    CdotQELParam* OwnParameter(std::size_t value) const;
     float LinkedValue(EMember member, int axis) const;
     static constexpr std::size_t ValueIndex(EMember member, int axis) {
         return static_cast<std::size_t>(member) * 3 + static_cast<std::size_t>(axis);
@@ -218,8 +244,8 @@ private:
     mutable std::unique_ptr<OwnValues> m_own;
     mutable std::unique_ptr<ValueLinks> m_values;
     std::uint64_t m_deferredAxes = 0;
-    RotationOrderProxy m_rotationOrder{kRotationOrderNames, Template(), kRotationOrder};
-    CSLBoolProxy m_dyScaling{Template(), kDYScaling};
+    /// There whenever the own values are not.
+    mutable std::unique_ptr<ExtraProxies> m_extras;
     CDYBCMatrix4x4 m_local;
     CDYBCMatrix4x4 m_global;
     OwnedList<CSLQELLimit, kMostlyEmpty> m_limits;
