@@ -2,6 +2,7 @@
 #include "lanthorn/collada/geometry/face_element.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 #include "lanthorn/base/number_text.h"
@@ -28,20 +29,64 @@ Values IntegersOf(const CCOLLADATemplate* element) {
     return element ? element->Value().Elements<std::int32_t>() : Values();
 }
 
-/// Copies the value at the offset of each tuple, and tells whether all of them lie from 0 to below the limit.
-bool FillColumn(std::span<std::int32_t> column, std::span<const Values> runs, std::size_t stride, std::size_t offset,
-                int limit) {
-    const auto unsignedLimit = static_cast<std::uint32_t>(limit);
-    auto out = column.begin();
+/// A column that the tuples fill: the value at the offset of each, and whether all of them lie from 0 to below the
+/// limit.
+struct ColumnFill {
+    std::int32_t* out;
+    std::size_t offset;
+    std::uint32_t limit;
     bool areBelow = true;
+};
+
+/// One pass over the tuples fills every column. A fixed number of columns lets the compiler unroll the inner loop
+/// and keep the columns in registers, where no store of an index can change them.
+template <std::size_t kColumns>
+void FillFixedColumns(std::span<const Values> runs, std::size_t stride, std::span<ColumnFill> columns) {
+    std::array<std::int32_t*, kColumns> outs;
+    std::array<std::size_t, kColumns> offsets;
+    std::array<std::uint64_t, kColumns> limits;
+    std::array<bool, kColumns> areBelow;
+    for (std::size_t column = 0; column < kColumns; ++column) {
+        outs[column] = columns[column].out;
+        offsets[column] = columns[column].offset;
+        limits[column] = columns[column].limit;
+        areBelow[column] = true;
+    }
+    std::size_t node = 0;
     for (const Values run : runs) {
-        for (std::size_t at = offset; at < run.size(); at += stride) {
-            // A negative index is a large unsigned one.
-            areBelow &= static_cast<std::uint32_t>(run[at]) < unsignedLimit;
-            *out++ = run[at];
+        for (std::size_t first = 0; first + stride <= run.size(); first += stride, ++node) {
+#pragma GCC unroll 4
+            for (std::size_t column = 0; column < kColumns; ++column) {
+                const std::int32_t value = run[first + offsets[column]];
+                // A negative index is a large unsigned one.
+                areBelow[column] &= static_cast<std::uint32_t>(value) < limits[column];
+                outs[column][node] = value;
+            }
         }
     }
-    return areBelow;
+    for (std::size_t column = 0; column < kColumns; ++column) columns[column].areBelow = areBelow[column];
+}
+
+/// Many columns are filled one after another.
+void FillEachColumn(std::span<const Values> runs, std::size_t stride, std::span<ColumnFill> columns) {
+    for (ColumnFill& column : columns) {
+        for (const Values run : runs) {
+            for (std::size_t at = column.offset; at < run.size(); at += stride) {
+                column.areBelow &= static_cast<std::uint32_t>(run[at]) < column.limit;
+                *column.out++ = run[at];
+            }
+        }
+    }
+}
+
+void FillColumns(std::span<const Values> runs, std::size_t stride, std::span<ColumnFill> columns) {
+    switch (columns.size()) {
+        case 1: return FillFixedColumns<1>(runs, stride, columns);
+        case 2: return FillFixedColumns<2>(runs, stride, columns);
+        case 3: return FillFixedColumns<3>(runs, stride, columns);
+        case 4: return FillFixedColumns<4>(runs, stride, columns);
+        default: return FillEachColumn(runs, stride, columns);
+    }
 }
 
 }  // namespace
@@ -90,23 +135,37 @@ bool FaceElement::Read(const CSLCOLLADAShape& shape, int vertexCount) {
     }
     if (nodeCount == 0) return true;
 
-    const int vertexOffset = m_vertexInput ? OffsetOf(*m_vertexInput.Get()) : 0;
-    if (!FillColumn(m_columns->GetVertexIndices().Records(), runs, stride, vertexOffset, std::max(vertexCount, 0))) {
+    const auto offsetOf = [](const CCOLLADATemplate* input) {
+        return static_cast<std::size_t>(input ? OffsetOf(*input) : 0);
+    };
+    std::vector<ColumnFill> fills;
+    fills.push_back({m_columns->GetVertexIndices().Records().data(), offsetOf(m_vertexInput.Get()),
+                     static_cast<std::uint32_t>(std::max(vertexCount, 0))});
+    std::vector<const CSLCOLLADAShape::SourceList*> checked;
+    for (const StoredInput& stored : m_inputs) {
+        const CSLCOLLADAShape::SourceList* list = shape.FindSource(SourceIDOf(*stored.input.Get()));
+        checked.push_back(list && list->HoldsFloats() ? list : nullptr);
+        const int limit = checked.back() ? list->GetCount() : std::numeric_limits<int>::max();
+        fills.push_back({stored.column->GetValue().Elements<std::int32_t>().data(), offsetOf(stored.input.Get()),
+                         static_cast<std::uint32_t>(limit)});
+    }
+    FillColumns(runs, static_cast<std::size_t>(stride), fills);
+
+    if (!fills.front().areBelow) {
         Report("a vertex index is out of range; the faces are left out");
         return false;
     }
-    for (const StoredInput& stored : m_inputs) {
-        const CSLCOLLADAShape::SourceList* list = shape.FindSource(SourceIDOf(*stored.input.Get()));
-        const bool isChecked = list && list->HoldsFloats();
-        const int limit = isChecked ? list->GetCount() : std::numeric_limits<int>::max();
-        const Indices indices = stored.column->GetValue().Elements<std::int32_t>();
-        if (FillColumn(indices, runs, stride, OffsetOf(*stored.input.Get()), limit) || !isChecked) continue;
+    for (std::size_t attribute = 0; attribute < m_inputs.size(); ++attribute) {
+        const CSLCOLLADAShape::SourceList* list = checked[attribute];
+        if (fills[attribute + 1].areBelow || !list) continue;
 
+        const int limit = list->GetCount();
         Report(Join("an index into \"", list->GetSourceID(), "\" is out of range; ",
                     limit > 0 ? "it is read as 0" : "the faces are left out"));
         if (limit == 0) return false;
         std::ranges::replace_if(
-            indices, [=](std::int32_t index) { return index < 0 || index >= limit; }, 0);
+            m_inputs[attribute].column->GetValue().Elements<std::int32_t>(),
+            [=](std::int32_t index) { return index < 0 || index >= limit; }, 0);
     }
     return true;
 }
