@@ -109,15 +109,20 @@ int ScanList(std::string_view& text, std::span<Element> out) {
     const char* const quickLast = text.size() > kQuickScanReach ? last - kQuickScanReach : at;
     std::size_t count = 0;
     while (count < out.size()) {
+        // Far enough from the end, neither the separators nor the words need a check of it.
+        for (; at < quickLast && count < out.size(); ++at) {
+            if (IsListSeparator(*at)) continue;
+            const char* const end = QuickScanElement(at, out[count]);
+            if (!end) break;
+            // The loop steps over the separator that ends the word.
+            at = end;
+            ++count;
+        }
+        if (count == out.size()) break;
         while (at != last && IsListSeparator(*at)) ++at;
         if (at == last) break;
-        if (const char* const end = at < quickLast ? QuickScanElement(at, out[count]) : nullptr) {
-            // Behind the separator that ends the word.
-            at = end + 1;
-        } else {
-            at = ScanElement(at, last, out[count]);
-            while (at != last && !IsListSeparator(*at)) ++at;
-        }
+        at = ScanElement(at, last, out[count]);
+        while (at != last && !IsListSeparator(*at)) ++at;
         ++count;
     }
     text = {at, last};
