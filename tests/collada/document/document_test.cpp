@@ -186,5 +186,32 @@ TEST(SidTable, LookupsGoInTheOrderOfAdditionPastEndedRecords) {
     EXPECT_EQ(table.Records().size(), 6u);
 }
 
+TEST(SidTable, KeepsTheTextsOfEveryRecordWhateverTheirLength) {
+    TestDocument scene;
+    std::vector<std::unique_ptr<CSLAmbience>> owners;
+    SidTable table;
+    const auto sidOf = [](int i) { return std::string(static_cast<std::size_t>(i % 7 == 3 ? 1500 + i : i % 40), 's'); };
+    for (int i = 0; i < 600; ++i) {
+        owners.push_back(std::make_unique<CSLAmbience>(&scene, scene.Root(), nullptr));
+        CSLAmbience& owner = *owners.back();
+        const std::string sid = sidOf(i) + std::to_string(i);
+        table.Add(&owner, sid, i % 2 ? "R" : "", &owner.GetColorProxy().GetRedProxy(), EFCurveType::kColorR,
+                  i % 3 ? TextView(sid) : TextView(std::to_string(i)));
+    }
+    table.Add({Link<CSLTemplate>(owners[0].get()), std::string(5000, 't'),
+               Link<CSLAnimatableType>(&owners[0]->GetColorProxy().GetBlueProxy()), EFCurveType::kColorB, ""});
+    for (int i = 0; i < 600; ++i) {
+        const std::string sid = sidOf(i) + std::to_string(i);
+        const SidRecord* record = table.FindByProxy(&owners[i]->GetColorProxy().GetRedProxy());
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->target, i % 2 ? sid + ".R" : sid);
+        EXPECT_EQ(record->parameterName, i % 3 ? sid : std::to_string(i));
+    }
+    const SidRecord* blue = table.FindByProxy(&owners[0]->GetColorProxy().GetBlueProxy());
+    EXPECT_EQ(blue->target, std::string(5000, 't'));
+    EXPECT_FALSE(blue->parameterName.IsNull());
+    EXPECT_EQ(blue->parameterName, "");
+}
+
 }  // namespace
 }  // namespace lanthorn

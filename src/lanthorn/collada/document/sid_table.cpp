@@ -1,11 +1,14 @@
 #include "lanthorn/collada/document/sid_table.h"
 
+#include <cstring>
+
 #include "lanthorn/scene/model/model.h"
 
 namespace lanthorn {
 namespace {
 
 constexpr std::size_t kNoPlace = static_cast<std::size_t>(-1);
+constexpr std::size_t kTextBlockBytes = 4096;
 
 /// No name holds a NUL, so the two parts cannot run into each other.
 std::string KeyOf(TextView name, TextView target) {
@@ -36,20 +39,58 @@ const SidRecord* SidTable::FindIn(const Index<T>& index, const std::vector<std::
     return nullptr;
 }
 
+char* SidTable::TextRoom(std::size_t size) {
+    if (size > kTextBlockBytes / 4) {
+        // A long text has a block of its own, and the block being filled stays in use.
+        m_textBlocks.push_back(std::make_unique_for_overwrite<char[]>(size));
+        return m_textBlocks.back().get();
+    }
+    if (m_textRoom < size) {
+        m_textBlocks.push_back(std::make_unique_for_overwrite<char[]>(kTextBlockBytes));
+        m_textEnd = m_textBlocks.back().get();
+        m_textRoom = kTextBlockBytes;
+    }
+    char* const start = m_textEnd;
+    m_textEnd += size;
+    m_textRoom -= size;
+    return start;
+}
+
+TextView SidTable::Keep(std::string_view text) {
+    if (text.empty()) return "";
+    char* const start = TextRoom(text.size());
+    std::memcpy(start, text.data(), text.size());
+    return std::string_view(start, text.size());
+}
+
+TextView SidTable::KeepTarget(std::string_view sid, std::string_view member) {
+    if (member.empty()) return Keep(sid);
+    const std::size_t size = sid.size() + 1 + member.size();
+    char* const start = TextRoom(size);
+    std::memcpy(start, sid.data(), sid.size());
+    start[sid.size()] = '.';
+    std::memcpy(start + sid.size() + 1, member.data(), member.size());
+    return std::string_view(start, size);
+}
+
 void SidTable::Add(SidRecord record) {
+    record.target = Keep(record.target);
+    record.parameterName = Keep(record.parameterName);
     m_records.emplace_back(std::move(record));
 }
 
 void SidTable::Add(CSLTemplate* owner, TextView sid, TextView member, CSLAnimatableType* proxy, EFCurveType type,
                    TextView parameterName) {
+    const TextView target = KeepTarget(sid, member);
+    // A member without a "sid" is known by its parameter's name, which then starts its target.
+    const TextView keptName =
+        target.starts_with(parameterName) ? target.substr(0, parameterName.size()) : Keep(parameterName);
     SidRecord& record = m_records.emplace_back();
     record.owner = owner;
-    record.target.reserve(sid.size() + 1 + member.size());
-    record.target.append(sid);
-    if (!member.empty()) record.target.append(1, '.').append(member);
+    record.target = target;
     record.proxy = proxy;
     record.type = type;
-    record.parameterName = parameterName;
+    record.parameterName = keptName;
 }
 
 void SidTable::CatchUp() const {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <deque>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -11,14 +12,15 @@
 
 namespace lanthorn {
 
-/// One animatable member of a scene object. No lookup finds it once its owner or its proxy is gone.
+/// One animatable member of a scene object. No lookup finds it once its owner or its proxy is gone. In a table, the
+/// texts are the table's own, and last as long as the record.
 struct SidRecord {
     Link<CSLTemplate> owner;
     /// The "sid", followed by "." and a member where there is one: "translate.X".
-    std::string target;
+    TextView target;
     Link<CSLAnimatableType> proxy;
     EFCurveType type;
-    std::string parameterName;
+    TextView parameterName;
 
     bool IsAlive() const { return owner && proxy; }
 };
@@ -28,6 +30,11 @@ struct SidRecord {
 /// needs them, so that reading a document of many targets and few channels hashes nothing per target.
 class SidTable {
 public:
+    SidTable() = default;
+    SidTable(SidTable&&) noexcept = default;
+    SidTable& operator=(SidTable&&) noexcept = default;
+
+    /// Keeps copies of the record's texts.
     void Add(SidRecord record);
     /// The same, with the target made of the sid and the member, as in "translate.X"; an empty member adds nothing.
     void Add(CSLTemplate* owner, TextView sid, TextView member, CSLAnimatableType* proxy, EFCurveType type,
@@ -61,8 +68,17 @@ private:
     static void Append(Index<T>& index, std::vector<std::size_t>& next, const T* key, std::size_t place);
     /// Indexes the records that were added since it last ran.
     void CatchUp() const;
+    /// Copies that last as long as the table; never null.
+    TextView Keep(std::string_view text);
+    /// As in "translate.X", or the bare "sid" without a member.
+    TextView KeepTarget(std::string_view sid, std::string_view member);
+    char* TextRoom(std::size_t size);
 
     std::deque<SidRecord> m_records;
+    /// The texts of the records, many to a block: most are a few letters long.
+    std::vector<std::unique_ptr<char[]>> m_textBlocks;
+    char* m_textEnd = nullptr;
+    std::size_t m_textRoom = 0;
     /// The records before this place are in the indexes.
     mutable std::size_t m_indexed = 0;
     /// By the place of a record: the place of the next one of the same owner, or of the same proxy.

@@ -57,12 +57,19 @@ std::string FreeSID(const CCOLLADATemplate& node, TextView wanted) {
 }
 
 void RegisterStep(TransformStep& step) {
+    CdotQELTemplate* const element = step.Template();
+    // What `CSLAnimatableType::ConnectSID` does for each value, with the "sid" looked up once.
+    const TextView sid = SIDAttribute(element);
     const ParameterTable values = step.Values();
     for (int index = 0; index < values.Count(); ++index) {
         const ParameterTable::Row& value = values[index];
-        if (CdotQELParam* parameter = ParameterAt(step.Template(), index)) NameParameter(*parameter, value.name);
-        value.proxy->ConnectSID(step, step.Template(), index, MemberText(value.name), EFCurveType::kParameter,
-                                value.name);
+        CdotQELParam* const parameter = ParameterAt(element, index);
+        if (!parameter) continue;
+        NameParameter(*parameter, value.name);
+        const TextView parameterName = value.name ? TextView(value.name) : parameter->Name().View();
+        step.Scene()->AddSID(&step, sid.IsNull() ? parameterName : sid, MemberText(value.name), value.proxy,
+                             EFCurveType::kParameter, parameterName);
+        value.proxy->Connect(element, index);
     }
 }
 
