@@ -5,6 +5,7 @@
 #include "lanthorn/scene/animation/fcurve.h"
 #include "lanthorn/scene/kinematics/qel_limit.h"
 #include "lanthorn/scene/transform/qel_base_pose.h"
+#include "lanthorn/scene/transform/qel_polymatricks.h"
 #include "lanthorn/scene/transform/qel_transform.h"
 #include "scene/test_scene.h"
 #include "support/reference_matrix.h"
@@ -54,6 +55,44 @@ TEST(QELTransform, MatricesEqualTheReferenceProductInEveryOrder) {
         const M local = BusyMatrix(order);
         EXPECT_THAT(leaf.GetMatrix(), MatrixNear(local, 1e-4));
         EXPECT_THAT(leaf.GetGlobalMatrix(), MatrixNear(local * BusyMatrix("ZXY") * local, 1e-3));
+    }
+}
+
+TEST(QELTransform, LoadedMatricesStayThoseOfTheFileUntilComputed) {
+    using Change = void (*)(CSLQELTransform & parent, CSLQELTransform & child);
+    const std::pair<const char*, Change> changes[] = {
+        {"a setter",
+         [](CSLQELTransform&, CSLQELTransform& child) {
+             child.SetTranslation({9, 9, 9});
+         }},
+        {"a member's proxy",
+         [](CSLQELTransform&, CSLQELTransform& child) {
+             child.GetProxy(ETransformMember::kRotation).GetXProxy().SetFloatValue(77);
+         }},
+        {"a parameter by name",
+         [](CSLQELTransform&, CSLQELTransform& child) { child.ParameterFromName("sclx")->SetFloatValue(5); }},
+        {"the order", [](CSLQELTransform&, CSLQELTransform& child) { child.SetRotationOrder(ERotationOrder::kZYX); }},
+        {"the order's proxy",
+         [](CSLQELTransform&, CSLQELTransform& child) { child.GetRotationOrderProxy() = ERotationOrder::kYXZ; }},
+        {"a stack",
+         [](CSLQELTransform&, CSLQELTransform& child) {
+             child.AddPolymatricks()->AddTranslate()->SetTranslation({1, 1, 1});
+         }},
+        {"the parent's matrix",
+         [](CSLQELTransform& parent, CSLQELTransform&) {
+             parent.SetTranslation({-5, 7, 1});
+             parent.ComputeGlobalMatrix();
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        TestScene scene(
+            6, 0, Join("DY_Model MDL-a {", BusyTransform("YZX"), "DY_Model MDL-b {", BusyTransform("ZXY"), "} }"));
+        CSLQELTransform& parent = *scene.Model("a").QELTransform();
+        CSLQELTransform& child = *scene.Model("b").QELTransform();
+        change(parent, child);
+        EXPECT_THAT(child.GetMatrix(), MatrixNear(BusyMatrix("ZXY"), 1e-4));
+        EXPECT_THAT(child.GetGlobalMatrix(), MatrixNear(BusyMatrix("ZXY") * BusyMatrix("YZX"), 1e-3));
     }
 }
 

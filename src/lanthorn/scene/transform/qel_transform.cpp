@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -135,7 +136,22 @@ private:
 CSLQELTransform::CSLQELTransform(CSLScene* scene, CSLModel* parent, CdotQELTemplate* source)
     : CSLTemplate(scene, parent, source) {
     BindOwnValues(source);
-    ComputeGlobalMatrix();
+    // What the parent's matrix is now is what this one is computed under, whenever that is.
+    const CSLQELTransform* above = ParentTransform();
+    if (above) m_global = above->GetGlobalMatrix();
+    m_matrices.store(above ? EMatrices::kWaitingUnderParent : EMatrices::kWaiting, std::memory_order_relaxed);
+}
+
+void CSLQELTransform::ComputePutOffMatrices() const {
+    // Readers of a scene may share it between threads.
+    static std::mutex computing;
+    const std::lock_guard lock(computing);
+    const EMatrices state = m_matrices.load(std::memory_order_relaxed);
+    if (state == EMatrices::kComputed) return;
+    // No stack was there: giving the transform one computes the matrices first.
+    m_local = ComputeMembersMatrix();
+    m_global = state == EMatrices::kWaitingUnderParent ? m_global * m_local : m_local;
+    m_matrices.store(EMatrices::kComputed, std::memory_order_release);
 }
 
 CSLQELTransform::CSLQELTransform(CSLScene* scene, CSLModel* parent, CdotQELTemplate* source, UnboundMembers)
@@ -242,6 +258,7 @@ inline float CSLQELTransform::LinkedValue(EMember member, int axis) const {
 }
 
 void CSLQELTransform::BindAxis(EMember member, int axis, CdotQELParam* parameter) {
+    ComputeWaitingMatrices();
     m_deferredAxes &= ~AxisBit(member, axis);
     if (!m_members && !m_values) {
         // Another template's parameter takes links; those of the template's own are moved onto them.
@@ -261,6 +278,8 @@ void CSLQELTransform::BindAxis(EMember member, int axis, CdotQELParam* parameter
 }
 
 int CSLQELTransform::Synchronize() {
+    // Copying the members to the template may change what unbound ones shared with others.
+    ComputeWaitingMatrices();
     CopyMembersToTemplate();
     constexpr const char* kStackOperation = "CSLQELPolymatricks::Synchronize";
     return SyncSteps(CSLTemplate::Synchronize(), "CSLTemplate::Synchronize")
@@ -280,6 +299,7 @@ void CSLQELTransform::CopyMembersToTemplate() {
 }
 
 ParameterTable CSLQELTransform::OwnParameters() {
+    ComputeWaitingMatrices();
     ParameterTable members{{"rotorder", Extras().rotationOrder}};
     members.Reserve(1 + static_cast<int>(kTransformMembers.size()) * 3);
     for (const TransformMemberInfo& info : kTransformMembers) members.AddVector(info.names, GetProxy(info.member));
@@ -315,6 +335,7 @@ CDYBCVector3D CSLQELTransform::Get(EMember member) const {
 }
 
 void CSLQELTransform::Set(EMember member, const CDYBCVector3D& value) {
+    ComputeWaitingMatrices();
     if (m_deferredAxes != 0) BindDeferredAxes();
     if (!IsLinked()) {
         Members()[static_cast<std::size_t>(member)].Set(value);
@@ -327,6 +348,7 @@ void CSLQELTransform::Set(EMember member, const CDYBCVector3D& value) {
 }
 
 void CSLQELTransform::DeferAxes() {
+    ComputeWaitingMatrices();
     if (m_own) Extras();
     m_own.reset();
     m_values.reset();
@@ -354,6 +376,7 @@ void CSLQELTransform::SetIdentity() {
 }
 
 int CSLQELTransform::SetRotationOrder(ERotationOrder order) {
+    ComputeWaitingMatrices();
     WithExtras([order](ExtraProxies& extras) { extras.rotationOrder = order; });
     return kOk;
 }
@@ -365,12 +388,17 @@ bool CSLQELTransform::SetRotationOrder(TextView name) {
 }
 
 int CSLQELTransform::ComputeLocalMatrix() {
+    ComputeWaitingMatrices();
+    UpdateLocalMatrix();
+    return kRefused;
+}
+
+void CSLQELTransform::UpdateLocalMatrix() {
     m_local = ComputeMembersMatrix();
     if (m_stack && m_stack->GetTransformCount() > 0) {
         const CDYBCMatrix4x4 steps = m_stack->ComputeMatrix();
         m_local = MembersFollowStack() ? m_local * steps : steps;
     }
-    return kRefused;
 }
 
 CSLQELTransform::MemberValues CSLQELTransform::AllMembers() const {
@@ -422,6 +450,7 @@ CDYBCMatrix4x4 CSLQELTransform::ComputeMembersMatrix() const {
 }
 
 int CSLQELTransform::ComputeLocalMatrix(float time) {
+    ComputeWaitingMatrices();
     EvaluateAt(time);
     return ComputeLocalMatrix();
 }
@@ -432,13 +461,16 @@ void CSLQELTransform::EvaluateAt(float time) {
 }
 
 int CSLQELTransform::ComputeGlobalMatrix() {
-    ComputeLocalMatrix();
+    // Both matrices are made anew, so what was put off is not needed.
+    UpdateLocalMatrix();
     const CSLQELTransform* above = ParentTransform();
-    m_global = above ? above->m_global * m_local : m_local;
+    m_global = above ? above->GetGlobalMatrix() * m_local : m_local;
+    m_matrices.store(EMatrices::kComputed, std::memory_order_release);
     return kRefused;
 }
 
 int CSLQELTransform::ComputeGlobalMatrix(float time) {
+    ComputeWaitingMatrices();
     if (CSLQELTransform* above = ParentTransform()) above->ComputeGlobalMatrix(time);
     EvaluateAt(time);
     return ComputeGlobalMatrix();
@@ -450,6 +482,7 @@ CSLQELTransform* CSLQELTransform::ParentTransform() const {
 }
 
 CSLQELPolymatricks* CSLQELTransform::SetPolymatricks(std::unique_ptr<CSLQELPolymatricks>&& stack) {
+    ComputeWaitingMatrices();
     m_detachedStacks.Connect(m_stack.Release());
     return m_stack.Connect(std::move(stack));
 }
@@ -459,6 +492,7 @@ CSLQELPolymatricks* CSLQELTransform::GetDetachedPolymatricks() const {
 }
 
 CSLQELPolymatricks* CSLQELTransform::AddPolymatricks() {
+    ComputeWaitingMatrices();
     return m_stack ? nullptr : m_stack.Connect(CSLQELPolymatricks::CreateUnder(*this));
 }
 

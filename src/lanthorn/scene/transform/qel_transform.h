@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -20,7 +21,10 @@ class CSLQELPolymatricks;
 /// rotated, both in the frame of the pivot; then come the translation, the pivot compensation and the neutral pose.
 /// Scaling along an orientation turns the point by it, scales, and turns it back.
 ///
-/// Angles are in degrees. The two matrices follow the values only when they are computed.
+/// Angles are in degrees. The two matrices follow the values only when they are computed. A transform that binds its
+/// own template's values computes them when they are first read, or before anything that may change what they are
+/// computed from: its values, its order or its stack (but not the parameters of its template, written directly).
+/// Most transforms that a load makes are never asked.
 class CSLQELTransform : public CSLTemplate {
 public:
     using EMember = ETransformMember;
@@ -38,6 +42,7 @@ public:
     CDYBCVector3D Get(EMember member) const;
     void Set(EMember member, const CDYBCVector3D& value);
     CSLVector3DProxy& GetProxy(EMember member) {
+        ComputeWaitingMatrices();
         if (m_deferredAxes != 0) BindDeferredAxes();
         return Members()[static_cast<std::size_t>(member)];
     }
@@ -86,13 +91,22 @@ public:
     int SetRotationOrder(ERotationOrder order);
     /// False, with nothing changed, unless it is exactly the name of an order.
     bool SetRotationOrder(TextView name);
-    RotationOrderProxy& GetRotationOrderProxy() { return Extras().rotationOrder; }
+    RotationOrderProxy& GetRotationOrderProxy() {
+        ComputeWaitingMatrices();
+        return Extras().rotationOrder;
+    }
 
     // The matrices. The status of computing one is always 2, and means nothing.
 
     /// From model space to the parent's.
-    CDYBCMatrix4x4 GetMatrix() const { return m_local; }
-    const CDYBCMatrix4x4& GetGlobalMatrix() const { return m_global; }
+    CDYBCMatrix4x4 GetMatrix() const {
+        ComputeWaitingMatrices();
+        return m_local;
+    }
+    const CDYBCMatrix4x4& GetGlobalMatrix() const {
+        ComputeWaitingMatrices();
+        return m_global;
+    }
     /// A stack with steps takes the place of the members, or comes before them (`MembersFollowStack`).
     int ComputeLocalMatrix();
     /// Evaluates the f-curves first, and those of the stack and its steps.
@@ -216,7 +230,25 @@ private:
     /// What `Get` gives for each member, read in one pass.
     MemberValues AllMembers() const;
     CDYBCMatrix4x4 ComputeMembersMatrix() const;
+    /// The local matrix as `ComputeLocalMatrix` makes it, which leaves the global one as it is.
+    void UpdateLocalMatrix();
+
+    enum class EMatrices : std::uint8_t {
+        kComputed,
+        /// Not yet computed; the global matrix is the identity.
+        kWaiting,
+        /// Not yet computed; the global matrix holds that of the parent.
+        kWaitingUnderParent,
+    };
+    /// Computes the matrices that were put off when the transform was made, as they were then.
+    void ComputeWaitingMatrices() const {
+        if (m_matrices.load(std::memory_order_acquire) != EMatrices::kComputed) ComputePutOffMatrices();
+    }
+    void ComputePutOffMatrices() const;
     void CopyMembersToTemplate();
+    /// What `MoveFCurves` does, with a name that the parameter shares.
+    void TakeFCurves(CSLTemplate* step, CSLAnimatableType* proxy, const CDYBCString& name);
+    void TakeStepFCurves(CSLTemplate* step, const CSLAnimatableType* proxy);
     void EvaluateAt(float time);
     CSLQELTransform* ParentTransform() const;
 
@@ -246,8 +278,9 @@ private:
     std::uint64_t m_deferredAxes = 0;
     /// There whenever the own values are not.
     mutable std::unique_ptr<ExtraProxies> m_extras;
-    CDYBCMatrix4x4 m_local;
-    CDYBCMatrix4x4 m_global;
+    mutable CDYBCMatrix4x4 m_local;
+    mutable CDYBCMatrix4x4 m_global;
+    mutable std::atomic<EMatrices> m_matrices{EMatrices::kComputed};
     OwnedList<CSLQELLimit, kMostlyEmpty> m_limits;
     OwnedSlot<CSLQELPolymatricks> m_stack;
     OwnedList<CSLQELPolymatricks> m_detachedStacks;

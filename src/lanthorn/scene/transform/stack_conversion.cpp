@@ -78,17 +78,24 @@ struct Assignment {
     Steps steps[kTransformMembers.size()][2];
 };
 
+/// Only the three classes have their types.
 std::optional<Step> Classify(TransformStep* step) {
-    if (const auto* translate = dynamic_cast<CSLQELTranslate*>(step)) return Step{step, translate->GetTranslation()};
-    if (const auto* scale = dynamic_cast<CSLQELScale*>(step)) return Step{step, scale->GetScale()};
-    if (const auto* rotate = dynamic_cast<CSLQELRotate*>(step)) {
-        for (int axis = 0; axis < 3; ++axis) {
-            CDYBCVector3D unit;
-            unit[axis] = 1;
-            if (rotate->GetAxis() == unit) return Step{step, {rotate->GetAngle(), 0, 0}, axis};
+    switch (step->Type()) {
+        case ETemplateType::kQELTranslate:
+            return Step{step, static_cast<const CSLQELTranslate*>(step)->GetTranslation()};
+        case ETemplateType::kQELScale: return Step{step, static_cast<const CSLQELScale*>(step)->GetScale()};
+        case ETemplateType::kQELRotate: {
+            const auto* rotate = static_cast<const CSLQELRotate*>(step);
+            const CDYBCVector3D axis = rotate->GetAxis();
+            for (int turn = 0; turn < 3; ++turn) {
+                CDYBCVector3D unit;
+                unit[turn] = 1;
+                if (axis == unit) return Step{step, {rotate->GetAngle(), 0, 0}, turn};
+            }
+            return std::nullopt;
         }
+        default: return std::nullopt;
     }
-    return std::nullopt;
 }
 
 bool Takes(const Group& group, const Step& step) {
@@ -164,7 +171,20 @@ std::optional<ERotationOrder> FindRotationOrder(Assignment& assignment) {
     return std::nullopt;
 }
 
-/// `bindAxis(axis, parameter)` binds one axis of the member.
+/// The names of the members' values, axis by axis, member after member: made once, and shared by every parameter
+/// that a conversion renames.
+const CDYBCString& MemberValueName(ETransformMember member, int axis) {
+    static const auto kNames = [] {
+        std::array<CDYBCString, kTransformMembers.size() * 3> names;
+        for (std::size_t value = 0; value < names.size(); ++value) {
+            names[value].SetText(kTransformMembers[value / 3].names[value % 3]);
+        }
+        return names;
+    }();
+    return kNames[static_cast<std::size_t>(member) * 3 + static_cast<std::size_t>(axis)];
+}
+
+/// `bindAxis(axis, step, index)` binds one axis of the member to the value at that index of the step.
 template <typename BindAxis>
 void BindMember(CSLQELTransform& transform, const TransformMemberInfo& info, Steps steps, BindAxis bindAxis) {
     constexpr CDYBCVector3D kOnes(1, 1, 1);
@@ -173,11 +193,7 @@ void BindMember(CSLQELTransform& transform, const TransformMemberInfo& info, Ste
     }
 
     for (const Step& step : steps) {
-        const ParameterTable values = step.object->Values();
-        const auto bind = [&](int axis, int index) {
-            bindAxis(axis, ParameterAt(step.object->Template(), index));
-            transform.MoveFCurves(step.object, values[index].proxy, info.names[axis]);
-        };
+        const auto bind = [&](int axis, int index) { bindAxis(axis, *step.object, index); };
         if (step.object->Type() == ETemplateType::kQELRotate) {
             bind(step.axis, CSLQELRotate::kAngle);
         } else {
@@ -189,6 +205,7 @@ void BindMember(CSLQELTransform& transform, const TransformMemberInfo& info, Ste
 }  // namespace
 
 bool CSLQELTransform::ConvertPolymatricksToSRT() {
+    ComputeWaitingMatrices();
     if (!m_stack || m_stack->GetTransformCount() == 0) return true;
 
     std::vector<Step> steps;
@@ -204,7 +221,10 @@ bool CSLQELTransform::ConvertPolymatricksToSRT() {
 
     for (const Group& group : kChain) {
         if (group.isInverse) continue;
-        const auto bindAxis = [&](int axis, CdotQELParam* parameter) { BindAxis(group.member, axis, parameter); };
+        const auto bindAxis = [&](int axis, TransformStep& step, int index) {
+            BindAxis(group.member, axis, ParameterAt(step.Template(), index));
+            TakeFCurves(&step, step.ValueProxy(index), MemberValueName(group.member, axis));
+        };
         BindMember(*this, InfoOf(group.member), assignment->Of(group.member), bindAxis);
     }
     SetRotationOrder(*order);
@@ -214,11 +234,20 @@ bool CSLQELTransform::ConvertPolymatricksToSRT() {
 
 int CSLQELTransform::MoveFCurves(CSLTemplate* step, CSLAnimatableType* proxy, TextView name) {
     if (!step || !proxy) return kBadArgument;
-    if (step != this) {
-        while (const CSLFCurve* curve = step->FindFCurve(proxy)) TakeFCurve(*step, curve);
-    }
+    TakeStepFCurves(step, proxy);
     proxy->SetName(name);
     return kOk;
+}
+
+void CSLQELTransform::TakeFCurves(CSLTemplate* step, CSLAnimatableType* proxy, const CDYBCString& name) {
+    if (!step || !proxy) return;
+    TakeStepFCurves(step, proxy);
+    if (CdotQELParam* parameter = proxy->ParameterReference()) parameter->Name() = name;
+}
+
+void CSLQELTransform::TakeStepFCurves(CSLTemplate* step, const CSLAnimatableType* proxy) {
+    if (step == this) return;
+    while (const CSLFCurve* curve = step->FindFCurve(proxy)) TakeFCurve(*step, curve);
 }
 
 }  // namespace lanthorn

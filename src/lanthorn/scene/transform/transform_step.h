@@ -17,6 +17,8 @@ public:
 
     /// Row i holds the name and the proxy of the value at index i of the template.
     virtual ParameterTable Values() = 0;
+    /// The proxy of row i of `Values`, without making the table.
+    virtual CSLAnimatableType* ValueProxy(int index) { return Values()[index].proxy; }
     /// What the step does to a point, with the current values, as a matrix for row vectors like the transform's.
     virtual CDYBCMatrix4x4 ComputeMatrix() const = 0;
 
@@ -24,12 +26,13 @@ protected:
     ParameterTable OwnParameters() final { return Values(); }
 };
 
-class CSLQELTranslate : public TransformStep {
+class CSLQELTranslate final : public TransformStep {
 public:
     using TransformStep::TransformStep;
 
     ETemplateType Type() const override { return ETemplateType::kQELTranslate; }
     ParameterTable Values() override;
+    CSLAnimatableType* ValueProxy(int index) override { return &m_translation.GetProxy(index); }
     CDYBCMatrix4x4 ComputeMatrix() const override;
 
     CDYBCVector3D GetTranslation() const { return m_translation.Get(); }
@@ -40,7 +43,7 @@ private:
     CSLVector3DProxy m_translation{Template(), 0};
 };
 
-class CSLQELRotate : public TransformStep {
+class CSLQELRotate final : public TransformStep {
 public:
     enum Parameter { kAxis = 0, kAngle = 3 };
 
@@ -48,6 +51,9 @@ public:
 
     ETemplateType Type() const override { return ETemplateType::kQELRotate; }
     ParameterTable Values() override;
+    CSLAnimatableType* ValueProxy(int index) override {
+        return index == kAngle ? static_cast<CSLAnimatableType*>(&m_angle) : &m_axis.GetProxy(index);
+    }
     /// About the axis made a unit vector, counter-clockwise as seen from its tip. A null axis turns nothing.
     CDYBCMatrix4x4 ComputeMatrix() const override;
 
@@ -64,12 +70,13 @@ private:
     CSLFloatProxy m_angle{Template(), kAngle};
 };
 
-class CSLQELScale : public TransformStep {
+class CSLQELScale final : public TransformStep {
 public:
     using TransformStep::TransformStep;
 
     ETemplateType Type() const override { return ETemplateType::kQELScale; }
     ParameterTable Values() override;
+    CSLAnimatableType* ValueProxy(int index) override { return &m_scale.GetProxy(index); }
     CDYBCMatrix4x4 ComputeMatrix() const override;
 
     CDYBCVector3D GetScale() const { return m_scale.Get(); }
