@@ -315,13 +315,27 @@ CCOLLADATemplate* CCOLLADATemplate::ResolveSource() const {
     return FindByID(fragment);
 }
 
+CCOLLADATemplate::RareMembers& CCOLLADATemplate::Rare() const {
+    if (!m_rare) m_rare = std::make_unique<RareMembers>();
+    return *m_rare;
+}
+
+const CDYBCString& CCOLLADATemplate::InstancedName() const {
+    static const CDYBCString kNone;
+    return m_rare ? m_rare->instancedName : kNone;
+}
+
+CCOLLADATemplate* CCOLLADATemplate::KeepExtraTechnique(CCOLLADATemplate* technique) const {
+    return (Rare().extraTechnique = technique).Get();
+}
+
 CCOLLADATemplate* CCOLLADATemplate::FindExtraTechnique() const {
-    if (m_extraTechnique && m_extraTechnique->GetParent()) return m_extraTechnique.Get();
+    if (m_rare && m_rare->extraTechnique && m_rare->extraTechnique->GetParent()) return m_rare->extraTechnique.Get();
     if (const CCOLLADATemplate* lender = ExtraLender()) return lender->FindExtraTechnique();
 
     for (const CCOLLADATemplate* extra : Children("extra")) {
         for (CCOLLADATemplate* technique : extra->Children()) {
-            if (technique->Attribute("profile") == kOwnProfile) return (m_extraTechnique = technique).Get();
+            if (technique->Attribute("profile") == kOwnProfile) return KeepExtraTechnique(technique);
         }
     }
     return nullptr;
@@ -336,9 +350,11 @@ CCOLLADATemplate* CCOLLADATemplate::GetExtraTechnique() {
     if (CCOLLADATemplate* known = FindExtraTechnique()) return known;
     if (CCOLLADATemplate* lender = ExtraLender()) return lender->GetExtraTechnique();
 
-    m_extraTechnique = AddChild("extra")->AddChild("technique");
-    m_extraTechnique->AddAttribute("profile", kOwnProfile);
-    return m_extraTechnique.Get();
+    // Made first, so that failing to make it leaves the tree as it was.
+    RareMembers& rare = Rare();
+    CCOLLADATemplate* const technique = AddChild("extra")->AddChild("technique");
+    technique->AddAttribute("profile", kOwnProfile);
+    return (rare.extraTechnique = technique).Get();
 }
 
 TextView AttributeOf(const CdotQELTemplate* candidate, TextView name) {

@@ -57,8 +57,8 @@ public:
     EWriteStyle GetWriteStyle() const { return m_writeStyle; }
     void SetWriteStyle(EWriteStyle style) { m_writeStyle = style; }
     /// The name under which a scene has instanced this element. It is never written.
-    CDYBCString& InstancedName() { return m_instancedName; }
-    const CDYBCString& InstancedName() const { return m_instancedName; }
+    CDYBCString& InstancedName() { return Rare().instancedName; }
+    const CDYBCString& InstancedName() const;
 
     // Attributes. Of several with one name, the last is the one that is found, set and written.
 
@@ -145,12 +145,20 @@ public:
     void ToXMLText(CDYBCString& out) const;
 
 private:
+    /// What few elements of a document have, made when first asked for.
+    struct RareMembers {
+        Link<CCOLLADATemplate> extraTechnique;
+        CDYBCString instancedName;
+    };
+
     /// The parent whose extra technique this element uses, if any.
     CCOLLADATemplate* ExtraLender() const { return m_ownExtra ? nullptr : ParentElement(); }
+    RareMembers& Rare() const;
+    /// Remembers the technique that a search found or made, and returns it.
+    CCOLLADATemplate* KeepExtraTechnique(CCOLLADATemplate* technique) const;
 
     CdotQELParams m_attributes;
-    mutable Link<CCOLLADATemplate> m_extraTechnique;
-    CDYBCString m_instancedName;
+    mutable std::unique_ptr<RareMembers> m_rare;
     EWriteStyle m_writeStyle = EWriteStyle::kOrdinary;
     bool m_ownExtra = true;
     /// 0 for an element with storage of its own; else its place in its arena's block, counted from 1. It fits in the
