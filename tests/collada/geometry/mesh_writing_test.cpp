@@ -275,6 +275,25 @@ TEST(MeshEditing, ListsThatReadOneArrayAreResizedApart) {
     }
 }
 
+TEST(MeshEditing, ASourceWithoutAnArrayKeepsTheValuesItIsGiven) {
+    TestDocument scene(MeshDocument(Join(SourceOf("one", "ST", 1, "0 1"),
+                                         "<source id='two'><technique_common><accessor count='0' stride='2'/>",
+                                         "</technique_common></source><vertices id='v'/>")));
+    CSLQELShape& shape = *scene.PrimitiveOf<CSLCOLLADAMesh>("a").QELShape();
+    ASSERT_EQ(shape.GetAttributeListCount(), 2);
+    EXPECT_TRUE(ValuesOf(shape.AttributeLists()[1]->GetAttributeArray()).empty());
+    Fill(shape.AttributeLists()[1]->GetAttributeArray(), {8, 9, 7, 6});
+
+    const TestDocument again(ExpectStableDocument(scene));
+    const auto lists = again.PrimitiveOf<CSLCOLLADAMesh>("a").QELShape()->AttributeLists();
+    ASSERT_EQ(lists.size(), 2);
+    const CCOLLADATemplate* array = AsElement(lists[1]->Template())->Child("float_array");
+    ASSERT_NE(array, nullptr);
+    EXPECT_EQ(array->Floats(), (Floats{8, 9, 7, 6}));
+    EXPECT_EQ(ValuesOf(lists[1]->GetAttributeArray()), (Floats{8, 9, 7, 6}));
+    EXPECT_EQ(ValuesOf(lists[0]->GetAttributeArray()), (Floats{0, 1}));
+}
+
 TEST(MeshEditing, WhatADocumentCannotHoldIsReported) {
     TestDocument scene(MeshDocument(Square()));
     scene.Written();

@@ -91,10 +91,13 @@ CSLCOLLADASubComponentAttributeList::CSLCOLLADASubComponentAttributeList(CSLScen
                                                                          CCOLLADATemplate* source,
                                                                          const NameMap<CCOLLADATemplate>& arrays)
     : CSLQELSubComponentAttributeList(scene, parent, source) {
-    m_copy.Params().Add("array", TinyVariant(EVariantType::kFloatArray));
-    GetAttributeArray().Connect(&m_copy, 0);
-    if (!source) return;
-    source->GetChildren().GetCount() == 0 && GetSourceID().IsNull() ? LayOut(*source) : Read(*source, arrays);
+    if (source) {
+        source->GetChildren().GetCount() == 0 && GetSourceID().IsNull() ? LayOut(*source) : Read(*source, arrays);
+    }
+    // A list without values in place or gathered starts empty, and can grow.
+    const bool showsArray = m_array && GetAttributeArray().ParameterReference() == m_array->Params().Item(0);
+    if (!showsArray && !m_copy) HoldCopy(TinyVariant(EVariantType::kFloatArray));
+    m_storedFloats = GetAttributeArray().GetUsed();
 }
 
 void CSLCOLLADASubComponentAttributeList::LayOut(CCOLLADATemplate& source) {
@@ -135,7 +138,6 @@ void CSLCOLLADASubComponentAttributeList::Read(const CCOLLADATemplate& source,
                                                          std::int64_t{sizeof(float)})) {
         Gather(count);
     }
-    m_storedFloats = GetAttributeArray().GetUsed();
 }
 
 void CSLCOLLADASubComponentAttributeList::Gather(int count) {
@@ -145,7 +147,14 @@ void CSLCOLLADASubComponentAttributeList::Gather(int count) {
         const auto first = floats.begin() + m_offset + std::ptrdiff_t{element} * m_stride;
         m_gathered.insert(m_gathered.end(), first, first + Width());
     }
-    m_copy.Params().Item(0)->SetValue(TinyVariant::FloatArray(m_gathered));
+    HoldCopy(TinyVariant::FloatArray(m_gathered));
+}
+
+void CSLCOLLADASubComponentAttributeList::HoldCopy(TinyVariant values) {
+    auto copy = std::make_unique<CdotQELTemplate>();
+    copy->Params().Add("array", std::move(values));
+    GetAttributeArray().Connect(copy.get(), 0);
+    m_copy = std::move(copy);
 }
 
 void CSLCOLLADASubComponentAttributeList::ResolveSemantic(const CCOLLADATemplate& input) {

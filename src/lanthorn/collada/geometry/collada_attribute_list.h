@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,13 +47,15 @@ public:
 
 private:
     int Width() const { return static_cast<int>(GetAttributeType()); }
-    bool IsInPlace() const { return GetAttributeArray().ParameterReference() != m_copy.Params().Item(0); }
+    bool IsInPlace() const { return !m_copy || GetAttributeArray().ParameterReference() != m_copy->Params().Item(0); }
     /// The index behind the last value in the array.
     std::int64_t End() const;
 
     void LayOut(CCOLLADATemplate& source);
     void Read(const CCOLLADATemplate& source, const NameMap<CCOLLADATemplate>& arrays);
     void Gather(int count);
+    /// Makes the copy, with these values, and shows it.
+    void HoldCopy(TinyVariant values);
 
     bool IsNeededByOthers() const;
     bool IsResized() const;
@@ -75,9 +78,9 @@ private:
     int m_storedWidth = 0;
     int m_storedFloats = 0;
 
-    /// Holds the values unless they are in place. Another accessor may read the same floats, so they are only put
-    /// back when they differ from what was gathered.
-    CdotQELTemplate m_copy;
+    /// Holds the values unless they are in place; made only then. Another accessor may read the same floats, so they
+    /// are only put back when they differ from what was gathered.
+    std::unique_ptr<CdotQELTemplate> m_copy;
     std::vector<float> m_gathered;
 };
 

@@ -113,8 +113,14 @@ void CSLCOLLADAShape::RememberSources() {
     for (SourceList* list : Sources()) {
         if (FindSource(list->GetSourceID()) != list) continue;
         if (!list->GetSemantic().empty()) m_sourcesByName.Add(list->GetName(), list);
-        m_stored[Join(list->GetSourceID())] = {Link(list->Template()), Link(list), Join(list->GetSemantic())};
+        m_stored.push_back({Join(list->GetSourceID()), Link(list->Template()), Link(list), Join(list->GetSemantic())});
     }
+    std::ranges::sort(m_stored, {}, &StoredSource::id);
+}
+
+const CSLCOLLADAShape::StoredSource* CSLCOLLADAShape::FindStored(TextView id) const {
+    const auto found = std::ranges::lower_bound(m_stored, std::string_view(id), {}, &StoredSource::id);
+    return found != m_stored.end() && found->id == std::string_view(id) ? &*found : nullptr;
 }
 
 void CSLCOLLADAShape::IndexBindings(std::span<CCOLLADATemplate* const> inputs) {
@@ -145,17 +151,16 @@ CSLCOLLADAShape::SourceList* CSLCOLLADAShape::FindBoundSource(const CCOLLADATemp
 void CSLCOLLADAShape::UpdateInputs(CCOLLADATemplate& parent) const {
     const SourceUsers& users = COLLADASceneOf(*this).Geometries().Sources();
     for (CCOLLADATemplate* input : parent.Children("input")) {
-        const auto entry = m_stored.find(Join(SourceIDOf(*input)));
-        if (entry == m_stored.end()) continue;
-        const auto& [id, stored] = *entry;
+        const StoredSource* const stored = FindStored(SourceIDOf(*input));
+        if (!stored) continue;
         // A new list may have taken the id of one that was removed.
-        const SourceList* list = stored.list ? stored.list.Get() : FindSource(id);
+        const SourceList* list = stored->list ? stored->list.Get() : FindSource(stored->id);
         if (!list) {
-            if (!users.IsShown(stored.element.Get())) RemoveInput(parent, input);
+            if (!users.IsShown(stored->element.Get())) RemoveInput(parent, input);
             continue;
         }
-        if (list->GetSourceID() != id) input->SetAttribute("source", Join("#", list->GetSourceID()));
-        if (list->GetSemantic() != stored.semantic) input->SetAttribute("semantic", list->GetSemantic());
+        if (list->GetSourceID() != stored->id) input->SetAttribute("source", Join("#", list->GetSourceID()));
+        if (list->GetSemantic() != stored->semantic) input->SetAttribute("semantic", list->GetSemantic());
     }
 }
 
@@ -164,8 +169,8 @@ void CSLCOLLADAShape::AddVertexInputs() const {
     if (!m_vertices) return;
     for (const SourceList* list : Sources()) {
         if (!list->BelongsToVertices() || FindSource(list->GetSourceID()) != list) continue;
-        const auto entry = m_stored.find(Join(list->GetSourceID()));
-        if (entry == m_stored.end() || entry->second.semantic != list->GetSemantic()) AddVertexInput(*list);
+        const StoredSource* const entry = FindStored(list->GetSourceID());
+        if (!entry || entry->semantic != list->GetSemantic()) AddVertexInput(*list);
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include <span>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "lanthorn/collada/geometry/collada_attribute_list.h"
@@ -49,6 +48,7 @@ public:
 private:
     /// A source as it was last read or written.
     struct StoredSource {
+        std::string id;
         Link<CdotQELTemplate> element;
         Link<SourceList> list;
         std::string semantic;
@@ -58,6 +58,8 @@ private:
     std::vector<SourceList*> Sources() const;
     void IndexSources();
     void RememberSources();
+    /// Null when no source had that id.
+    const StoredSource* FindStored(TextView id) const;
     void IndexBindings(std::span<CCOLLADATemplate* const> inputs);
     void UpdateInputs(CCOLLADATemplate& parent) const;
     void AddVertexInputs() const;
@@ -69,8 +71,8 @@ private:
     SmallNameMap<SourceList> m_sourcesByID;
     SmallNameMap<SourceList> m_sourcesByName;
     SmallNameMap<SourceList> m_sourcesByBinding;
-    /// By the ids that they had then.
-    std::unordered_map<std::string, StoredSource> m_stored;
+    /// In the order of the ids that they had then, each id once.
+    std::vector<StoredSource> m_stored;
 };
 
 }  // namespace lanthorn
