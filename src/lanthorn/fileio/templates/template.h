@@ -92,7 +92,7 @@ public:
     CdotQELTemplate* FindChild(TextView typeName, TextView instanceName) const;
 
     /// The template whose children list holds this one; null for a root.
-    CdotQELTemplate* GetParent() const { return m_parent.Get(); }
+    CdotQELTemplate* GetParent() const { return m_parent; }
     /// Only for a template that no list holds: the lists set the parent of their members.
     void SetParent(CdotQELTemplate* parent) { m_parent = parent; }
     /// Makes `child` the last child of `parent` and returns it.
@@ -132,7 +132,8 @@ private:
     CDYBCString m_userName;
     CdotQELParams m_params;
     CdotQELTemplates m_children{this};
-    Link<CdotQELTemplate> m_parent;
+    /// A plain pointer, which the lists keep true: a template leaves its list through `Remove` or dies with it.
+    CdotQELTemplate* m_parent = nullptr;
     TemplateReader m_reader = ReadTemplateGeneric;
     TemplateWriter m_writer = WriteTemplateGeneric;
     TemplateWriter m_endWriter = nullptr;
