@@ -111,35 +111,47 @@ inline constexpr std::size_t kQuickScanReach = 17;
 /// Null for any other form than a short plain decimal.
 [[gnu::always_inline]] inline const char* ScanPlainDecimal(const char* first, const char* last, double& value) {
     static constexpr std::uint64_t kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+    static constexpr double kDivisors[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
     // "-", up to seven digits, and a point with up to seven more, with eight bytes to read at each. Together the
     // digits are an integer that a double holds exactly, and so is the power of ten that divides it: the one
     // division then rounds correctly, to the double that the general scan gives.
     const bool isNegative = first != last && *first == '-';
-    const char* at = first + (isNegative ? 1 : 0);
-    if (last - at < 8) return nullptr;
-    const std::uint64_t wholeDigits = number_text_detail::LoadDigits(at);
+    const char* const start = first + (isNegative ? 1 : 0);
+    if (last - start < 8) return nullptr;
+    const std::uint64_t wholeDigits = number_text_detail::LoadDigits(start);
     const int wholeCount = number_text_detail::CountLeadingDigits(wholeDigits);
     if (wholeCount == 0 || wholeCount == 8) return nullptr;
-    at += wholeCount;
-    const std::uint64_t whole = number_text_detail::MergeDigits(wholeDigits, wholeCount);
+    const char* at = start + wholeCount;
     if (*at != '.') {
         // An integer needs no division, and converts exactly however the unit rounds.
         if ((*at | 0x20) == 'e') return nullptr;
-        const auto magnitude = static_cast<double>(whole);
+        const auto magnitude = static_cast<double>(number_text_detail::MergeDigits(wholeDigits, wholeCount));
         value = isNegative ? -magnitude : magnitude;
         return at;
     }
 
     ++at;
     if (last - at < 8) return nullptr;
-    const std::uint64_t fractionDigits = number_text_detail::LoadDigits(at);
-    const int decimals = number_text_detail::CountLeadingDigits(fractionDigits);
-    if (decimals == 8) return nullptr;
+    std::uint64_t digits;
+    int decimals;
+    // The digits behind the point, moved up to take its place, often fit the same eight bytes as those before it:
+    // all of them do unless those eight are digits and so is the byte behind them, which is read from the text.
+    const std::uint64_t wholeBytes = (std::uint64_t{1} << (8 * wholeCount)) - 1;
+    const std::uint64_t joined = (wholeDigits & wholeBytes) | (number_text_detail::LoadDigits(start + 1) & ~wholeBytes);
+    const int joinedCount = number_text_detail::CountLeadingDigits(joined);
+    if (joinedCount < 8 || static_cast<unsigned char>(start[9] - '0') > 9) {
+        decimals = joinedCount - wholeCount;
+        digits = number_text_detail::MergeDigits(joined, joinedCount);
+    } else {
+        const std::uint64_t fractionDigits = number_text_detail::LoadDigits(at);
+        decimals = number_text_detail::CountLeadingDigits(fractionDigits);
+        if (decimals == 8) return nullptr;
+        digits = number_text_detail::MergeDigits(wholeDigits, wholeCount) * kPowersOfTen[decimals] +
+                 number_text_detail::MergeDigits(fractionDigits, decimals);
+    }
     at += decimals;
     if (*at == '.' || (*at | 0x20) == 'e' || !RoundsToNearest()) return nullptr;
-    const std::uint64_t fraction = decimals == 0 ? 0 : number_text_detail::MergeDigits(fractionDigits, decimals);
-    const auto digits = static_cast<std::int64_t>(whole * kPowersOfTen[decimals] + fraction);
-    const double magnitude = static_cast<double>(digits) / static_cast<double>(kPowersOfTen[decimals]);
+    const double magnitude = static_cast<double>(static_cast<std::int64_t>(digits)) / kDivisors[decimals];
     value = isNegative ? -magnitude : magnitude;
     return at;
 }
