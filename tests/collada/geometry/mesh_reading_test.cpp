@@ -54,6 +54,25 @@ TEST(MeshReading, SplitsTuplesByOffsetInEveryKindOfList) {
     EXPECT_EQ(scene.warnings, std::vector<std::string>());
 }
 
+TEST(MeshReading, SplitsTuplesOfManyInputsByOffset) {
+    TestDocument scene(
+        MeshDocument(Join(Square(), SourceOf("g-c", "RGB", 2, "1 0 0 0 1 0"), SourceOf("g-w", "ST", 2, "0 0 1 1"),
+                          "<triangles count='1'><input semantic='VERTEX' source='#v' offset='0'/>",
+                          "<input semantic='NORMAL' source='#g-n' offset='3'/>",
+                          "<input semantic='TEXCOORD' source='#g-uv' offset='1' set='0'/>",
+                          "<input semantic='COLOR' source='#g-c' offset='4'/>",
+                          "<input semantic='TEXCOORD' source='#g-w' offset='2' set='1'/>",
+                          "<p>0 2 1 1 0  1 0 0 0 1  3 1 1 1 1</p></triangles>")));
+    const CSLQELTriangleList& triangles = *scene.PrimitiveOf<CSLCOLLADAMesh>("a").QELTriangleLists()[0];
+    ASSERT_EQ(NamesOf(triangles), "n;uv;c;w;");
+    EXPECT_EQ(ValuesOf(triangles.GetVertexIndices()), (Ints{0, 1, 3}));
+    EXPECT_EQ(ValuesOf(*triangles.GetAttributeByName("n")), (Ints{1, 0, 1}));
+    EXPECT_EQ(ValuesOf(*triangles.GetAttributeByName("uv")), (Ints{2, 0, 1}));
+    EXPECT_EQ(ValuesOf(*triangles.GetAttributeByName("c")), (Ints{0, 1, 1}));
+    EXPECT_EQ(ValuesOf(*triangles.GetAttributeByName("w")), (Ints{1, 0, 1}));
+    EXPECT_EQ(scene.errors, std::vector<std::string>());
+}
+
 TEST(MeshReading, WarnsOfWhatTheMeshLeavesOutOrReadsOtherwiseThanMeant) {
     const std::string vertices = "<vertices id='v'><input semantic='POSITION' source='#pos'/></vertices>";
     const std::string triangle = Join("<triangles count='1'>", InputsAt(0, 1, 1), "<p>0 0 1 1 2 0</p></triangles>");
