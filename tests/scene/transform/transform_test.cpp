@@ -94,6 +94,14 @@ TEST(QELTransform, LoadedMatricesStayThoseOfTheFileUntilComputed) {
         EXPECT_THAT(child.GetMatrix(), MatrixNear(BusyMatrix("ZXY"), 1e-4));
         EXPECT_THAT(child.GetGlobalMatrix(), MatrixNear(BusyMatrix("ZXY") * BusyMatrix("YZX"), 1e-3));
     }
+
+    TestScene scene(6, 0, Join("DY_Model MDL-a {", BusyTransform("XYZ"), "}"));
+    CSLQELTransform& transform = *scene.Model("a").QELTransform();
+    const CDYBCMatrix4x4& global = transform.GetGlobalMatrix();
+    transform.SetTranslation({0, 0, 0});
+    transform.ComputeGlobalMatrix();
+    EXPECT_EQ(&global, &transform.GetGlobalMatrix()) << "the matrix stays where it was";
+    EXPECT_THAT(global, Not(MatrixNear(BusyMatrix("XYZ"), 1e-4)));
 }
 
 TEST(QELTransform, UnknownOrderActsAsXYZAndStaysInTheFile) {

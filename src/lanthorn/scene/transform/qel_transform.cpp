@@ -138,24 +138,30 @@ CSLQELTransform::CSLQELTransform(CSLScene* scene, CSLModel* parent, CdotQELTempl
     BindOwnValues(source);
     // What the parent's matrix is now is what this one is computed under, whenever that is.
     const CSLQELTransform* above = ParentTransform();
-    if (above) m_global = above->GetGlobalMatrix();
-    m_matrices.store(above ? EMatrices::kWaitingUnderParent : EMatrices::kWaiting, std::memory_order_relaxed);
+    if (above) StoredMatrices().global = above->GetGlobalMatrix();
+    m_matrixState.store(above ? EMatrices::kWaitingUnderParent : EMatrices::kWaiting, std::memory_order_relaxed);
+}
+
+CSLQELTransform::Matrices& CSLQELTransform::StoredMatrices() const {
+    if (!m_matrices) m_matrices = std::make_unique<Matrices>();
+    return *m_matrices;
 }
 
 void CSLQELTransform::ComputePutOffMatrices() const {
     // Readers of a scene may share it between threads.
     static std::mutex computing;
     const std::lock_guard lock(computing);
-    const EMatrices state = m_matrices.load(std::memory_order_relaxed);
+    const EMatrices state = m_matrixState.load(std::memory_order_relaxed);
     if (state == EMatrices::kComputed) return;
+    Matrices& matrices = StoredMatrices();
     // No stack was there: giving the transform one computes the matrices first.
-    m_local = ComputeMembersMatrix();
-    m_global = state == EMatrices::kWaitingUnderParent ? m_global * m_local : m_local;
-    m_matrices.store(EMatrices::kComputed, std::memory_order_release);
+    matrices.local = ComputeMembersMatrix();
+    matrices.global = state == EMatrices::kWaitingUnderParent ? matrices.global * matrices.local : matrices.local;
+    m_matrixState.store(EMatrices::kComputed, std::memory_order_release);
 }
 
 CSLQELTransform::CSLQELTransform(CSLScene* scene, CSLModel* parent, CdotQELTemplate* source, UnboundMembers)
-    : CSLTemplate(scene, parent, source) {
+    : CSLTemplate(scene, parent, source), m_matrices(std::make_unique<Matrices>()) {
     MakeExtras(ParameterAt(Template(), kRotationOrder), ParameterAt(Template(), kDYScaling));
 }
 
@@ -394,10 +400,11 @@ int CSLQELTransform::ComputeLocalMatrix() {
 }
 
 void CSLQELTransform::UpdateLocalMatrix() {
-    m_local = ComputeMembersMatrix();
+    CDYBCMatrix4x4& local = StoredMatrices().local;
+    local = ComputeMembersMatrix();
     if (m_stack && m_stack->GetTransformCount() > 0) {
         const CDYBCMatrix4x4 steps = m_stack->ComputeMatrix();
-        m_local = MembersFollowStack() ? m_local * steps : steps;
+        local = MembersFollowStack() ? local * steps : steps;
     }
 }
 
@@ -464,8 +471,9 @@ int CSLQELTransform::ComputeGlobalMatrix() {
     // Both matrices are made anew, so what was put off is not needed.
     UpdateLocalMatrix();
     const CSLQELTransform* above = ParentTransform();
-    m_global = above ? above->GetGlobalMatrix() * m_local : m_local;
-    m_matrices.store(EMatrices::kComputed, std::memory_order_release);
+    Matrices& matrices = *m_matrices;
+    matrices.global = above ? above->GetGlobalMatrix() * matrices.local : matrices.local;
+    m_matrixState.store(EMatrices::kComputed, std::memory_order_release);
     return kRefused;
 }
 

@@ -24,7 +24,7 @@ class CSLQELPolymatricks;
 /// Angles are in degrees. The two matrices follow the values only when they are computed. A transform that binds its
 /// own template's values computes them when they are first read, or before anything that may change what they are
 /// computed from: its values, its order or its stack (but not the parameters of its template, written directly).
-/// Most transforms that a load makes are never asked.
+/// Most transforms that a load makes are never asked, and so are spared the room for them.
 class CSLQELTransform : public CSLTemplate {
 public:
     using EMember = ETransformMember;
@@ -101,11 +101,11 @@ public:
     /// From model space to the parent's.
     CDYBCMatrix4x4 GetMatrix() const {
         ComputeWaitingMatrices();
-        return m_local;
+        return m_matrices->local;
     }
     const CDYBCMatrix4x4& GetGlobalMatrix() const {
         ComputeWaitingMatrices();
-        return m_global;
+        return m_matrices->global;
     }
     /// A stack with steps takes the place of the members, or comes before them (`MembersFollowStack`).
     int ComputeLocalMatrix();
@@ -242,9 +242,15 @@ private:
     };
     /// Computes the matrices that were put off when the transform was made, as they were then.
     void ComputeWaitingMatrices() const {
-        if (m_matrices.load(std::memory_order_acquire) != EMatrices::kComputed) ComputePutOffMatrices();
+        if (m_matrixState.load(std::memory_order_acquire) != EMatrices::kComputed) ComputePutOffMatrices();
     }
     void ComputePutOffMatrices() const;
+    struct Matrices {
+        CDYBCMatrix4x4 local;
+        CDYBCMatrix4x4 global;
+    };
+    /// Made when there is one.
+    Matrices& StoredMatrices() const;
     void CopyMembersToTemplate();
     /// What `MoveFCurves` does, with a name that the parameter shares.
     void TakeFCurves(CSLTemplate* step, CSLAnimatableType* proxy, const CDYBCString& name);
@@ -278,9 +284,9 @@ private:
     std::uint64_t m_deferredAxes = 0;
     /// There whenever the own values are not.
     mutable std::unique_ptr<ExtraProxies> m_extras;
-    mutable CDYBCMatrix4x4 m_local;
-    mutable CDYBCMatrix4x4 m_global;
-    mutable std::atomic<EMatrices> m_matrices{EMatrices::kComputed};
+    /// There once the matrices are computed, and while they wait under a parent, for the parent's global matrix.
+    mutable std::unique_ptr<Matrices> m_matrices;
+    mutable std::atomic<EMatrices> m_matrixState{EMatrices::kComputed};
     OwnedList<CSLQELLimit, kMostlyEmpty> m_limits;
     OwnedSlot<CSLQELPolymatricks> m_stack;
     OwnedList<CSLQELPolymatricks> m_detachedStacks;
