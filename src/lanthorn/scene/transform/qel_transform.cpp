@@ -410,6 +410,23 @@ void CSLQELTransform::UpdateLocalMatrix() {
 
 CSLQELTransform::MemberValues CSLQELTransform::AllMembers() const {
     MemberValues values;
+    const auto fill = [&values](const std::array<float, kValueCount>& numbers) {
+        for (std::size_t member = 0; member < values.size(); ++member) {
+            values[member] = {numbers[member * 3], numbers[member * 3 + 1], numbers[member * 3 + 2]};
+        }
+        return values;
+    };
+    if (m_values) {
+        // Links to the parameters of other templates, as a node's transform binds them. Axes that are still deferred
+        // read as the identity.
+        std::array<float, kValueCount> numbers;
+        for (std::size_t value = 0; value < kValueCount; ++value) {
+            const bool isScale = kTransformMembers[value / 3].kind == EMemberKind::kScale;
+            numbers[value] =
+                (m_deferredAxes >> value & 1) != 0 ? (isScale ? 1.0f : 0.0f) : FloatOf((*m_values)[value].Get());
+        }
+        return fill(numbers);
+    }
     const CdotQELTemplate* holder = m_own && m_deferredAxes == 0 ? m_own->holder.Get() : nullptr;
     if (!holder) {
         for (const TransformMemberInfo& info : kTransformMembers)
@@ -431,10 +448,7 @@ CSLQELTransform::MemberValues CSLQELTransform::AllMembers() const {
         }
         numbers[value] = FloatOf(parameter);
     }
-    for (std::size_t member = 0; member < values.size(); ++member) {
-        values[member] = {numbers[member * 3], numbers[member * 3 + 1], numbers[member * 3 + 2]};
-    }
-    return values;
+    return fill(numbers);
 }
 
 CDYBCMatrix4x4 CSLQELTransform::ComputeMembersMatrix() const {

@@ -209,6 +209,7 @@ bool CSLQELTransform::ConvertPolymatricksToSRT() {
     if (!m_stack || m_stack->GetTransformCount() == 0) return true;
 
     std::vector<Step> steps;
+    steps.reserve(static_cast<std::size_t>(m_stack->GetTransformCount()));
     for (TransformStep* object : m_stack->GetTransformList()) {
         const std::optional<Step> step = Classify(object);
         if (!step) return false;
