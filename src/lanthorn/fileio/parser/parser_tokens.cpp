@@ -202,11 +202,10 @@ int CQELParser::ReadParameterValue(TinyVariant& value) {
 }
 
 int CQELParser::ReadGenericParameters(const CdotQELTemplate& definition, CdotQELTemplate& target, int count) {
-    CdotQELParams& params = target.Params();
-    const int first = params.GetCount();
-    params.AddNamedAs(definition.Params(), count, [](const CdotQELParam& defined) { return defined.GetValue(); });
-    for (int i = first; i < params.GetCount() && m_error == kOk; ++i) {
-        TinyVariant& value = params.Item(i)->GetValue();
+    // Each value is read as its parameter is made. Behind a failure the others keep their definition's values.
+    target.Params().AddNamedAs(definition.Params(), count, [this](const CdotQELParam& defined) {
+        TinyVariant value = defined.GetValue();
+        if (m_error != kOk) return value;
         // Most values are plain numbers, which go straight in.
         double number;
         if (IsReal(value) && m_input->NextNumberToken(number)) {
@@ -214,7 +213,8 @@ int CQELParser::ReadGenericParameters(const CdotQELTemplate& definition, CdotQEL
         } else if (ReadParameterValue(value) != kOk) {
             TraceFailure(m_error, "CQELParser::ReadGenericParameters");
         }
-    }
+        return value;
+    });
     return m_error;
 }
 

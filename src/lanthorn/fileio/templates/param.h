@@ -1,7 +1,10 @@
 // The named values of a template, and their list.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <new>
 
@@ -76,8 +79,15 @@ public:
     CdotQELParam* Add(std::unique_ptr<CdotQELParam> param, int index = kAppend);
     CdotQELParam* Add(TextView name, TinyVariant value, int index = kAppend);
     /// Appends a parameter for each of the first `count` of `named`, which shares its name, as those of a template
-    /// share their definition's, and has the value that `valueOf` gives for it. They take one allocation.
-    void AddNamedAs(const CdotQELParams& named, int count, TinyVariant (*valueOf)(const CdotQELParam& named));
+    /// share their definition's, and has the value that `valueOf(const CdotQELParam& named)` gives for it, made in
+    /// turn. They take one allocation, and nothing is added when one of them fails.
+    template <typename ValueOf>
+    void AddNamedAs(const CdotQELParams& named, int count, ValueOf valueOf) {
+        AddMade(std::clamp(count, 0, named.GetCount()), [&](CdotQELParam* storage, int index) {
+            const CdotQELParam& model = *named.Item(index);
+            return ::new (storage) CdotQELParam(CdotQELParam::SharedName{model.Name()}, valueOf(model));
+        });
+    }
     /// Appends that many parameters without names or values, which take one allocation between them, for the caller
     /// to fill; returns the index of the first. Adds nothing when it fails.
     int AddBlock(int count);
@@ -89,13 +99,54 @@ public:
     const TinyVariant& Value(TextView name) const { return Value(FindIndex(name)); }
 
 private:
+    /// What the parameters of a block share: the number of them that are alive. The parameters follow it.
+    struct Block {
+        std::size_t live = 0;
+    };
+    static constexpr std::size_t kBlockHeader = sizeof(Block);
+    static_assert(kBlockHeader % alignof(CdotQELParam) == 0);
+    /// The most parameters that one block holds, so that each knows its place.
+    static constexpr int kMaxBlockCount = std::numeric_limits<std::uint16_t>::max();
+    friend class CdotQELParam;
+
     /// Appends the parameters that `make(CdotQELParam* storage, int index)` constructs, which take one allocation.
     /// Adds nothing when one of them fails.
     template <typename Maker>
-    void AddMade(int count, Maker make);
+    void AddMade(int count, Maker make) {
+        if (count <= 0) return;
+        const std::size_t first = m_nodes.size();
+        m_nodes.reserve(first + count);
+        try {
+            for (int done = 0; done < count; done += kMaxBlockCount)
+                AddOneBlock(std::min(count - done, kMaxBlockCount), done, make);
+        } catch (...) {
+            m_nodes.erase(m_nodes.begin() + static_cast<std::ptrdiff_t>(first), m_nodes.end());
+            throw;
+        }
+    }
+
     /// At most as many as a parameter can count, into a list that has room for them.
     template <typename Maker>
-    void AddOneBlock(int count, int first, Maker& make);
+    void AddOneBlock(int count, int first, Maker& make) {
+        std::byte* const storage = static_cast<std::byte*>(::operator new(kBlockHeader + count * sizeof(CdotQELParam)));
+        Block* const block = ::new (storage) Block{static_cast<std::size_t>(count)};
+        auto* const params = reinterpret_cast<CdotQELParam*>(storage + kBlockHeader);
+        for (int i = 0; i < count; ++i) {
+            CdotQELParam* param;
+            try {
+                param = make(params + i, first + i);
+            } catch (...) {
+                // The parameters that were never made will not end; those that were end the block with the last of
+                // them.
+                block->live -= count - i;
+                if (block->live == 0) ::operator delete(storage);
+                throw;
+            }
+            param->m_blockSlot = static_cast<std::uint16_t>(i + 1);
+            // Cannot fail: the list has room.
+            m_nodes.emplace_back(param);
+        }
+    }
 };
 
 }  // namespace lanthorn
