@@ -135,6 +135,39 @@ TEST(COLLADAReader, ForeignNamesKeepTheirPrefixesAndNamespaces) {
     for (const auto& [path, uri] : kNamespaces) EXPECT_EQ(XPathText(rewrite, path), uri) << path << "\n" << rewrite;
 }
 
+TEST(COLLADAReader, HoldsEveryDocumentToTheRulesOfNamespaces) {
+    // Each breaks a rule that only namespaces make, late in the document, after elements that break none.
+    const std::string plain = Repeated("<e a='1'>x</e>", 50);
+    const std::pair<std::string, const char*> broken[] = {
+        {Join("<r>", plain, "<t:e/></r>"), "prefix 't'"},
+        {Join("<r>", plain, "<e t:a='1'/></r>"), "prefix 't'"},
+        {Join("<r>", plain, "<e xmlns='http://www.w3.org/2000/xmlns/'/></r>"), "xmlns"},
+        {Join("<r>", plain, "<?t:pi?></r>"), "colon"},
+        {Join("<r>", plain, "</r><?t:pi?>"), "colon"},
+    };
+    for (const auto& [text, reason] : broken) {
+        SCOPED_TRACE(text.substr(text.size() - 60));
+        Document document;
+        EXPECT_EQ(document.Read(text), kParseFailed);
+        EXPECT_THAT(document.errors, ElementsAre(HasSubstr(reason), "Error while parsing file\n"));
+        EXPECT_LE(document.parser.Roots().GetCount(), 1);
+    }
+
+    // A root that closed before the problem stays, once.
+    Document document;
+    EXPECT_EQ(document.Read(Join("<r>", plain, "</r><r/>")), kParseFailed);
+    EXPECT_EQ(document.errors.size(), 2u);
+    ASSERT_EQ(document.parser.Roots().GetCount(), 1);
+    EXPECT_EQ(document.Root().Children().size(), 50u);
+
+    // A prefix that comes late, once declared, is kept like any other.
+    Document late;
+    ASSERT_EQ(late.Read(Join("<r xmlns='urn:r'>", plain, "<t:e xmlns:t='urn:t' t:a='2'/></r>")), kOk);
+    ASSERT_EQ(late.parser.Roots().GetCount(), 1);
+    EXPECT_EQ(late.Root().Children().size(), 51u);
+    EXPECT_EQ(late.Root().Child("t:e")->Attribute("t:a"), "2");
+}
+
 TEST(COLLADAReader, TakesTheSchemasAndTheCLibrarysInfinitiesAndNaN) {
     Document document;
     ASSERT_EQ(document.Read("<float_array>INF -INF NaN inf -inf nan</float_array>"), kOk);

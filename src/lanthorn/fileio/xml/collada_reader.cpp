@@ -232,16 +232,28 @@ bool ShowsNoDTD(std::string_view start) {
     }
 }
 
-/// Parses the source and nothing else: no DTD, entity or schema is loaded, from a file or from the network. A
-/// document that is known to have no DTD is read by the scanner that only checks that it is well-formed.
-void Parse(const xercesc::InputSource& source, xercesc::DefaultHandler& handler, ParseMemory& memory, bool withoutDTD) {
+/// How the library scans a document.
+enum class EScan {
+    /// Applies an internal DTD, within limits.
+    kWithDTD,
+    /// Only checks that the document is well-formed: for a document that is known to have no DTD.
+    kWithoutDTD,
+    /// As `kWithoutDTD`, and takes every name as it is spelt, prefix and all. For a document whose names have no
+    /// prefix and whose default namespace is no reserved one, the same as `kWithoutDTD`, and faster.
+    kPlainNames,
+};
+
+/// Parses the source and nothing else: no DTD, entity or schema is loaded, from a file or from the network.
+void Parse(const xercesc::InputSource& source, xercesc::DefaultHandler& handler, ParseMemory& memory, EScan scan) {
     xercesc::SecurityManager limits;
     limits.setEntityExpansionLimit(kMaxEntityExpansions);
+    const bool withoutDTD = scan != EScan::kWithDTD;
 
     const std::unique_ptr<xercesc::SAX2XMLReader> reader(xercesc::XMLReaderFactory::createXMLReader(&memory));
     if (withoutDTD) {
         reader->setProperty(XMLUni::fgXercesScannerName, const_cast<XMLCh*>(XMLUni::fgWFXMLScanner));
     }
+    reader->setFeature(XMLUni::fgSAX2CoreNameSpaces, scan != EScan::kPlainNames);
     reader->setFeature(XMLUni::fgSAX2CoreValidation, false);
     reader->setFeature(XMLUni::fgXercesSchema, false);
     reader->setFeature(XMLUni::fgXercesLoadSchema, false);
@@ -259,10 +271,10 @@ void Parse(const xercesc::InputSource& source, xercesc::DefaultHandler& handler,
 
 /// The message of the exception that ends the parse, or the empty text. The platform must outlive the call.
 std::string FailureOfParse(const xercesc::InputSource& source, xercesc::DefaultHandler& handler,
-                           bool withoutDTD = false) {
+                           EScan scan = EScan::kWithDTD) {
     ParseMemory memory;
     try {
-        Parse(source, handler, memory, withoutDTD);
+        Parse(source, handler, memory, scan);
         return {};
     } catch (const RefusedDocument& refusal) {
         return refusal.what();
@@ -350,6 +362,8 @@ public:
         CDYBCString text;
         /// Whether it has a prefix, as "xsi:schemaLocation" has.
         bool isPrefixed = false;
+        /// Whether it is "xmlns", which declares the default namespace.
+        bool declaresDefaultNamespace = false;
     };
 
     const Name& Of(const XMLCh* name) {
@@ -379,8 +393,11 @@ private:
 
     /// `slot` is the free one where the search ended.
     const Name& Add(std::u16string_view key, std::uint64_t hash, std::size_t slot) {
-        Entry& entry = m_entries.emplace_back(
-            Entry{hash, std::u16string(key), {CDYBCString(TextView{Narrow(key.data())}), key.find(u':') != key.npos}});
+        Entry& entry = m_entries.emplace_back(Entry{
+            hash,
+            std::u16string(key),
+            {CDYBCString(TextView{Narrow(key.data())}), key.find(u':') != key.npos, key == u"xmlns"},
+        });
         // At most half of the slots are taken, so that a search soon meets a free one.
         if (2 * m_entries.size() <= m_slots.size()) {
             m_slots[slot] = &entry;
@@ -422,25 +439,38 @@ private:
     std::string m_long;
 };
 
+/// Thrown from a reading with plain names that cannot go on as the reading with namespaces would.
+struct NeedsNamespaces {};
+
+/// The namespaces that the library refuses as a default namespace, and that a reading with plain names leaves to it.
+bool IsReservedNamespace(const XMLCh* uri) {
+    return xercesc::XMLString::equals(uri, XMLUni::fgXMLNSURIName) ||
+           xercesc::XMLString::equals(uri, XMLUni::fgXMLURIName);
+}
+
 /// Attributes keep their names as the document spells them, prefix and all: COLLADA's own have none. They take one
 /// allocation between them, and each value is copied once after its conversion.
 void CopyAttributes(const xercesc::Attributes& attributes, CCOLLADATemplate& element, SharedNames& names,
-                    ValueNarrower& narrow) {
+                    ValueNarrower& narrow, bool plainNames) {
     const auto count = static_cast<int>(attributes.getLength());
     const int first = element.Attributes().AddBlock(count);
     for (int i = 0; i < count; ++i) {
         CdotQELParam& attribute = *element.Attributes().Item(first + i);
-        attribute.Name() = names.Of(attributes.getQName(i)).text;
-        attribute.SetValue(TinyVariant::String(narrow(attributes.getValue(i))));
+        const SharedNames::Name& name = names.Of(attributes.getQName(i));
+        const XMLCh* value = attributes.getValue(i);
+        if (plainNames && (name.isPrefixed || (name.declaresDefaultNamespace && IsReservedNamespace(value)))) {
+            throw NeedsNamespaces();
+        }
+        attribute.Name() = name.text;
+        attribute.SetValue(TinyVariant::String(narrow(value)));
     }
 }
 
 /// COLLADA's elements go by their local names, which the readers look for, whatever prefix a document gives them.
 /// Any other element keeps the name that the document spells, so that it stays in its own namespace; without a
 /// prefix, the two are one.
-const CDYBCString& ElementName(SharedNames& names, const XMLCh* namespaceURI, const XMLCh* localName,
-                               const XMLCh* qualifiedName) {
-    const SharedNames::Name& spelt = names.Of(qualifiedName);
+const CDYBCString& ElementName(SharedNames& names, const SharedNames::Name& spelt, const XMLCh* namespaceURI,
+                               const XMLCh* localName) {
     if (!spelt.isPrefixed) return spelt.text;
     constexpr std::u16string_view kCOLLADAPrefix = u"http://www.collada.org/";
     // The terminating zero differs from every unit of the prefix, so a shorter name stops the loop.
@@ -451,19 +481,35 @@ const CDYBCString& ElementName(SharedNames& names, const XMLCh* namespaceURI, co
     return names.Of(localName).text;
 }
 
-/// One read of one document: receives the library's events and reports its problems.
+/// One read of one document: receives the library's events and reports its problems. The library must be
+/// initialised while it reads.
+///
+/// A reading with plain names reports nothing and notes no positions: at a prefixed name, a reserved default
+/// namespace or any problem it gives up, and leaves the document to a reading with namespaces.
 class CXERCESParser final : public xercesc::DefaultHandler {
 public:
-    CXERCESParser(CQELParser& parser, std::int64_t fileSize)
-        : m_parser(parser), m_builder(parser, fileSize), m_entities(fileSize), m_attributes(fileSize) {}
+    CXERCESParser(CQELParser& parser, std::int64_t fileSize, EScan scan)
+        : m_parser(parser),
+          m_builder(parser, fileSize),
+          m_entities(fileSize),
+          m_attributes(fileSize),
+          m_scan(scan),
+          m_plainNames(scan == EScan::kPlainNames) {}
 
     /// The first error that was reported, or the empty text.
     std::string Read() {
-        const XercesPlatform platform;
-        const bool withoutDTD = ShowsNoDTD(StartOfFile(m_parser.FileName()));
-        const std::string failure = FailureOfParse(FileSource(m_parser.FileName()), *this, withoutDTD);
+        const std::string failure = FailureOfParse(FileSource(m_parser.FileName()), *this, m_scan);
         if (!failure.empty()) Report("Fatal Error", m_line, m_column, failure, EParserMessageLevel::kXMLError);
         return m_firstError;
+    }
+
+    /// For a reading with plain names: whether it read the document whole, without a problem.
+    bool ReadPlainly() {
+        try {
+            return FailureOfParse(FileSource(m_parser.FileName()), *this, m_scan).empty();
+        } catch (const NeedsNamespaces&) {
+            return false;
+        }
     }
 
     /// What the "COLLADA" element states.
@@ -477,9 +523,11 @@ public:
         m_attributes.ClaimDefaults(qualifiedName);
         if (const auto& hook = m_parser.GetTemplateHook()) hook(m_parser);
 
+        const SharedNames::Name& spelt = m_names.Of(qualifiedName);
+        if (m_plainNames && spelt.isPrefixed) throw NeedsNamespaces();
         auto element = m_builder.NewElement();
-        element->Name() = ElementName(m_names, namespaceURI, localName, qualifiedName);
-        CopyAttributes(attributes, *element, m_names, m_narrowValue);
+        element->Name() = ElementName(m_names, spelt, namespaceURI, localName);
+        CopyAttributes(attributes, *element, m_names, m_narrowValue, m_plainNames);
         if (element->IsNamed("COLLADA") && !element->Attribute("version").IsNull()) {
             m_version = ParseVersion(element->Attribute("version"));
         }
@@ -513,6 +561,11 @@ public:
         m_attributes.Declare(element, name, defaultValue);
     }
 
+    /// With namespaces, a colon is refused in a target.
+    void processingInstruction(const XMLCh* target, const XMLCh*) override {
+        if (m_plainNames && xercesc::XMLString::indexOf(target, u':') >= 0) throw NeedsNamespaces();
+    }
+
     void warning(const xercesc::SAXParseException& problem) override {
         Report("Warning", problem, EParserMessageLevel::kError);
     }
@@ -526,11 +579,13 @@ public:
 private:
     /// The locator is gone by the time an exception has left the library.
     void NotePosition() {
+        if (m_plainNames) return;
         m_line = m_locator->getLineNumber();
         m_column = m_locator->getColumnNumber();
     }
 
     void Report(TextView kind, const xercesc::SAXParseException& problem, EParserMessageLevel level) {
+        if (m_plainNames) throw NeedsNamespaces();
         Report(kind, problem.getLineNumber(), problem.getColumnNumber(), Narrow(problem.getMessage()), level);
     }
 
@@ -550,6 +605,8 @@ private:
     SharedNames m_names;
     ValueNarrower m_narrowValue;
     std::optional<std::pair<int, int>> m_version;
+    EScan m_scan;
+    bool m_plainNames;
     const xercesc::Locator* m_locator = nullptr;
     XMLFileLoc m_line = 0;
     XMLFileLoc m_column = 0;
@@ -564,10 +621,27 @@ int CQELParser::ParseCOLLADA() {
 
     std::error_code noSize;
     const std::uintmax_t fileSize = std::filesystem::file_size(std::string(m_fileName.View()), noSize);
+    const std::int64_t size = noSize ? 0 : static_cast<std::int64_t>(fileSize);
     try {
-        CXERCESParser reader(*this, noSize ? 0 : static_cast<std::int64_t>(fileSize));
-        m_parseErrorText.SetText(reader.Read());
-        if (reader.Version()) std::tie(m_major, m_minor) = *reader.Version();
+        const XercesPlatform platform;
+        const bool withoutDTD = ShowsNoDTD(StartOfFile(m_fileName));
+        // Nearly every document spells its names without prefixes, and reads faster without namespaces. Any other
+        // is read again, so that it is reported as it always is; so is every document for a template hook, which
+        // is to see each element once.
+        bool read = false;
+        if (withoutDTD && !m_templateHook) {
+            const int roots = m_roots.GetCount();
+            CXERCESParser reader(*this, size, EScan::kPlainNames);
+            read = reader.ReadPlainly();
+            if (read) m_parseErrorText.SetText("");
+            if (read && reader.Version()) std::tie(m_major, m_minor) = *reader.Version();
+            while (!read && m_roots.GetCount() > roots) m_roots.Remove(roots);
+        }
+        if (!read) {
+            CXERCESParser reader(*this, size, withoutDTD ? EScan::kWithoutDTD : EScan::kWithDTD);
+            m_parseErrorText.SetText(reader.Read());
+            if (reader.Version()) std::tie(m_major, m_minor) = *reader.Version();
+        }
     } catch (const xercesc::OutOfMemoryException&) {
         // The library's word for it, outside a parse.
         throw std::bad_alloc();
