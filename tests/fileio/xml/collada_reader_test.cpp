@@ -168,6 +168,44 @@ TEST(COLLADAReader, HoldsEveryDocumentToTheRulesOfNamespaces) {
     EXPECT_EQ(late.Root().Child("t:e")->Attribute("t:a"), "2");
 }
 
+TEST(COLLADAReader, ReadsEachByteAsTheDocumentIsEncoded) {
+    // Far enough in that the library has read much of the document before it meets the byte.
+    const std::string ascii = Repeated("<e a='1'>x</e>", 10'000);
+    const std::pair<std::string, const char*> cases[] = {
+        {Join("<r>", ascii, "<e a='caf\xC3\xA9'/></r>"), "caf\xC3\xA9"},
+        {Join("<?xml version='1.0' encoding = \"Utf-8\"?><r>", ascii, "<e a='caf\xC3\xA9'/></r>"), "caf\xC3\xA9"},
+        {Join("<?xml version='1.0' encoding='ISO-8859-1'?><r>", ascii, "<e a='caf\xE9'/></r>"), "caf\xC3\xA9"},
+        {Join("<?xml version='1.0' encoding='windows-1252'?><r>", ascii, "<e a='\x80'/></r>"), "\xE2\x82\xAC"},
+        {Join("<r>", ascii, "<e a='caf'/></r><!-- caf\xC3\xA9 -->"), "caf"},
+    };
+    for (const auto& [text, value] : cases) {
+        SCOPED_TRACE(text.substr(0, 60));
+        Document document;
+        ASSERT_EQ(document.Read(text), kOk) << document.parser.GetParseErrorText().View();
+        EXPECT_EQ(document.Root().Children().back()->Attribute("a"), value);
+        EXPECT_EQ(document.Root().Children().size(), 10'001u);
+    }
+
+    // Bytes that the declaration does not allow, and a declaration that the bytes contradict.
+    const std::pair<std::string, const char*> broken[] = {
+        {Join("<r>", ascii, "\xFF</r>"), "line 1, char 140004"},
+        {Join("<?xml version='1.0' encoding='IBM037'?><r>", ascii, "</r>"), "line 1"},
+    };
+    for (const auto& [text, reason] : broken) {
+        SCOPED_TRACE(text.substr(0, 60));
+        Document document;
+        EXPECT_EQ(document.Read(text), kParseFailed);
+        EXPECT_THAT(document.errors, ElementsAre(HasSubstr(reason), "Error while parsing file\n"));
+    }
+    Document contradicted;
+    std::vector<std::string> warnings;
+    contradicted.parser.SetMessageCallback([&](const char* text, EParserMessageLevel level) {
+        if (level == EParserMessageLevel::kError) warnings.emplace_back(text);
+    });
+    ASSERT_EQ(contradicted.Read(Join("<?xml version='1.0' encoding='UTF-16'?><r>", ascii, "</r>")), kOk);
+    EXPECT_THAT(warnings, ElementsAre(HasSubstr("'UTF-16'")));
+}
+
 TEST(COLLADAReader, TakesTheSchemasAndTheCLibrarysInfinitiesAndNaN) {
     Document document;
     ASSERT_EQ(document.Read("<float_array>INF -INF NaN inf -inf nan</float_array>"), kOk);

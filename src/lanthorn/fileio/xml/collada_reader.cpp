@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cctype>
 #include <cstring>
 #include <deque>
@@ -157,13 +158,46 @@ private:
     std::unordered_map<void*, std::unique_ptr<std::byte[]>> m_blocks;
 };
 
+/// Thrown from the stream of a document that is to be ASCII when it is not.
+struct NotASCII {};
+
+/// Writes the bytes as UTF-16 units in the machine's order, which the library takes as they are. False when a byte
+/// is no ASCII.
+bool WidenASCII(std::span<const XMLByte> bytes, XMLByte* units) {
+    // A fixed length lets the compiler widen many bytes at a time.
+    constexpr std::size_t kRun = 64;
+    std::array<XMLCh, kRun> run;
+    XMLByte allBits = 0;
+    for (; bytes.size() >= kRun; bytes = bytes.subspan(kRun), units += sizeof(run)) {
+        for (std::size_t i = 0; i < kRun; ++i) {
+            allBits |= bytes[i];
+            run[i] = bytes[i];
+        }
+        std::memcpy(units, run.data(), sizeof(run));
+    }
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        allBits |= bytes[i];
+        run[i] = bytes[i];
+    }
+    std::memcpy(units, run.data(), bytes.size() * sizeof(XMLCh));
+    return allBits < 0x80;
+}
+
 /// Opens the file by its 8-bit name. The library's own file source fails on names that the locale cannot spell.
 ///
 /// The library loses a stream when memory runs out before its reader takes the stream over, so the source deletes
 /// whatever stream is still open when it goes.
 class FileSource final : public xercesc::InputSource {
 public:
-    explicit FileSource(TextView path) : m_path(path) { setSystemId(u"document"); }
+    /// The stream of a document that is to be ASCII gives the library its characters as UTF-16, which it takes
+    /// much faster than UTF-8, and throws `NotASCII` at the first byte that is no ASCII.
+    explicit FileSource(TextView path, bool asASCII = false) : m_path(path), m_asASCII(asASCII) {
+        setSystemId(u"document");
+        if (asASCII) {
+            setEncoding(std::endian::native == std::endian::little ? XMLUni::fgUTF16LEncodingString
+                                                                   : XMLUni::fgUTF16BEncodingString);
+        }
+    }
     FileSource(const FileSource&) = delete;
     FileSource& operator=(const FileSource&) = delete;
     ~FileSource() override {
@@ -171,29 +205,44 @@ public:
     }
 
     xercesc::BinInputStream* makeStream() const override {
-        auto stream = std::make_unique<Stream>(m_path, m_openStreams);
+        auto stream = std::make_unique<Stream>(m_path, m_openStreams, m_asASCII);
         if (!stream->file) throw RefusedDocument("the file cannot be opened");
         return stream.release();
     }
 
 private:
     struct Stream final : xercesc::BinInputStream {
-        Stream(TextView path, std::set<Stream*>& open) : file(path, EOpenMode::kReadBinary), openStreams(open) {
+        Stream(TextView path, std::set<Stream*>& open, bool asASCII)
+            : file(path, EOpenMode::kReadBinary), openStreams(open) {
+            if (asASCII) bytes = std::make_unique_for_overwrite<XMLByte[]>(kWidenedLength);
             openStreams.insert(this);
         }
         Stream(const Stream&) = delete;
         Stream& operator=(const Stream&) = delete;
         ~Stream() override { openStreams.erase(this); }
 
-        XMLFilePos curPos() const override { return file.tell(); }
-        XMLSize_t readBytes(XMLByte* buffer, XMLSize_t size) override { return file.read(buffer, 1, size); }
+        XMLFilePos curPos() const override { return file.tell() * (bytes ? sizeof(XMLCh) : 1); }
+        XMLSize_t readBytes(XMLByte* buffer, XMLSize_t size) override {
+            if (!bytes) return file.read(buffer, 1, size);
+            // A buffer too small for a unit could only be told that the document has ended.
+            if (size < sizeof(XMLCh)) throw NotASCII();
+            const std::size_t read = file.read(bytes.get(), 1, std::min(size / sizeof(XMLCh), kWidenedLength));
+            if (!WidenASCII({bytes.get(), read}, buffer)) throw NotASCII();
+            return read * sizeof(XMLCh);
+        }
         const XMLCh* getContentType() const override { return nullptr; }
+
+        /// As much as the library asks for at a time.
+        static constexpr std::size_t kWidenedLength = 32768;
 
         DYFile file;
         std::set<Stream*>& openStreams;
+        /// The bytes that are widened, for a document that is to be ASCII; null for any other.
+        std::unique_ptr<XMLByte[]> bytes;
     };
 
     std::string m_path;
+    bool m_asASCII;
     mutable std::set<Stream*> m_openStreams;
 };
 
@@ -205,6 +254,23 @@ std::string StartOfFile(TextView path) {
     std::string start(kSniffedLength, '\0');
     start.resize(file.read(start.data(), 1, start.size()));
     return start;
+}
+
+/// Whether the start of a document leaves its bytes to be read as UTF-8: it declares no encoding, or that one.
+bool LeavesUTF8(std::string_view start) {
+    constexpr std::string_view kBlanks = " \t\r\n";
+    if (!start.starts_with("<?xml") || start.find_first_of(kBlanks) != 5) return true;
+    std::string_view declaration = start.substr(0, start.find("?>"));
+    // A version number cannot spell it, so this is the encoding's name, or the declaration is broken.
+    const std::size_t name = declaration.find("encoding");
+    if (name == std::string_view::npos) return true;
+    declaration.remove_prefix(name + std::string_view("encoding").size());
+    declaration.remove_prefix(std::min(declaration.find_first_not_of(kBlanks), declaration.size()));
+    if (!declaration.starts_with('=')) return false;
+    declaration.remove_prefix(std::min(declaration.find_first_not_of(kBlanks, 1), declaration.size()));
+    if (!declaration.starts_with('"') && !declaration.starts_with('\'')) return false;
+    const std::size_t close = declaration.find(declaration.front(), 1);
+    return close != std::string_view::npos && TextView(declaration.substr(1, close - 1)).EqualsIgnoringCase("UTF-8");
 }
 
 /// Whether the start of a document shows its root element, in 8-bit text, with nothing before it but blanks,
@@ -481,6 +547,16 @@ const CDYBCString& ElementName(SharedNames& names, const SharedNames::Name& spel
     return names.Of(localName).text;
 }
 
+/// What became of a reading with plain names.
+enum class EPlainReading {
+    /// Read whole, without a problem.
+    kRead,
+    /// Stopped at a byte that is no ASCII, when it was to be.
+    kNotASCII,
+    /// Gave up, and left the document to a reading with namespaces.
+    kNeedsNamespaces,
+};
+
 /// One read of one document: receives the library's events and reports its problems. The library must be
 /// initialised while it reads.
 ///
@@ -503,12 +579,16 @@ public:
         return m_firstError;
     }
 
-    /// For a reading with plain names: whether it read the document whole, without a problem.
-    bool ReadPlainly() {
+    /// For a reading with plain names, which reads the document as ASCII when asked.
+    EPlainReading ReadPlainly(bool asASCII) {
         try {
-            return FailureOfParse(FileSource(m_parser.FileName()), *this, m_scan).empty();
+            return FailureOfParse(FileSource(m_parser.FileName(), asASCII), *this, m_scan).empty()
+                       ? EPlainReading::kRead
+                       : EPlainReading::kNeedsNamespaces;
         } catch (const NeedsNamespaces&) {
-            return false;
+            return EPlainReading::kNeedsNamespaces;
+        } catch (const NotASCII&) {
+            return EPlainReading::kNotASCII;
         }
     }
 
@@ -624,18 +704,23 @@ int CQELParser::ParseCOLLADA() {
     const std::int64_t size = noSize ? 0 : static_cast<std::int64_t>(fileSize);
     try {
         const XercesPlatform platform;
-        const bool withoutDTD = ShowsNoDTD(StartOfFile(m_fileName));
-        // Nearly every document spells its names without prefixes, and reads faster without namespaces. Any other
-        // is read again, so that it is reported as it always is; so is every document for a template hook, which
-        // is to see each element once.
+        const std::string start = StartOfFile(m_fileName);
+        const bool withoutDTD = ShowsNoDTD(start);
+        // Nearly every document spells its names without prefixes, and reads faster without namespaces; most are
+        // ASCII too. Any other is read again, so that it is reported as it always is; so is every document for a
+        // template hook, which is to see each element once.
         bool read = false;
-        if (withoutDTD && !m_templateHook) {
+        bool asASCII = LeavesUTF8(start);
+        for (bool again = withoutDTD && !m_templateHook; again;) {
             const int roots = m_roots.GetCount();
             CXERCESParser reader(*this, size, EScan::kPlainNames);
-            read = reader.ReadPlainly();
+            const EPlainReading outcome = reader.ReadPlainly(asASCII);
+            read = outcome == EPlainReading::kRead;
             if (read) m_parseErrorText.SetText("");
             if (read && reader.Version()) std::tie(m_major, m_minor) = *reader.Version();
             while (!read && m_roots.GetCount() > roots) m_roots.Remove(roots);
+            again = outcome == EPlainReading::kNotASCII;
+            asASCII = false;
         }
         if (!read) {
             CXERCESParser reader(*this, size, withoutDTD ? EScan::kWithoutDTD : EScan::kWithDTD);
