@@ -213,5 +213,57 @@ TEST(SidTable, KeepsTheTextsOfEveryRecordWhateverTheirLength) {
     EXPECT_EQ(blue->parameterName, "");
 }
 
+ParameterTable ColorOf(CSLTemplate& owner) {
+    CSLColorProxy& color = static_cast<CSLAmbience&>(owner).GetColorProxy();
+    return {{"red", color.GetRedProxy()}, {"green", color.GetGreenProxy()}, {"blue", color.GetBlueProxy()}};
+}
+
+std::string Initial(std::string_view name) {
+    return {static_cast<char>(name[0] - 'a' + 'A')};
+}
+
+constexpr SidGroupKind kColor{ColorOf, Initial, EFCurveType::kParameter};
+
+std::vector<std::string> Targets(const SidTable& table) {
+    std::vector<std::string> targets;
+    for (const SidRecord& record : table.Records()) targets.emplace_back(record.target);
+    return targets;
+}
+
+TEST(SidTable, AGroupTakesItsPlaceInTheOrderOfAdditionAndEndsWithItsOwner) {
+    TestDocument scene;
+    CSLAmbience one(&scene, scene.Root(), nullptr);
+    CSLAmbience two(&scene, scene.Root(), nullptr);
+    auto gone = std::make_unique<CSLAmbience>(&scene, scene.Root(), nullptr);
+    CSLColorProxy& color = one.GetColorProxy();
+    SidTable table;
+    table.Add(&one, "c", "R", &color.GetBlueProxy(), EFCurveType::kColorB, "b");
+    table.AddGroup(&one, "c", 0b101, kColor);
+    table.AddGroup(&two, nullptr, 0b010, kColor);
+    table.AddGroup(gone.get(), "x", 0b111, kColor);
+    table.Add(&one, "c", "G", &color.GetRedProxy(), EFCurveType::kColorR, "r");
+    std::string sid = "d";
+    table.AddGroup(&two, sid, 0b001, kColor);
+    sid = "changed";
+    gone.reset();
+
+    EXPECT_EQ(table.Find(&one, "c.R")->proxy.Get(), &color.GetBlueProxy());
+    EXPECT_EQ(table.FindByProxy(&color.GetRedProxy())->target, "c.R");
+    const SidRecord* green = table.FindByProxy(&two.GetColorProxy().GetGreenProxy());
+    EXPECT_EQ(green->target, "green.G");
+    EXPECT_EQ(green->parameterName, "green");
+    EXPECT_EQ(green->owner.Get(), &two);
+    EXPECT_EQ(table.Find(&one, "c.B")->type, EFCurveType::kParameter);
+    EXPECT_EQ(table.Find(&two, "d.R")->parameterName, "red");
+    EXPECT_THAT(Targets(table), ElementsAre("c.R", "c.R", "c.B", "green.G", "c.G", "d.R"));
+
+    SidTable removed;
+    removed.AddGroup(&one, "c", 0b111, kColor);
+    removed.Remove(&one);
+    EXPECT_EQ(removed.Find(&one, "c.G"), nullptr);
+    EXPECT_EQ(removed.FindByProxy(&color.GetGreenProxy()), nullptr);
+    EXPECT_EQ(removed.Records().size(), 3u);
+}
+
 }  // namespace
 }  // namespace lanthorn

@@ -39,7 +39,7 @@ const SidRecord* SidTable::FindIn(const Index<T>& index, const std::vector<std::
     return nullptr;
 }
 
-char* SidTable::TextRoom(std::size_t size) {
+char* SidTable::TextRoom(std::size_t size) const {
     if (size > kTextBlockBytes / 4) {
         // A long text has a block of its own, and the block being filled stays in use.
         m_textBlocks.push_back(std::make_unique_for_overwrite<char[]>(size));
@@ -56,14 +56,14 @@ char* SidTable::TextRoom(std::size_t size) {
     return start;
 }
 
-TextView SidTable::Keep(std::string_view text) {
+TextView SidTable::Keep(std::string_view text) const {
     if (text.empty()) return "";
     char* const start = TextRoom(text.size());
     std::memcpy(start, text.data(), text.size());
     return std::string_view(start, text.size());
 }
 
-TextView SidTable::KeepTarget(std::string_view sid, std::string_view member) {
+TextView SidTable::KeepTarget(std::string_view sid, std::string_view member) const {
     if (member.empty()) return Keep(sid);
     const std::size_t size = sid.size() + 1 + member.size();
     char* const start = TextRoom(size);
@@ -73,27 +73,83 @@ TextView SidTable::KeepTarget(std::string_view sid, std::string_view member) {
     return std::string_view(start, size);
 }
 
+SidRecord& SidTable::NewRecord() {
+    if (m_groups.empty()) return m_records.emplace_back();
+    SidRecord& record = m_waiting.emplace_back();
+    try {
+        m_groups.push_back({{}, nullptr, 0, nullptr});
+    } catch (...) {
+        m_waiting.pop_back();
+        throw;
+    }
+    return record;
+}
+
 void SidTable::Add(SidRecord record) {
     record.target = Keep(record.target);
     record.parameterName = Keep(record.parameterName);
-    m_records.emplace_back(std::move(record));
+    NewRecord() = std::move(record);
 }
 
 void SidTable::Add(CSLTemplate* owner, TextView sid, TextView member, CSLAnimatableType* proxy, EFCurveType type,
                    TextView parameterName) {
     const TextView target = KeepTarget(sid, member);
+    const TextView keptName = KeepName(target, parameterName);
+    SidRecord& record = NewRecord();
+    Fill(record, owner, target, proxy, type, keptName);
+}
+
+void SidTable::AddGroup(CSLTemplate* owner, TextView sid, std::uint32_t chosen, const SidGroupKind& kind) {
+    m_groups.push_back({Link<CSLTemplate>(owner), sid.IsNull() ? sid : Keep(sid), chosen, &kind});
+}
+
+TextView SidTable::KeepName(TextView target, TextView parameterName) const {
     // A member without a "sid" is known by its parameter's name, which then starts its target.
-    const TextView keptName =
-        target.starts_with(parameterName) ? target.substr(0, parameterName.size()) : Keep(parameterName);
-    SidRecord& record = m_records.emplace_back();
+    return target.starts_with(parameterName) ? target.substr(0, parameterName.size()) : Keep(parameterName);
+}
+
+void SidTable::Fill(SidRecord& record, CSLTemplate* owner, TextView target, CSLAnimatableType* proxy, EFCurveType type,
+                    TextView parameterName) {
     record.owner = owner;
     record.target = target;
     record.proxy = proxy;
     record.type = type;
-    record.parameterName = keptName;
+    record.parameterName = parameterName;
+}
+
+void SidTable::MakeGroups() const {
+    for (std::size_t made = 0; made < m_groups.size(); ++made) {
+        const Group& group = m_groups[made];
+        const std::size_t before = m_records.size();
+        try {
+            if (!group.kind) {
+                m_records.push_back(m_waiting.front());
+                m_waiting.pop_front();
+                continue;
+            }
+            CSLTemplate* const owner = group.owner.Get();
+            if (!owner) continue;
+            const ParameterTable members = group.kind->members(*owner);
+            for (int index = 0; index < members.Count() && index < 32; ++index) {
+                if (!(group.chosen >> index & 1u)) continue;
+                const ParameterTable::Row& member = members[index];
+                const TextView target = KeepTarget(group.sid.IsNull() ? TextView(member.name) : group.sid,
+                                                   group.kind->memberText(member.name));
+                const TextView name = KeepName(target, member.name);
+                Fill(m_records.emplace_back(), owner, target, member.proxy, group.kind->type, name);
+            }
+        } catch (...) {
+            // The groups not yet made stay for the next call, and this one is made whole or not at all.
+            m_records.resize(before);
+            m_groups.erase(m_groups.begin(), m_groups.begin() + static_cast<std::ptrdiff_t>(made));
+            throw;
+        }
+    }
+    m_groups.clear();
 }
 
 void SidTable::CatchUp() const {
+    MakeGroups();
     if (m_indexed == m_records.size()) return;
     // Only a batch as large as what is indexed makes room at once: room for a few more at a time would rehash at
     // each lookup.
@@ -139,6 +195,7 @@ const SidRecord* SidTable::FindByProxy(const CSLAnimatableType* proxy) const {
 }
 
 const SidRecord* SidTable::FindByName(TextView name, TextView target) const {
+    MakeGroups();
     for (const SidRecord& record : m_records) {
         if (!record.IsAlive() || record.target != target) continue;
         const CSLModel* model = record.owner->ParentModel();

@@ -1,12 +1,14 @@
 // Where the targets of animation channels meet the proxies that they drive.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "lanthorn/scene/core/parameter_table.h"
 #include "lanthorn/scene/core/template.h"
 #include "lanthorn/scene/proxies/animatable_type.h"
 
@@ -25,9 +27,20 @@ struct SidRecord {
     bool IsAlive() const { return owner && proxy; }
 };
 
+/// How the records of a group of members are made from their owner, whose members they all are.
+struct SidGroupKind {
+    /// The members in order, each with its name.
+    ParameterTable (*members)(CSLTemplate& owner);
+    /// The part of a target after the "." for a member of that name, as "X" for "x".
+    std::string (*memberText)(std::string_view name);
+    EFCurveType type;
+};
+
 /// Records keep their address until `Clear`. Every lookup gives the first match in the order of addition, or null.
 /// Adding only appends: the indexes by owner and by proxy take in what was added when a lookup or a removal next
-/// needs them, so that reading a document of many targets and few channels hashes nothing per target.
+/// needs them, so that reading a document of many targets and few channels hashes nothing per target. A group
+/// holds the records of one owner's members in a single entry until anything reads or removes records; what is added
+/// meanwhile waits behind it.
 class SidTable {
 public:
     SidTable() = default;
@@ -39,13 +52,20 @@ public:
     /// The same, with the target made of the sid and the member, as in "translate.X"; an empty member adds nothing.
     void Add(CSLTemplate* owner, TextView sid, TextView member, CSLAnimatableType* proxy, EFCurveType type,
              TextView parameterName);
+    /// The records of the members whose places are set in `chosen` (bit 0 for the first), as `Add` makes them: the
+    /// target is the "sid" and the member's text, or without a "sid" the member's name and its text. They are made
+    /// when first needed, from what the owner's members are then; none is made once the owner is gone.
+    void AddGroup(CSLTemplate* owner, TextView sid, std::uint32_t chosen, const SidGroupKind& kind);
     /// Ends all records of that owner, so that its members can be registered under other targets.
     void Remove(const CSLTemplate* owner);
     /// The same for one member.
     void RemoveProxy(const CSLAnimatableType* proxy);
     void Clear() { *this = {}; }
 
-    const std::deque<SidRecord>& Records() const { return m_records; }
+    const std::deque<SidRecord>& Records() const {
+        MakeGroups();
+        return m_records;
+    }
     const SidRecord* Find(const CSLTemplate* owner, TextView target) const;
     const SidRecord* FindByProxy(const CSLAnimatableType* proxy) const;
     /// By the name of the owner or of its model. Takes linear time; see `SidNameIndex`.
@@ -66,19 +86,40 @@ private:
                             Predicate matches) const;
     template <typename T>
     static void Append(Index<T>& index, std::vector<std::size_t>& next, const T* key, std::size_t place);
+    /// Without a kind, it stands for the first of the waiting records.
+    struct Group {
+        Link<CSLTemplate> owner;
+        /// Kept by the table; null for none.
+        TextView sid;
+        std::uint32_t chosen;
+        const SidGroupKind* kind;
+    };
+
+    /// Makes the records of the groups and moves the waiting ones after them, all in the order of addition.
+    void MakeGroups() const;
+    /// Where a record that is being added goes: after those of the groups that are not made yet.
+    SidRecord& NewRecord();
+    static void Fill(SidRecord& record, CSLTemplate* owner, TextView target, CSLAnimatableType* proxy, EFCurveType type,
+                     TextView parameterName);
     /// Indexes the records that were added since it last ran.
     void CatchUp() const;
     /// Copies that last as long as the table; never null.
-    TextView Keep(std::string_view text);
+    TextView Keep(std::string_view text) const;
     /// As in "translate.X", or the bare "sid" without a member.
-    TextView KeepTarget(std::string_view sid, std::string_view member);
-    char* TextRoom(std::size_t size);
+    TextView KeepTarget(std::string_view sid, std::string_view member) const;
+    /// The parameter's name of a record with that kept target.
+    TextView KeepName(TextView target, TextView parameterName) const;
+    char* TextRoom(std::size_t size) const;
 
-    std::deque<SidRecord> m_records;
+    // A lookup makes the records of the groups first, so what holds records changes in const calls too.
+    mutable std::deque<SidRecord> m_records;
+    mutable std::vector<Group> m_groups;
+    /// Records added while groups were waiting, which come after those.
+    mutable std::deque<SidRecord> m_waiting;
     /// The texts of the records, many to a block: most are a few letters long.
-    std::vector<std::unique_ptr<char[]>> m_textBlocks;
-    char* m_textEnd = nullptr;
-    std::size_t m_textRoom = 0;
+    mutable std::vector<std::unique_ptr<char[]>> m_textBlocks;
+    mutable char* m_textEnd = nullptr;
+    mutable std::size_t m_textRoom = 0;
     /// The records before this place are in the indexes.
     mutable std::size_t m_indexed = 0;
     /// By the place of a record: the place of the next one of the same owner, or of the same proxy.

@@ -1,7 +1,9 @@
 #include "lanthorn/collada/model/node_parts.h"
 
 #include <algorithm>
+#include <cstdint>
 
+#include "lanthorn/collada/document/collada_scene.h"
 #include "lanthorn/collada/document/elements.h"
 #include "lanthorn/collada/document/product_elements.h"
 #include "lanthorn/collada/model/collada_model.h"
@@ -34,6 +36,12 @@ std::string MemberText(std::string_view parameterName) {
     return text;
 }
 
+ParameterTable ValuesOfStep(CSLTemplate& step) {
+    return static_cast<TransformStep&>(step).Values();
+}
+
+constexpr SidGroupKind kStepValues{ValuesOfStep, MemberText, EFCurveType::kParameter};
+
 }  // namespace
 
 bool IsTransformElement(const CdotQELTemplate& candidate) {
@@ -57,20 +65,23 @@ std::string FreeSID(const CCOLLADATemplate& node, TextView wanted) {
 }
 
 void RegisterStep(TransformStep& step) {
+    RegisterStep(step, COLLADASceneOf(step).SIDs());
+}
+
+void RegisterStep(TransformStep& step, SidTable& table) {
     CdotQELTemplate* const element = step.Template();
-    // What `CSLAnimatableType::ConnectSID` does for each value, with the "sid" looked up once.
-    const TextView sid = SIDAttribute(element);
     const ParameterTable values = step.Values();
+    std::uint32_t present = 0;
     for (int index = 0; index < values.Count(); ++index) {
         const ParameterTable::Row& value = values[index];
         CdotQELParam* const parameter = ParameterAt(element, index);
         if (!parameter) continue;
         NameParameter(*parameter, value.name);
-        const TextView parameterName = value.name ? TextView(value.name) : parameter->Name().View();
-        step.Scene()->AddSID(&step, sid.IsNull() ? parameterName : sid, MemberText(value.name), value.proxy,
-                             EFCurveType::kParameter, parameterName);
+        present |= std::uint32_t{1} << index;
         value.proxy->Connect(element, index);
     }
+    // What `CSLAnimatableType::ConnectSID` records for each value, with the "sid" looked up once.
+    table.AddGroup(&step, SIDAttribute(element), present, kStepValues);
 }
 
 void FindOrAddVisibility(CSLModel& model) {

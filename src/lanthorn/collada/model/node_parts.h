@@ -8,6 +8,7 @@
 namespace lanthorn {
 
 class CSLModel;
+class SidTable;
 class TransformStep;
 
 /// A "translate", "rotate", "scale", "skew", "lookat" or "matrix".
@@ -22,6 +23,8 @@ std::string FreeSID(const CCOLLADATemplate& node, TextView wanted);
 
 /// Makes each value of the step an animation target under its element's "sid": "X", "ANGLE", "(0)(3)".
 void RegisterStep(TransformStep& step);
+/// The same into that table, which is the scene's.
+void RegisterStep(TransformStep& step, SidTable& table);
 
 /// Connects the "DY_Visibility" in the extra technique of the model's node; a new one is visible.
 void FindOrAddVisibility(CSLModel& model);

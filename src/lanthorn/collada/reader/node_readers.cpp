@@ -72,7 +72,7 @@ CSLTemplate* ReadStep(CCOLLADATemplate& element, SLLoadContext& context) {
     // Its name is a "sid", which other nodes use too.
     element.SetWriteStyle(EWriteStyle::kNoID);
     step->SetName(Join(element.Attribute("sid")));
-    RegisterStep(*step);
+    RegisterStep(*step, DocumentLoad::Of(context).scene.SIDs());
     return step;
 }
 
