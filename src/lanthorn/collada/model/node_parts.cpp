@@ -65,10 +65,6 @@ std::string FreeSID(const CCOLLADATemplate& node, TextView wanted) {
 }
 
 void RegisterStep(TransformStep& step) {
-    RegisterStep(step, COLLADASceneOf(step).SIDs());
-}
-
-void RegisterStep(TransformStep& step, SidTable& table) {
     CdotQELTemplate* const element = step.Template();
     const ParameterTable values = step.Values();
     std::uint32_t present = 0;
@@ -81,6 +77,25 @@ void RegisterStep(TransformStep& step, SidTable& table) {
         value.proxy->Connect(element, index);
     }
     // What `CSLAnimatableType::ConnectSID` records for each value, with the "sid" looked up once.
+    COLLADASceneOf(step).SIDs().AddGroup(&step, SIDAttribute(element), present, kStepValues);
+}
+
+std::vector<const char*> ValueNames(TransformStep& step) {
+    const ParameterTable values = step.Values();
+    std::vector<const char*> names;
+    for (int index = 0; index < values.Count(); ++index) names.push_back(values[index].name);
+    return names;
+}
+
+void RegisterNewStep(TransformStep& step, SidTable& table, std::span<const char* const> names) {
+    CdotQELTemplate* const element = step.Template();
+    std::uint32_t present = 0;
+    for (std::size_t index = 0; index < names.size(); ++index) {
+        CdotQELParam* const parameter = ParameterAt(element, static_cast<int>(index));
+        if (!parameter) continue;
+        NameParameter(*parameter, names[index]);
+        present |= std::uint32_t{1} << index;
+    }
     table.AddGroup(&step, SIDAttribute(element), present, kStepValues);
 }
 

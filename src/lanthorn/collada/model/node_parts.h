@@ -1,7 +1,9 @@
 // What the readers of nodes and the factories of models share: elements that place a node, and its visibility.
 #pragma once
 
+#include <span>
 #include <string>
+#include <vector>
 
 #include "lanthorn/fileio/xml/collada_template.h"
 
@@ -23,8 +25,11 @@ std::string FreeSID(const CCOLLADATemplate& node, TextView wanted);
 
 /// Makes each value of the step an animation target under its element's "sid": "X", "ANGLE", "(0)(3)".
 void RegisterStep(TransformStep& step);
-/// The same into that table, which is the scene's.
-void RegisterStep(TransformStep& step, SidTable& table);
+/// The names of the step's values in their order; string literals, the same for every step of its class.
+std::vector<const char*> ValueNames(TransformStep& step);
+/// `RegisterStep` for a step that was made on its element, whose members are bound to the element's values already,
+/// with the names that `ValueNames` gives for its class.
+void RegisterNewStep(TransformStep& step, SidTable& table, std::span<const char* const> names);
 
 /// Connects the "DY_Visibility" in the extra technique of the model's node; a new one is visible.
 void FindOrAddVisibility(CSLModel& model);

@@ -72,7 +72,8 @@ CSLTemplate* ReadStep(CCOLLADATemplate& element, SLLoadContext& context) {
     // Its name is a "sid", which other nodes use too.
     element.SetWriteStyle(EWriteStyle::kNoID);
     step->SetName(Join(element.Attribute("sid")));
-    RegisterStep(*step, DocumentLoad::Of(context).scene.SIDs());
+    static const std::vector<const char*> kNames = ValueNames(*step);
+    RegisterNewStep(*step, DocumentLoad::Of(context).scene.SIDs(), kNames);
     return step;
 }
 
