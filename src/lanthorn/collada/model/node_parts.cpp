@@ -67,17 +67,10 @@ std::string FreeSID(const CCOLLADATemplate& node, TextView wanted) {
 void RegisterStep(TransformStep& step) {
     CdotQELTemplate* const element = step.Template();
     const ParameterTable values = step.Values();
-    std::uint32_t present = 0;
     for (int index = 0; index < values.Count(); ++index) {
-        const ParameterTable::Row& value = values[index];
-        CdotQELParam* const parameter = ParameterAt(element, index);
-        if (!parameter) continue;
-        NameParameter(*parameter, value.name);
-        present |= std::uint32_t{1} << index;
-        value.proxy->Connect(element, index);
+        if (ParameterAt(element, index)) values[index].proxy->Connect(element, index);
     }
-    // What `CSLAnimatableType::ConnectSID` records for each value, with the "sid" looked up once.
-    COLLADASceneOf(step).SIDs().AddGroup(&step, SIDAttribute(element), present, kStepValues);
+    RegisterNewStep(step, COLLADASceneOf(step).SIDs(), ValueNames(step));
 }
 
 std::vector<const char*> ValueNames(TransformStep& step) {
