@@ -1,6 +1,8 @@
 #include "lanthorn/fileio/templates/template.h"
 
+#include <algorithm>
 #include <array>
+#include <span>
 
 #include <gmock/gmock.h>
 
@@ -228,6 +230,20 @@ TEST(Variants, ArraysGrowWithZeros) {
     EXPECT_THAT(std::as_const(array).Elements<std::int32_t>(), ElementsAre(1, 2, 0, 0));
     ASSERT_TRUE(DYAllocateVariantArray(&array, 1));
     EXPECT_THAT(std::as_const(array).Elements<std::int32_t>(), ElementsAre(0));
+}
+
+TEST(Variants, TakeInOnlyTheRoomThatWasFilled) {
+    TinyVariant array = TinyVariant::IntArray(std::array{1});
+    ASSERT_TRUE(array.Reserve(4));
+    EXPECT_TRUE(array.SpareRoom<float>().empty());
+    const std::span<std::int32_t> room = array.SpareRoom<std::int32_t>();
+    ASSERT_EQ(room.size(), 3u);
+    std::ranges::copy(std::array{7, 8, 9}, room.begin());
+    array.Commit(1);
+    EXPECT_THAT(std::as_const(array).Elements<std::int32_t>(), ElementsAre(1, 7));
+    // What was written past the taken room was never in use, so it grows back as zeros.
+    ASSERT_TRUE(array.Resize(4));
+    EXPECT_THAT(std::as_const(array).Elements<std::int32_t>(), ElementsAre(1, 7, 0, 0));
 }
 
 }  // namespace

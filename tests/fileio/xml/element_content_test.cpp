@@ -1,5 +1,6 @@
 #include "lanthorn/fileio/xml/element_content.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,10 +36,14 @@ const ListCase kListCases[] = {
     {"vcount", "2", "3 3 3", {3, 3}, {}},
 };
 
-std::vector<double> ValuesOf(const CCOLLADATemplate& element) {
+std::vector<double> ValuesOf(const TinyVariant& array) {
     std::vector<double> values;
-    element.Value().VisitElements([&](auto elements) { values.assign(elements.begin(), elements.end()); });
+    array.VisitElements([&](auto elements) { values.assign(elements.begin(), elements.end()); });
     return values;
+}
+
+std::vector<double> ValuesOf(const CCOLLADATemplate& element) {
+    return ValuesOf(element.Value());
 }
 
 /// Hands the text over in pieces of that length, as the document reader does with what the XML library delivers.
@@ -91,6 +96,30 @@ TEST(ListContent, EveryFormReadsTheSameAmongThePlainNumbersOfALongList) {
     EXPECT_THAT(TextToFloatArray(text, count).Elements<float>(), ElementsAreArray(expectedFloats));
     count = 0;
     EXPECT_THAT(TextToIntegerArray(text, count).Elements<std::int32_t>(), ElementsAreArray(expectedIntegers));
+}
+
+TEST(ListContent, AListOfAGivenCountHasZerosForWhatTheTextLacksOrCannotRead) {
+    const auto counted = [](TinyVariant (*read)(TextView, int&)) {
+        return [=](TextView text, int count) { return read(text, count); };
+    };
+    const struct {
+        std::function<TinyVariant(TextView, int)> read;
+        const char* text;
+        int count;
+        std::vector<double> values;
+    } cases[] = {
+        {TextToFixedFloatArray, "1.5 2", 3, {1.5, 2, 0}},
+        {TextToFixedFloatArray, "1 2 3 4", 2, {1, 2}},
+        {TextToFixedFloatArray, "0.125000 1.500000 bad 2.250000", 6, {0.125, 1.5, 0, 2.25, 0, 0}},
+        {TextToFixedIntegerArray, "7 -8 9x 10 11 12 13 14 15", 12, {7, -8, 9, 10, 11, 12, 13, 14, 15, 0, 0, 0}},
+        {TextToFixedBoolArray, "TRUE 0 1", 4, {1, 0, 1, 0}},
+        {counted(TextToFloatArray), "0.5,\n-4 x", 5, {0.5, -4, 0, 0, 0}},
+        {counted(TextToIntegerArray), "", 2, {0, 0}},
+    };
+    for (const auto& list : cases) {
+        EXPECT_THAT(ValuesOf(list.read(list.text, list.count)), ElementsAreArray(list.values))
+            << "\"" << list.text << "\" of count " << list.count;
+    }
 }
 
 TEST(ListContent, TakesOnlyListsThatAreReadAsOneArray) {

@@ -38,6 +38,13 @@ struct ColumnFill {
     bool areBelow = true;
 };
 
+/// Empties the column and gives it room for exactly `count` indices, which are left unset for the tuples to fill:
+/// so that a column is not zeroed just before it is overwritten. False when the column holds no indices or there is
+/// no memory.
+bool MakeRoom(TinyVariant& column, int count) {
+    return column.Resize(0) && column.Reserve(count) && std::ssize(column.SpareRoom<std::int32_t>()) >= count;
+}
+
 /// One pass over the tuples fills every column. A fixed number of columns lets the compiler unroll the inner loop
 /// and keep the columns in registers, where no store of an index can change them.
 template <std::size_t kColumns>
@@ -129,27 +136,35 @@ bool FaceElement::Read(const CSLCOLLADAShape& shape, int vertexCount) {
     ReadInputs(inputs);
     GeometryTable& geometries = COLLADASceneOf(shape).Geometries();
     if (!geometries.AffordIndices(nodeCount * (std::ssize(m_inputs) + 1))) return false;
-    if (!std::in_range<int>(nodeCount) || m_columns->SetCount(static_cast<int>(nodeCount)) != kOk) {
+    std::vector<TinyVariant*> columns{&m_columns->GetVertexIndices().ParameterReference()->GetValue()};
+    for (const StoredInput& stored : m_inputs) columns.push_back(&stored.column->GetValue());
+    if (!std::in_range<int>(nodeCount) || !std::ranges::all_of(columns, [&](TinyVariant* column) {
+            return MakeRoom(*column, static_cast<int>(nodeCount));
+        })) {
         Report("there is not enough memory; the faces are left out");
         return false;
     }
-    if (nodeCount == 0) return true;
 
     const auto offsetOf = [](const CCOLLADATemplate* input) {
         return static_cast<std::size_t>(input ? OffsetOf(*input) : 0);
     };
     std::vector<ColumnFill> fills;
-    fills.push_back({m_columns->GetVertexIndices().Records().data(), offsetOf(m_vertexInput.Get()),
+    fills.push_back({columns.front()->SpareRoom<std::int32_t>().data(), offsetOf(m_vertexInput.Get()),
                      static_cast<std::uint32_t>(std::max(vertexCount, 0))});
     std::vector<const CSLCOLLADAShape::SourceList*> checked;
-    for (const StoredInput& stored : m_inputs) {
+    for (std::size_t attribute = 0; attribute < m_inputs.size(); ++attribute) {
+        const StoredInput& stored = m_inputs[attribute];
         const CSLCOLLADAShape::SourceList* list = shape.FindSource(SourceIDOf(*stored.input.Get()));
         checked.push_back(list && list->HoldsFloats() ? list : nullptr);
         const int limit = checked.back() ? list->GetCount() : std::numeric_limits<int>::max();
-        fills.push_back({stored.column->GetValue().Elements<std::int32_t>().data(), offsetOf(stored.input.Get()),
+        fills.push_back({columns[attribute + 1]->SpareRoom<std::int32_t>().data(), offsetOf(stored.input.Get()),
                          static_cast<std::uint32_t>(limit)});
     }
-    FillColumns(runs, static_cast<std::size_t>(stride), fills);
+    if (nodeCount > 0) FillColumns(runs, static_cast<std::size_t>(stride), fills);
+    for (TinyVariant* column : columns) column->Commit(static_cast<int>(nodeCount));
+    // Every column holds its indices now, so this only sets the count of the table, and cannot fail.
+    m_columns->SetCount(static_cast<int>(nodeCount));
+    if (nodeCount == 0) return true;
 
     if (!fills.front().areBelow) {
         Report("a vertex index is out of range; the faces are left out");

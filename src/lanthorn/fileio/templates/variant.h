@@ -218,6 +218,22 @@ public:
     bool Reserve(int capacity);
     /// Reserves as needed and fails likewise. Elements that were never in use are 0; a shrink keeps the rest.
     bool Resize(int count);
+    /// The reserved room behind the elements, unset, for filling from its front before `Commit` takes in what was
+    /// filled: so an array that is about to be overwritten is not zeroed first. Empty unless `IsArrayOf<Element>`.
+    template <typename Element>
+    std::span<Element> SpareRoom() {
+        if (!IsArrayOf<Element>() || !m_word.array) return {};
+        NumberArray& array = *m_word.array;
+        return {static_cast<Element*>(array.Data()) + array.count,
+                static_cast<std::size_t>(array.capacity - array.count)};
+    }
+    /// Adds the first `filled` elements of the spare room, which must all have been set, to the array.
+    void Commit(int filled) {
+        if (!IsNumberArray() || !m_word.array || filled <= 0) return;
+        NumberArray& array = *m_word.array;
+        array.count += std::min(filled, array.capacity - array.count);
+        array.initialised = std::max(array.initialised, array.count);
+    }
 
 private:
     /// The head of an array's block; the elements follow it.

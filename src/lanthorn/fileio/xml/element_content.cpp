@@ -133,17 +133,17 @@ int ScanList(std::string_view& text, std::span<Element> out) {
 template <typename Element>
 TinyVariant ReadExactly(EVariantType type, std::string_view& text, int count) {
     TinyVariant array(type);
-    if (!array.Resize(std::max(count, 0))) throw std::bad_alloc();
-    ScanList(text, array.Elements<Element>());
+    if (!array.Reserve(std::max(count, 0))) throw std::bad_alloc();
+    array.Commit(ScanList(text, array.SpareRoom<Element>()));
+    // Those that the text lacks are 0.
+    array.Resize(std::max(count, 0));
     return array;
 }
 
 /// Appends the values at the front of the text, which it consumes, until the array holds `limit` of them. The room
-/// grows by doubling up to the limit, but is zeroed, and so takes memory, only a stretch at a time, just ahead of the
-/// values.
+/// grows by doubling up to the limit, and takes memory only where values are written.
 template <typename Element>
 void AppendList(TinyVariant& array, std::string_view& text, int limit) {
-    constexpr int kStretch = 16384;
     constexpr int kFirstRoom = 1024;
     int count = array.Count();
     for (bool isFull = true; isFull && count < limit;) {
@@ -151,13 +151,13 @@ void AppendList(TinyVariant& array, std::string_view& text, int limit) {
             !array.Reserve(count > limit / 2 ? limit : std::max(2 * count, std::min(limit, kFirstRoom)))) {
             throw std::bad_alloc();
         }
-        const int room = std::min(array.Capacity() - count, kStretch);
-        if (room == 0 || !array.Resize(count + room)) throw std::bad_alloc();
-        const int added = ScanList(text, array.Elements<Element>().subspan(count));
+        const std::span<Element> spare = array.SpareRoom<Element>();
+        const std::span<Element> room = spare.first(std::min(spare.size(), static_cast<std::size_t>(limit - count)));
+        const int added = ScanList(text, room);
+        array.Commit(added);
         count += added;
-        isFull = added == room;
+        isFull = added == std::ssize(room);
     }
-    array.Resize(count);
 }
 
 /// A short list takes exactly its room; a long one goes straight into the array.
