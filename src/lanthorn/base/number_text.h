@@ -108,7 +108,9 @@ inline bool RoundsToNearest() {
 /// as the end, which lets the compiler drop the checks.
 inline constexpr std::size_t kQuickScanReach = 17;
 
-/// Null for any other form than a short plain decimal.
+/// Null for any other form than a short plain decimal. A caller that scans many numbers may ask `RoundsToNearest`
+/// once for all of them, and pass false for `kAsksRounding`.
+template <bool kAsksRounding = true>
 [[gnu::always_inline]] inline const char* ScanPlainDecimal(const char* first, const char* last, double& value) {
     static constexpr std::uint64_t kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
     static constexpr double kDivisors[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
@@ -150,7 +152,7 @@ inline constexpr std::size_t kQuickScanReach = 17;
                  number_text_detail::MergeDigits(fractionDigits, decimals);
     }
     at += decimals;
-    if (*at == '.' || (*at | 0x20) == 'e' || !RoundsToNearest()) return nullptr;
+    if (*at == '.' || (*at | 0x20) == 'e' || (kAsksRounding && !RoundsToNearest())) return nullptr;
     const double magnitude = static_cast<double>(static_cast<std::int64_t>(digits)) / kDivisors[decimals];
     value = isNegative ? -magnitude : magnitude;
     return at;

@@ -79,11 +79,24 @@ const char* ScanElement(const char* first, const char* last, std::int16_t& truth
 }
 
 // The quick scans read the plain numbers that fill long lists, each a word that a separator ends, without a check
-// of the end of the text: they are only tried where it goes on for at least the reach of the scan.
+// of the end of the text: they are only tried where it goes on for at least the reach of the scan, and where
+// `HasQuickScan` holds for the whole list.
+
+bool HasQuickScan(float) {
+    return RoundsToNearest();
+}
+
+bool HasQuickScan(std::int32_t) {
+    return true;
+}
+
+bool HasQuickScan(std::int16_t) {
+    return false;
+}
 
 const char* QuickScanElement(const char* first, float& element) {
     double number;
-    const char* const end = ScanPlainDecimal(first, first + kQuickScanReach, number);
+    const char* const end = ScanPlainDecimal<false>(first, first + kQuickScanReach, number);
     if (!end || !IsListSeparator(*end)) return nullptr;
     element = static_cast<float>(number);
     return end;
@@ -106,7 +119,8 @@ template <typename Element>
 int ScanList(std::string_view& text, std::span<Element> out) {
     const char* at = text.data();
     const char* const last = at + text.size();
-    const char* const quickLast = text.size() > kQuickScanReach ? last - kQuickScanReach : at;
+    const char* const quickLast =
+        text.size() > kQuickScanReach && HasQuickScan(Element()) ? last - kQuickScanReach : at;
     std::size_t count = 0;
     while (count < out.size()) {
         // Far enough from the end, neither the separators nor the words need a check of it.
