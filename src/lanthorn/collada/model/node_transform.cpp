@@ -75,7 +75,7 @@ void SetModel(CSLTemplate& part, CSLModel* model) {
 }  // namespace
 
 NodeTransform::NodeTransform(CSLModel& model, CCOLLADATemplate& product, std::unique_ptr<CCOLLADATemplate> unlisted)
-    : CSLQELTransform(model.Scene(), &model, &product, UnboundMembers{}), m_unlisted(std::move(unlisted)) {
+    : CSLQELTransform(model.Scene(), &model, &product, m_heldParts), m_unlisted(std::move(unlisted)) {
     GetRotationOrderProxy().Connect(&product, kOrderParameter);
     GetDYScalingProxy().Connect(&product, kScalingParameter);
 }

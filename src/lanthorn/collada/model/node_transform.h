@@ -75,6 +75,9 @@ private:
     void SynchronizeStack();
     void NameStep(TransformStep& step, CCOLLADATemplate& element, int index);
 
+    /// Every node's transform is asked for its matrices and its two extra proxies, so they are held here rather than
+    /// made apart.
+    Parts m_heldParts;
     /// The template, while the document lacks it and it has nothing to tell.
     std::unique_ptr<CCOLLADATemplate> m_unlisted;
     /// Holds the members that have no element, once one of them is asked for; gone once there is a chain.

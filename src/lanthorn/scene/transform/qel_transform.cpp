@@ -142,9 +142,12 @@ CSLQELTransform::CSLQELTransform(CSLScene* scene, CSLModel* parent, CdotQELTempl
     m_matrixState.store(above ? EMatrices::kWaitingUnderParent : EMatrices::kWaiting, std::memory_order_relaxed);
 }
 
-CSLQELTransform::Matrices& CSLQELTransform::StoredMatrices() const {
-    if (!m_matrices) m_matrices = std::make_unique<Matrices>();
-    return *m_matrices;
+CSLQELTransform::Parts& CSLQELTransform::StoredParts() const {
+    if (!m_parts) {
+        m_madeParts = std::make_unique<Parts>();
+        m_parts = m_madeParts.get();
+    }
+    return *m_parts;
 }
 
 void CSLQELTransform::ComputePutOffMatrices() const {
@@ -160,10 +163,8 @@ void CSLQELTransform::ComputePutOffMatrices() const {
     m_matrixState.store(EMatrices::kComputed, std::memory_order_release);
 }
 
-CSLQELTransform::CSLQELTransform(CSLScene* scene, CSLModel* parent, CdotQELTemplate* source, UnboundMembers)
-    : CSLTemplate(scene, parent, source), m_matrices(std::make_unique<Matrices>()) {
-    MakeExtras(ParameterAt(Template(), kRotationOrder), ParameterAt(Template(), kDYScaling));
-}
+CSLQELTransform::CSLQELTransform(CSLScene* scene, CSLModel* parent, CdotQELTemplate* source, Parts& heldParts)
+    : CSLTemplate(scene, parent, source), m_parts(&heldParts) {}
 
 CSLQELTransform::~CSLQELTransform() = default;
 
@@ -202,17 +203,17 @@ const CSLVector3DProxy& CSLQELTransform::Unbound() {
 }
 
 void CSLQELTransform::MakeExtras(CdotQELParam* order, CdotQELParam* scaling) const {
-    m_extras = std::make_unique<ExtraProxies>(order, scaling);
+    StoredParts().extras.emplace(order, scaling);
 }
 
 CSLQELTransform::ExtraProxies& CSLQELTransform::Extras() const {
-    if (!m_extras) MakeExtras(OwnParameter(kRotationOrderValue), OwnParameter(kDYScalingValue));
-    return *m_extras;
+    if (!HasExtras()) MakeExtras(OwnParameter(kRotationOrderValue), OwnParameter(kDYScalingValue));
+    return *m_parts->extras;
 }
 
 template <typename Use>
 auto CSLQELTransform::WithExtras(Use use) const {
-    if (m_extras) return use(*m_extras);
+    if (HasExtras()) return use(*m_parts->extras);
     ExtraProxies bound(OwnParameter(kRotationOrderValue), OwnParameter(kDYScalingValue));
     return use(bound);
 }
@@ -485,7 +486,7 @@ int CSLQELTransform::ComputeGlobalMatrix() {
     // Both matrices are made anew, so what was put off is not needed.
     UpdateLocalMatrix();
     const CSLQELTransform* above = ParentTransform();
-    Matrices& matrices = *m_matrices;
+    Matrices& matrices = m_parts->matrices;
     matrices.global = above ? above->GetGlobalMatrix() * matrices.local : matrices.local;
     m_matrixState.store(EMatrices::kComputed, std::memory_order_release);
     return kRefused;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 
 #include "lanthorn/base/link.h"
 #include "lanthorn/scene/core/template.h"
@@ -101,11 +102,11 @@ public:
     /// From model space to the parent's.
     CDYBCMatrix4x4 GetMatrix() const {
         ComputeWaitingMatrices();
-        return m_matrices->local;
+        return m_parts->matrices.local;
     }
     const CDYBCMatrix4x4& GetGlobalMatrix() const {
         ComputeWaitingMatrices();
-        return m_matrices->global;
+        return m_parts->matrices.global;
     }
     /// A stack with steps takes the place of the members, or comes before them (`MembersFollowStack`).
     int ComputeLocalMatrix();
@@ -145,9 +146,11 @@ public:
     int ClearLimits();
 
 protected:
-    /// For a class that binds the members itself: they start unbound, and no matrix is computed until it asks.
-    struct UnboundMembers {};
-    CSLQELTransform(CSLScene* scene, CSLModel* parent, CdotQELTemplate* source, UnboundMembers);
+    /// The matrices and the proxies of the rotation order and the scaling flag.
+    struct Parts;
+    /// For a class that binds the members itself: they start unbound, and no matrix is computed until it asks. Such
+    /// a class always needs the parts, and holds them itself: they are made after this, and asked for only after.
+    CSLQELTransform(CSLScene* scene, CSLModel* parent, CdotQELTemplate* source, Parts& heldParts);
 
     ParameterTable OwnParameters() override;
     /// Whether the members apply to a point after the stack's steps, rather than give way to them.
@@ -221,6 +224,7 @@ private:
     /// Made when first needed, on the parameters that the own values hold.
     ExtraProxies& Extras() const;
     void MakeExtras(CdotQELParam* order, CdotQELParam* scaling) const;
+    bool HasExtras() const { return m_parts && m_parts->extras; }
     /// Calls `use` with the proxies, or with proxies bound for the call alone.
     template <typename Use>
     auto WithExtras(Use use) const;
@@ -249,8 +253,19 @@ private:
         CDYBCMatrix4x4 local;
         CDYBCMatrix4x4 global;
     };
-    /// Made when there is one.
-    Matrices& StoredMatrices() const;
+
+protected:
+    /// What a transform needs once it is asked for more than its values, in one block: the matrices, and the proxies
+    /// of the two values that are no members. Those are mostly asked for after the matrices are computed.
+    struct Parts {
+        Matrices matrices;
+        std::optional<ExtraProxies> extras;
+    };
+
+private:
+    /// Made when first needed, unless a derived class holds them.
+    Parts& StoredParts() const;
+    Matrices& StoredMatrices() const { return StoredParts().matrices; }
     void CopyMembersToTemplate();
     /// What `MoveFCurves` does, with a name that the parameter shares.
     void TakeFCurves(CSLTemplate* step, CSLAnimatableType* proxy, const CDYBCString& name);
@@ -282,10 +297,10 @@ private:
     mutable std::unique_ptr<OwnValues> m_own;
     mutable std::unique_ptr<ValueLinks> m_values;
     std::uint64_t m_deferredAxes = 0;
-    /// There whenever the own values are not.
-    mutable std::unique_ptr<ExtraProxies> m_extras;
-    /// There once the matrices are computed, and while they wait under a parent, for the parent's global matrix.
-    mutable std::unique_ptr<Matrices> m_matrices;
+    /// There once the matrices are computed, while they wait under a parent, for the parent's global matrix, and
+    /// whenever the own values are not, for the extra proxies. Held here or by the derived class.
+    mutable Parts* m_parts = nullptr;
+    mutable std::unique_ptr<Parts> m_madeParts;
     mutable std::atomic<EMatrices> m_matrixState{EMatrices::kComputed};
     OwnedList<CSLQELLimit, kMostlyEmpty> m_limits;
     OwnedSlot<CSLQELPolymatricks> m_stack;
