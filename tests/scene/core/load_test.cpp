@@ -46,6 +46,19 @@ TEST(SceneLoad, ResolvesForwardReferencesByQualifiedThenBareName) {
     EXPECT_THAT(written, HasSubstr(R"("MDL-skin" "" 0)"));
 }
 
+TEST(SceneLoad, PrefersAQualifiedNameToTheSameBareNameOfAModelReadBefore) {
+    const TestScene scene(6, 0, R"(
+        DY_Model MDL-top { DY_Model MDL-p { DY_Model MDL-x { } DY_Model MDL-y { } } }
+        DY_Model MDL-x { }
+        DY_Model MDL-first { DY_Instance { "x", } }
+        DY_Model MDL-second { DY_Instance { "y", } })");
+
+    const CSLModel* topLevel = scene.Root()->GetChildrenList()[1];
+    ASSERT_EQ(topLevel->GetName(), "x");
+    EXPECT_EQ(scene.PrimitiveOf<CSLInstance>("first").GetReference(), topLevel);
+    EXPECT_EQ(scene.PrimitiveOf<CSLInstance>("second").GetReference(), &scene.Model("y"));
+}
+
 TEST(SceneLoad, FindsAgainTheQualifiedNamesThatItWrites) {
     TestScene scene(6, 0, R"(
         DY_EnvelopeList { 2, DY_Envelope { "MDL-top", "MDL-lamp", 0, } DY_Envelope { "MDL-top", "MDL-hand", 0, } }

@@ -106,8 +106,7 @@ constexpr ElementReaderRow kReaders[] = {
 std::unique_ptr<CSLCOLLADAModel> MakeNodeModel(CCOLLADATemplate& node, CSLModel& parent, SLLoadContext& context) {
     auto model = std::make_unique<CSLCOLLADAModel>(&context.scene, &parent, &node);
     // References hold ids, to which the names of enclosing nodes add nothing.
-    context.state.modelsByQualifiedName.Add(node.Attribute("id"), model.get());
-    context.state.modelsByBareName.Add(model->GetName(), model.get());
+    context.state.models.Add(node.Attribute("id"), model->GetName(), model.get());
 
     NodeTransform::AddForReading(*model);
     if (node.FindExtraChild("DY_Visibility")) FindOrAddVisibility(*model);

@@ -9,6 +9,11 @@
 
 namespace lanthorn {
 
+/// Hashes a name as a text or as a view of one, so that a view finds a text without a copy.
+struct NameHash : std::hash<std::string_view> {
+    using is_transparent = void;
+};
+
 /// Finds objects by name in constant time. The first object entered under a name keeps it for as long as it lives.
 template <typename T>
 class NameMap {
@@ -34,11 +39,7 @@ public:
     void Clear() { m_entries.clear(); }
 
 private:
-    struct Hash : std::hash<std::string_view> {
-        using is_transparent = void;
-    };
-
-    std::unordered_map<std::string, Link<T>, Hash, std::equal_to<>> m_entries;
+    std::unordered_map<std::string, Link<T>, NameHash, std::equal_to<>> m_entries;
 };
 
 }  // namespace lanthorn

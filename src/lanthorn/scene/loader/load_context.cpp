@@ -11,14 +11,40 @@ namespace {
 /// Each of a model's children repeats its name, however long. Past this much, models go by their bare names alone.
 constexpr std::size_t kMaxQualifierBytes = std::size_t{64} << 20;
 
-void AddQualifiedName(LoadState& state, CSLModel& model) {
-    if (state.qualifierBytes > kMaxQualifierBytes) return;
+/// Enters the bare name too when `withBareName`.
+void AddQualifiedName(LoadState& state, CSLModel& model, bool withBareName) {
+    const TextView bare = withBareName ? model.GetName() : TextView();
+    if (state.qualifierBytes > kMaxQualifierBytes) {
+        state.models.Add(TextView(), bare, &model);
+        return;
+    }
     const std::string name = model.GetQualifiedName();
     state.qualifierBytes += name.size() - std::min(name.size(), model.GetName().size());
-    state.modelsByQualifiedName.Add(name, &model);
+    state.models.Add(name, bare, &model);
 }
 
 }  // namespace
+
+ModelNames::Entry* ModelNames::EntryOf(TextView name) {
+    if (name.IsNull()) return nullptr;
+    const auto entry = m_entries.find(std::string_view(name));
+    return entry != m_entries.end() ? &entry->second : &m_entries.try_emplace(std::string(name)).first->second;
+}
+
+void ModelNames::Add(TextView qualifiedName, TextView bareName, CSLModel* model) {
+    Entry* qualified = EntryOf(qualifiedName);
+    if (qualified) qualified->qualified.SetOnce(model);
+    const bool isSame =
+        qualified && !bareName.IsNull() && std::string_view(bareName) == std::string_view(qualifiedName);
+    if (Entry* bare = isSame ? qualified : EntryOf(bareName)) bare->bare.SetOnce(model);
+}
+
+CSLModel* ModelNames::Find(TextView name) const {
+    const auto entry = name.IsNull() ? m_entries.end() : m_entries.find(std::string_view(name));
+    if (entry == m_entries.end()) return nullptr;
+    CSLModel* qualified = entry->second.qualified.Get();
+    return qualified ? qualified : entry->second.bare.Get();
+}
 
 SLLoadContext::SLLoadContext(CSLScene& loading, LoadState& shared)
     : scene(loading), state(shared), model(loading.Root()) {}
@@ -40,22 +66,19 @@ int SLLoadContext::ResolvePending(TextView typeName) {
 
 void SLLoadContext::AddModel(CSLModel& loaded) {
     if (loaded.Template()) {
-        AddQualifiedName(state, loaded);
+        AddQualifiedName(state, loaded, true);
     } else {
         // The model of a light or camera is known by its own name alone.
-        state.modelsByQualifiedName.Add(loaded.GetName(), &loaded);
+        state.models.Add(loaded.GetName(), loaded.GetName(), &loaded);
     }
-    state.modelsByBareName.Add(loaded.GetName(), &loaded);
 }
 
 void SLLoadContext::AddFinalModelNames() {
-    for (CSLModel* loaded : scene.Root()->Descendants()) AddQualifiedName(state, *loaded);
+    for (CSLModel* loaded : scene.Root()->Descendants()) AddQualifiedName(state, *loaded, false);
 }
 
 CSLModel* SLLoadContext::FindModel(TextView name) const {
-    if (name.empty()) return nullptr;
-    CSLModel* found = state.modelsByQualifiedName.Find(name);
-    return found ? found : state.modelsByBareName.Find(name);
+    return name.empty() ? nullptr : state.models.Find(name);
 }
 
 CSLBaseMaterial* SLLoadContext::FindMaterial(TextView name) const {

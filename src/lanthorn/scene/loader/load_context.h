@@ -28,6 +28,29 @@ struct SLPendingReference {
     std::function<void(SLLoadContext& context)> resolve;
 };
 
+/// The models of a load by their qualified names and by their bare names. A name that is both takes one entry. The
+/// first model entered under a name, in each of the two ways, keeps it for as long as it lives.
+class ModelNames {
+public:
+    /// A null name is not entered.
+    void Add(TextView qualifiedName, TextView bareName, CSLModel* model);
+    /// Makes room for that many names, so that entering them rehashes nothing.
+    void Reserve(std::size_t count) { m_entries.reserve(count); }
+    /// By qualified name or else by bare name.
+    CSLModel* Find(TextView name) const;
+
+private:
+    struct Entry {
+        Link<CSLModel> qualified;
+        Link<CSLModel> bare;
+    };
+
+    /// Null for a null name.
+    Entry* EntryOf(TextView name);
+
+    std::unordered_map<std::string, Entry, NameHash, std::equal_to<>> m_entries;
+};
+
 /// What all scopes of one load share. A flavour of the scene derives from it to keep more between its passes.
 struct LoadState {
     virtual ~LoadState() = default;
@@ -36,8 +59,7 @@ struct LoadState {
     std::unordered_map<const CSLTemplate*, std::unique_ptr<CSLTemplate>> unconnected;
     /// By the type name of the template whose post-load callback resolves them, in file order.
     std::map<std::string, std::vector<SLPendingReference>, std::less<>> pending;
-    NameMap<CSLModel> modelsByQualifiedName;
-    NameMap<CSLModel> modelsByBareName;
+    ModelNames models;
     /// What the qualified names have added to the bare ones so far.
     std::size_t qualifierBytes = 0;
     /// The materials that have been connected to the material library.

@@ -14,8 +14,9 @@ constexpr std::size_t kPaddingPerLoad = std::size_t{128} << 20;
 
 /// The model whose scope the object opens, or null when it opens none.
 CSLModel* ScopeOpenedBy(CSLTemplate& object) {
-    if (auto* model = dynamic_cast<CSLModel*>(&object)) return model;
-    return IsLightOrCamera(object.Type()) ? object.ParentModel() : nullptr;
+    const ETemplateType type = object.Type();
+    if (type == ETemplateType::kModel) return static_cast<CSLModel*>(&object);
+    return IsLightOrCamera(type) ? object.ParentModel() : nullptr;
 }
 
 }  // namespace
@@ -62,8 +63,7 @@ int CSLScene::PopulateScene() {
     SLLoadContext context(*this, state);
     const std::vector<CdotQELTemplate*> roots(m_parser->Roots().begin(), m_parser->Roots().end());
     // Most files place most of their models at the top level.
-    state.modelsByQualifiedName.Reserve(roots.size());
-    state.modelsByBareName.Reserve(roots.size());
+    state.models.Reserve(roots.size());
 
     int status = TraceFailure(ExecutePreLoadCallbacks(context), "CSLScene::ExecutePreLoadCallbacks");
     if (status == kOk) status = ReadTemplates(roots, context);

@@ -30,7 +30,8 @@ public:
     CSLModel(CSLScene* scene, CSLModel* parent, CdotQELTemplate* source);
     ~CSLModel() override;
 
-    ETemplateType Type() const override { return ETemplateType::kModel; }
+    /// Final, so that the type tells a model from every other object.
+    ETemplateType Type() const final { return ETemplateType::kModel; }
     /// Puts the template in its place and gives the model a visibility and a transform.
     int Fix() override;
     int Synchronize() override;
