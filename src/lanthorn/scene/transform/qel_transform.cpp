@@ -1,5 +1,6 @@
 #include "lanthorn/scene/transform/qel_transform.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -69,6 +70,21 @@ constexpr auto kOwnIndexes = [] {
 
 constexpr int OwnIndex(std::size_t value) {
     return kOwnIndexes[value];
+}
+
+/// How many of a template's parameters hold the values, from the first on.
+constexpr int kOwnParameterCount = std::ranges::max(kOwnIndexes) + 1;
+
+/// Whether those parameters lie one after another in the order of their indexes, as those of a template that was
+/// read do in their one block. Their distances from the first then follow from the indexes alone.
+bool LieInOrder(const CdotQELParams& parameters) {
+    if (parameters.GetCount() < kOwnParameterCount) return false;
+    auto parameter = parameters.begin();
+    const std::uintptr_t first = AddressOf(*parameter);
+    for (int index = 0; index < kOwnParameterCount; ++index, ++parameter) {
+        if (AddressOf(*parameter) != first + static_cast<std::size_t>(index) * sizeof(CdotQELParam)) return false;
+    }
+    return true;
 }
 
 CDYBCMatrix4x4 RotationMatrix(const CDYBCVector3D& degrees, ERotationOrder order) {
@@ -175,6 +191,19 @@ void CSLQELTransform::BindOwnValues(CdotQELTemplate* source) {
     auto own = std::make_unique<OwnValues>();
     own->holder = source;
     own->first = AddressOf(at(0));
+    if (parameters && LieInOrder(*parameters)) {
+        static constexpr auto kOffsetsInOrder = [] {
+            std::array<OwnValues::Offset, kValueCount + 2> offsets{};
+            for (std::size_t value = 0; value < offsets.size(); ++value) {
+                offsets[value] = static_cast<OwnValues::Offset>(OwnIndex(value) * sizeof(CdotQELParam));
+            }
+            return offsets;
+        }();
+        static_assert(kOwnParameterCount * sizeof(CdotQELParam) <= std::numeric_limits<OwnValues::Offset>::max());
+        own->offsets = kOffsetsInOrder;
+        m_own = std::move(own);
+        return;
+    }
     for (std::size_t value = 0; value < own->offsets.size(); ++value) {
         const CdotQELParam* parameter = at(value);
         using Offset = OwnValues::Offset;
