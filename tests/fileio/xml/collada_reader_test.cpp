@@ -135,37 +135,133 @@ TEST(COLLADAReader, ForeignNamesKeepTheirPrefixesAndNamespaces) {
     for (const auto& [path, uri] : kNamespaces) EXPECT_EQ(XPathText(rewrite, path), uri) << path << "\n" << rewrite;
 }
 
-TEST(COLLADAReader, HoldsEveryDocumentToTheRulesOfNamespaces) {
-    // Each breaks a rule that only namespaces make, late in the document, after elements that break none.
-    const std::string plain = Repeated("<e a='1'>x</e>", 50);
-    const std::pair<std::string, const char*> broken[] = {
-        {Join("<r>", plain, "<t:e/></r>"), "prefix 't'"},
-        {Join("<r>", plain, "<e t:a='1'/></r>"), "prefix 't'"},
-        {Join("<r>", plain, "<e xmlns='http://www.w3.org/2000/xmlns/'/></r>"), "xmlns"},
-        {Join("<r>", plain, "<?t:pi?></r>"), "colon"},
-        {Join("<r>", plain, "</r><?t:pi?>"), "colon"},
-    };
-    for (const auto& [text, reason] : broken) {
-        SCOPED_TRACE(text.substr(text.size() - 60));
-        Document document;
-        EXPECT_EQ(document.Read(text), kParseFailed);
-        EXPECT_THAT(document.errors, ElementsAre(HasSubstr(reason), "Error while parsing file\n"));
-        EXPECT_LE(document.parser.Roots().GetCount(), 1);
-    }
+/// What a read leaves: its status, its warnings and errors with the file's path taken out, the warnings for the scene
+/// and the flat form of each root.
+struct Outcome {
+    int status = kOk;
+    std::vector<std::string> messages;
+    std::vector<std::string> warnings;
+    std::vector<std::string> roots;
 
-    // A root that closed before the problem stays, once.
+    bool operator==(const Outcome&) const = default;
+    friend void PrintTo(const Outcome& outcome, std::ostream* out) {
+        *out << "status " << outcome.status;
+        for (const std::string& message : outcome.messages) *out << "\n  message: " << message;
+        for (const std::string& warning : outcome.warnings) *out << "\n  warning: " << warning;
+        for (const std::string& root : outcome.roots) *out << "\n  root: " << root.substr(0, 300);
+    }
+};
+
+/// A template hook takes every document through the library's namespaces and its own decoding, which check every
+/// rule themselves; without one, most documents are read a faster way that must come to the same.
+Outcome ReadOutcome(std::string_view text, bool throughNamespaces) {
     Document document;
-    EXPECT_EQ(document.Read(Join("<r>", plain, "</r><r/>")), kParseFailed);
-    EXPECT_EQ(document.errors.size(), 2u);
-    ASSERT_EQ(document.parser.Roots().GetCount(), 1);
-    EXPECT_EQ(document.Root().Children().size(), 50u);
+    Outcome outcome;
+    const std::string path = document.folder.Path("in.dae");
+    document.parser.SetMessageCallback([&](const char* message, EParserMessageLevel level) {
+        if (level == EParserMessageLevel::kInfo) return;
+        std::string shown = message;
+        for (std::size_t at = shown.find(path); at != shown.npos; at = shown.find(path)) {
+            shown.replace(at, path.size(), "in.dae");
+        }
+        outcome.messages.push_back(shown);
+    });
+    if (throughNamespaces) document.parser.SetTemplateHook([](CQELParser&) {});
+    outcome.status = document.Read(text);
+    outcome.warnings = document.parser.ReadWarnings();
+    for (const CdotQELTemplate* root : document.parser.Roots()) {
+        outcome.roots.push_back(FlatForm(dynamic_cast<const CCOLLADATemplate&>(*root)));
+    }
+    return outcome;
+}
+
+/// The outcome, which must be the same through the library's namespaces.
+Outcome ReadBothWays(std::string_view text) {
+    const Outcome outcome = ReadOutcome(text, false);
+    EXPECT_EQ(outcome, ReadOutcome(text, true));
+    return outcome;
+}
+
+TEST(COLLADAReader, HoldsEveryDocumentToTheRulesOfNamespaces) {
+    // Each breaks a rule that only namespaces make, late in the document, after elements that break none, and after
+    // a warning for the scene that must not be given twice.
+    const std::string plain = Join("<float_array id='f' count='1'>1 2</float_array>", Repeated("<e a='1'>x</e>", 50));
+    const struct {
+        std::string text;
+        const char* reason;
+        std::size_t roots;
+    } broken[] = {
+        {Join("<r>", plain, "<t:e/></r>"), "prefix 't'", 0},
+        {Join("<r>", plain, "<e t:a='1'/></r>"), "prefix 't'", 0},
+        {Join("<r>", plain, "<e xmlns='http://www.w3.org/2000/xmlns/'/></r>"), "xmlns", 0},
+        {Join("<r>", plain, "<?t:pi?></r>"), "colon", 0},
+        {Join("<r>", plain, "</r><?t:pi?>"), "colon", 1},
+        {Join("<r>", plain, "</r><r/>"), "line 1", 1},
+    };
+    for (const auto& [text, reason, roots] : broken) {
+        SCOPED_TRACE(text.substr(text.size() - 60));
+        const Outcome outcome = ReadBothWays(text);
+        EXPECT_EQ(outcome.status, kParseFailed);
+        EXPECT_THAT(outcome.messages, ElementsAre(HasSubstr(reason), "Error while parsing file\n"));
+        EXPECT_THAT(outcome.warnings, ElementsAre(HasSubstr("\"f\" holds more numbers")));
+        ASSERT_EQ(outcome.roots.size(), roots);
+    }
 
     // A prefix that comes late, once declared, is kept like any other.
     Document late;
     ASSERT_EQ(late.Read(Join("<r xmlns='urn:r'>", plain, "<t:e xmlns:t='urn:t' t:a='2'/></r>")), kOk);
     ASSERT_EQ(late.parser.Roots().GetCount(), 1);
-    EXPECT_EQ(late.Root().Children().size(), 51u);
+    EXPECT_EQ(late.Root().Children().size(), 52u);
     EXPECT_EQ(late.Root().Child("t:e")->Attribute("t:a"), "2");
+    EXPECT_EQ(late.parser.ReadWarnings().size(), 1u);
+}
+
+TEST(COLLADAReader, ReadsEveryKindOfMarkupAsNamespacesWould) {
+    const std::string documents[] = {
+        "<?xml version='1.0'?><!-- caf\xC3\xA9 --><?tool x?><r><![CDATA[<a> & \xF0\x9F\xA6\x89]]>&lt;&#233;&#x1F989;"
+        "<!-- x --><?p d?></r><!-- end --><?end?>",
+        "<?xml version='1.1'?><r a='x\xC2\x85y'>l\xC2\x85m\xE2\x80\xA8n\r\no</r>",
+        "<r a='x\ty\nz\r\n' b=' &#9; '>a\rb\r\n</r>",
+        "<r><xmlns/><e xmlns=''/><e xmlns='urn:e'><f/></e></r>",
+        "<!DOCTYPE r [<!ENTITY e 'caf\xC3\xA9'>]><r>&e;</r>",
+        "\xEF\xBB\xBF<r>\xEF\xBB\xBF</r>",
+    };
+    for (const std::string& text : documents) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(ReadBothWays(text).status, kOk);
+    }
+}
+
+TEST(COLLADAReader, TakesTheSchemaInstanceOfTheRootAsNamespacesWould) {
+    constexpr std::string_view kInstance = "xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance'";
+    const std::string body = Repeated("<e a='1'>x</e>", 50);
+    const std::pair<std::string, int> cases[] = {
+        {Join("<COLLADA xmlns='urn:c' ", kInstance, " xsi:schemaLocation='urn:c c.xsd'>", body, "</COLLADA>"), kOk},
+        {Join("<r xsi:schemaLocation='urn:c c.xsd' ", kInstance, ">", body, "</r>"), kOk},
+        {Join("<r ", kInstance, ">", body, "<e xsi:noNamespaceSchemaLocation='c.xsd'/></r>"), kOk},
+        {Join("<r ", kInstance, " xsi:type='t'/>"), kOk},
+        {Join("<r ", kInstance, "><xsi:e/></r>"), kOk},
+        {Join("<r xmlns='urn:r' ", kInstance, ">", Repeated("<n xmlns='urn:n'>", kMaxNestingDepth - 1),
+              Repeated("</n>", kMaxNestingDepth - 1), "</r>"),
+         kOk},
+        {Join("<r>", body, "<e ", kInstance, " xsi:schemaLocation='urn:c c.xsd'/></r>"), kOk},
+        {"<r xmlns:xsi='urn:other' xsi:schemaLocation='urn:c c.xsd'/>", kOk},
+        {Join("<r>", body, "<e xsi:schemaLocation='urn:c c.xsd'/></r>"), kParseFailed},
+        {Join("<r><e ", kInstance, "/>", body, "<e xsi:schemaLocation='urn:c c.xsd'/></r>"), kParseFailed},
+        {"<r xmlns:xsi='' xsi:schemaLocation='urn:c c.xsd'/>", kParseFailed},
+        {Join("<r ", kInstance, " ", kInstance, "/>"), kParseFailed},
+        {Join("<r ", kInstance, " xsi:schemaLocation='a' xsi:schemaLocation='b'/>"), kParseFailed},
+    };
+    for (const auto& [text, status] : cases) {
+        SCOPED_TRACE(text.substr(0, 120));
+        EXPECT_EQ(ReadBothWays(text).status, status);
+    }
+
+    Document document;
+    ASSERT_EQ(document.Read(cases[0].first), kOk);
+    EXPECT_EQ(document.Root().Attributes().GetCount(), 3);
+    EXPECT_EQ(document.Root().Attribute("xmlns:xsi"), "http://www.w3.org/2001/XMLSchema-instance");
+    EXPECT_EQ(document.Root().Attribute("xsi:schemaLocation"), "urn:c c.xsd");
 }
 
 TEST(COLLADAReader, ReadsEachByteAsTheDocumentIsEncoded) {
@@ -173,37 +269,71 @@ TEST(COLLADAReader, ReadsEachByteAsTheDocumentIsEncoded) {
     const std::string ascii = Repeated("<e a='1'>x</e>", 10'000);
     const std::pair<std::string, const char*> cases[] = {
         {Join("<r>", ascii, "<e a='caf\xC3\xA9'/></r>"), "caf\xC3\xA9"},
+        {Join("\xEF\xBB\xBF<r>", ascii, "<e a='caf\xC3\xA9'/></r>"), "caf\xC3\xA9"},
         {Join("<?xml version='1.0' encoding = \"Utf-8\"?><r>", ascii, "<e a='caf\xC3\xA9'/></r>"), "caf\xC3\xA9"},
+        {Join("\xEF\xBB\xBF<?xml version='1.0' encoding='UTF-8'?><r>", ascii, "<e a='caf\xC3\xA9'/></r>"),
+         "caf\xC3\xA9"},
         {Join("<?xml version='1.0' encoding='ISO-8859-1'?><r>", ascii, "<e a='caf\xE9'/></r>"), "caf\xC3\xA9"},
+        // Bytes that would be UTF-8 too.
+        {Join("\xEF\xBB\xBF<?xml version='1.0' encoding='ISO-8859-1'?><r>", ascii, "<e a='\xC3\xA9'/></r>"),
+         "\xC3\x83\xC2\xA9"},
         {Join("<?xml version='1.0' encoding='windows-1252'?><r>", ascii, "<e a='\x80'/></r>"), "\xE2\x82\xAC"},
         {Join("<r>", ascii, "<e a='caf'/></r><!-- caf\xC3\xA9 -->"), "caf"},
+        {Join("<r>", ascii, "<e a='\xEF\xBF\xBD\xF4\x8F\xBF\xBD'/></r>"), "\xEF\xBF\xBD\xF4\x8F\xBF\xBD"},
     };
     for (const auto& [text, value] : cases) {
         SCOPED_TRACE(text.substr(0, 60));
+        ReadBothWays(text);
         Document document;
         ASSERT_EQ(document.Read(text), kOk) << document.parser.GetParseErrorText().View();
         EXPECT_EQ(document.Root().Children().back()->Attribute("a"), value);
         EXPECT_EQ(document.Root().Children().size(), 10'001u);
     }
 
-    // Bytes that the declaration does not allow, and a declaration that the bytes contradict.
+    // Bytes that the declaration does not allow, and a declaration that the bytes contradict. The library says what
+    // is wrong with a sequence, but not where.
     const std::pair<std::string, const char*> broken[] = {
         {Join("<r>", ascii, "\xFF</r>"), "line 1, char 140004"},
+        {Join("<r>", ascii, "\xC0\xAF</r>"), "invalid byte"},
+        {Join("<r>", ascii, "\x80</r>"), "invalid byte"},
+        {Join("<r>", ascii, "\xED\xA0\x80</r>"), "irregular bytes"},
+        {Join("<r>", ascii, "\xF4\x90\x80\x80</r>"), "invalid bytes"},
+        {Join("<r>", ascii, "\xEF\xBF\xBE</r>"), "invalid character 0xFFFE"},
+        {Join("<r>", ascii, "caf\xC3"), "input ended"},
+        {Join("\xEF\xBB\xBF\xEF\xBB\xBF<r>", ascii, "</r>"), "invalid document structure"},
         {Join("<?xml version='1.0' encoding='IBM037'?><r>", ascii, "</r>"), "line 1"},
     };
     for (const auto& [text, reason] : broken) {
-        SCOPED_TRACE(text.substr(0, 60));
-        Document document;
-        EXPECT_EQ(document.Read(text), kParseFailed);
-        EXPECT_THAT(document.errors, ElementsAre(HasSubstr(reason), "Error while parsing file\n"));
+        SCOPED_TRACE(text.substr(text.size() - 20));
+        const Outcome outcome = ReadBothWays(text);
+        EXPECT_EQ(outcome.status, kParseFailed);
+        EXPECT_THAT(outcome.messages, ElementsAre(HasSubstr(reason), "Error while parsing file\n"));
+        EXPECT_TRUE(outcome.roots.empty());
     }
-    Document contradicted;
-    std::vector<std::string> warnings;
-    contradicted.parser.SetMessageCallback([&](const char* text, EParserMessageLevel level) {
-        if (level == EParserMessageLevel::kError) warnings.emplace_back(text);
-    });
-    ASSERT_EQ(contradicted.Read(Join("<?xml version='1.0' encoding='UTF-16'?><r>", ascii, "</r>")), kOk);
-    EXPECT_THAT(warnings, ElementsAre(HasSubstr("'UTF-16'")));
+    const Outcome contradicted = ReadBothWays(Join("<?xml version='1.0' encoding='UTF-16'?><r>", ascii, "</r>"));
+    EXPECT_EQ(contradicted.status, kOk);
+    EXPECT_THAT(contradicted.messages, ElementsAre(HasSubstr("'UTF-16'")));
+
+    // The library leaves out a sequence that the end of the file cuts, as if the file ended before it.
+    const Outcome cut = ReadBothWays(Join("<r>", ascii, "</r>\xE2\x82"));
+    EXPECT_EQ(cut.status, kOk);
+    EXPECT_EQ(cut.roots.size(), 1u);
+}
+
+TEST(COLLADAReader, ReadsNamesAndTextsOfEveryScriptExactly) {
+    // Long enough to be read in many pieces, each of which is likely to cut a sequence of one length or another.
+    const std::string text = Repeated("é€🦉", 40'000);
+    Document document;
+    ASSERT_EQ(document.Read(Join("<größe 名前='立方体' a='🦉'><text>", text, "</text><ñ/></größe>")), kOk)
+        << document.parser.GetParseErrorText().View();
+    CCOLLADATemplate& root = document.Root();
+    EXPECT_EQ(root.TypeName(), "größe");
+    ASSERT_EQ(root.Attributes().GetCount(), 2);
+    EXPECT_EQ(root.Attributes().Item(0)->Name().View(), "名前");
+    EXPECT_EQ(root.Attributes().Value(0).Text(), "立方体");
+    EXPECT_EQ(root.Attribute("a"), "🦉");
+    EXPECT_TRUE(root.Child("text")->Text() == text);
+    EXPECT_NE(root.Child("ñ"), nullptr);
 }
 
 TEST(COLLADAReader, TakesTheSchemasAndTheCLibrarysInfinitiesAndNaN) {

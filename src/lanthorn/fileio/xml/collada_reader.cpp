@@ -36,6 +36,7 @@
 #include "lanthorn/base/status.h"
 #include "lanthorn/fileio/parser/parser.h"
 #include "lanthorn/fileio/xml/document_builder.h"
+#include "lanthorn/fileio/xml/utf8_widener.h"
 #include "lanthorn/fileio/xml/xml_text.h"
 
 namespace lanthorn {
@@ -158,30 +159,9 @@ private:
     std::unordered_map<void*, std::unique_ptr<std::byte[]>> m_blocks;
 };
 
-/// Thrown from the stream of a document that is to be ASCII when it is not.
-struct NotASCII {};
-
-/// Writes the bytes as UTF-16 units in the machine's order, which the library takes as they are. False when a byte
-/// is no ASCII.
-bool WidenASCII(std::span<const XMLByte> bytes, XMLByte* units) {
-    // A fixed length lets the compiler widen many bytes at a time.
-    constexpr std::size_t kRun = 64;
-    std::array<XMLCh, kRun> run;
-    XMLByte allBits = 0;
-    for (; bytes.size() >= kRun; bytes = bytes.subspan(kRun), units += sizeof(run)) {
-        for (std::size_t i = 0; i < kRun; ++i) {
-            allBits |= bytes[i];
-            run[i] = bytes[i];
-        }
-        std::memcpy(units, run.data(), sizeof(run));
-    }
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        allBits |= bytes[i];
-        run[i] = bytes[i];
-    }
-    std::memcpy(units, run.data(), bytes.size() * sizeof(XMLCh));
-    return allBits < 0x80;
-}
+/// Thrown from the stream of a document that it cannot widen: one that is no strict UTF-8, or a library that asks for
+/// too little at a time.
+struct NotWidened {};
 
 /// Opens the file by its 8-bit name. The library's own file source fails on names that the locale cannot spell.
 ///
@@ -189,11 +169,12 @@ bool WidenASCII(std::span<const XMLByte> bytes, XMLByte* units) {
 /// whatever stream is still open when it goes.
 class FileSource final : public xercesc::InputSource {
 public:
-    /// The stream of a document that is to be ASCII gives the library its characters as UTF-16, which it takes
-    /// much faster than UTF-8, and throws `NotASCII` at the first byte that is no ASCII.
-    explicit FileSource(TextView path, bool asASCII = false) : m_path(path), m_asASCII(asASCII) {
+    /// The stream of a document that is to be UTF-8 gives the library its characters as UTF-16, which it takes
+    /// much faster than bytes, and throws `NotWidened` where it cannot. A byte order mark goes with them, and the
+    /// library skips it as it skips that of UTF-8.
+    explicit FileSource(TextView path, bool widensUTF8 = false) : m_path(path), m_widensUTF8(widensUTF8) {
         setSystemId(u"document");
-        if (asASCII) {
+        if (widensUTF8) {
             setEncoding(std::endian::native == std::endian::little ? XMLUni::fgUTF16LEncodingString
                                                                    : XMLUni::fgUTF16BEncodingString);
         }
@@ -205,46 +186,46 @@ public:
     }
 
     xercesc::BinInputStream* makeStream() const override {
-        auto stream = std::make_unique<Stream>(m_path, m_openStreams, m_asASCII);
+        auto stream = std::make_unique<Stream>(m_path, m_openStreams, m_widensUTF8);
         if (!stream->file) throw RefusedDocument("the file cannot be opened");
         return stream.release();
     }
 
 private:
     struct Stream final : xercesc::BinInputStream {
-        Stream(TextView path, std::set<Stream*>& open, bool asASCII)
+        Stream(TextView path, std::set<Stream*>& open, bool widensUTF8)
             : file(path, EOpenMode::kReadBinary), openStreams(open) {
-            if (asASCII) bytes = std::make_unique_for_overwrite<XMLByte[]>(kWidenedLength);
+            if (widensUTF8) widener.emplace(file);
             openStreams.insert(this);
         }
         Stream(const Stream&) = delete;
         Stream& operator=(const Stream&) = delete;
         ~Stream() override { openStreams.erase(this); }
 
-        XMLFilePos curPos() const override { return file.tell() * (bytes ? sizeof(XMLCh) : 1); }
+        XMLFilePos curPos() const override { return widener ? unitBytes : file.tell(); }
         XMLSize_t readBytes(XMLByte* buffer, XMLSize_t size) override {
-            if (!bytes) return file.read(buffer, 1, size);
-            // A buffer too small for a unit could only be told that the document has ended.
-            if (size < sizeof(XMLCh)) throw NotASCII();
-            const std::size_t read = file.read(bytes.get(), 1, std::min(size / sizeof(XMLCh), kWidenedLength));
-            if (!WidenASCII({bytes.get(), read}, buffer)) throw NotASCII();
-            return read * sizeof(XMLCh);
+            if (!widener) return file.read(buffer, 1, size);
+            const std::optional<std::size_t> units = widener->Read(buffer, size / sizeof(XMLCh));
+            if (!units) throw NotWidened();
+            unitBytes += *units * sizeof(XMLCh);
+            return *units * sizeof(XMLCh);
         }
         const XMLCh* getContentType() const override { return nullptr; }
 
-        /// As much as the library asks for at a time.
-        static constexpr std::size_t kWidenedLength = 32768;
-
         DYFile file;
         std::set<Stream*>& openStreams;
-        /// The bytes that are widened, for a document that is to be ASCII; null for any other.
-        std::unique_ptr<XMLByte[]> bytes;
+        /// For a document that is to be UTF-8.
+        std::optional<UTF8Widener> widener;
+        /// How many bytes of units the library has had.
+        XMLFilePos unitBytes = 0;
     };
 
     std::string m_path;
-    bool m_asASCII;
+    bool m_widensUTF8;
     mutable std::set<Stream*> m_openStreams;
 };
+
+constexpr std::string_view kUTF8ByteOrderMark = "\xEF\xBB\xBF";
 
 /// The bytes at the start of the file; none when it cannot be read.
 std::string StartOfFile(TextView path) {
@@ -259,6 +240,7 @@ std::string StartOfFile(TextView path) {
 /// Whether the start of a document leaves its bytes to be read as UTF-8: it declares no encoding, or that one.
 bool LeavesUTF8(std::string_view start) {
     constexpr std::string_view kBlanks = " \t\r\n";
+    if (start.starts_with(kUTF8ByteOrderMark)) start.remove_prefix(kUTF8ByteOrderMark.size());
     if (!start.starts_with("<?xml") || start.find_first_of(kBlanks) != 5) return true;
     std::string_view declaration = start.substr(0, start.find("?>"));
     // A version number cannot spell it, so this is the encoding's name, or the declaration is broken.
@@ -276,7 +258,7 @@ bool LeavesUTF8(std::string_view start) {
 /// Whether the start of a document shows its root element, in 8-bit text, with nothing before it but blanks,
 /// comments and processing instructions: then it has no DTD, and a scanner that ignores DTDs reads it the same.
 bool ShowsNoDTD(std::string_view start) {
-    if (start.starts_with("\xEF\xBB\xBF")) start.remove_prefix(3);
+    if (start.starts_with(kUTF8ByteOrderMark)) start.remove_prefix(kUTF8ByteOrderMark.size());
     // A wider encoding spells its markup with zero bytes.
     if (start.find('\0') != std::string_view::npos) return false;
     for (;;) {
@@ -304,8 +286,8 @@ enum class EScan {
     kWithDTD,
     /// Only checks that the document is well-formed: for a document that is known to have no DTD.
     kWithoutDTD,
-    /// As `kWithoutDTD`, and takes every name as it is spelt, prefix and all. For a document whose names have no
-    /// prefix and whose default namespace is no reserved one, the same as `kWithoutDTD`, and faster.
+    /// As `kWithoutDTD`, and takes every name as it is spelt, prefix and all. For a document that keeps the rules of
+    /// `PlainNameRules`, the same as `kWithoutDTD`, and faster.
     kPlainNames,
 };
 
@@ -420,16 +402,41 @@ std::pair<int, int> ParseVersion(std::string_view text) {
     return {numbers[0], 10 * numbers[1] + numbers[2]};
 }
 
+/// What a name is to a reading with plain names.
+enum class ENameKind : std::uint8_t {
+    kPlain,
+    /// "xmlns", which declares the default namespace.
+    kDefaultNamespace,
+    /// "xmlns:xsi", which binds the prefix that nearly every document gives the schema instance.
+    kSchemaInstanceBinding,
+    /// "xsi:schemaLocation" or "xsi:noNamespaceSchemaLocation", which say where the schemas are.
+    kSchemaLocation,
+    /// Any other with a prefix.
+    kPrefixed,
+};
+
+ENameKind KindOfName(std::u16string_view name) {
+    constexpr std::pair<std::u16string_view, ENameKind> kKinds[] = {
+        {u"xmlns", ENameKind::kDefaultNamespace},
+        {u"xmlns:xsi", ENameKind::kSchemaInstanceBinding},
+        {u"xsi:schemaLocation", ENameKind::kSchemaLocation},
+        {u"xsi:noNamespaceSchemaLocation", ENameKind::kSchemaLocation},
+    };
+    const auto* const kind = std::ranges::find(kKinds, name, &std::pair<std::u16string_view, ENameKind>::first);
+    if (kind != std::end(kKinds)) return kind->second;
+    return name.find(u':') != name.npos ? ENameKind::kPrefixed : ENameKind::kPlain;
+}
+
 /// The names of a document's elements and attributes: each is stored once, and its many uses share it. They are
 /// looked up as the library spells them, in one pass over the units, so that only a new name is converted.
 class SharedNames {
 public:
     struct Name {
         CDYBCString text;
-        /// Whether it has a prefix, as "xsi:schemaLocation" has.
-        bool isPrefixed = false;
-        /// Whether it is "xmlns", which declares the default namespace.
-        bool declaresDefaultNamespace = false;
+        ENameKind kind = ENameKind::kPlain;
+
+        /// As "xsi:schemaLocation" is.
+        bool IsPrefixed() const { return kind >= ENameKind::kSchemaInstanceBinding; }
     };
 
     const Name& Of(const XMLCh* name) {
@@ -462,7 +469,7 @@ private:
         Entry& entry = m_entries.emplace_back(Entry{
             hash,
             std::u16string(key),
-            {CDYBCString(TextView{Narrow(key.data())}), key.find(u':') != key.npos, key == u"xmlns"},
+            {CDYBCString(TextView{Narrow(key.data())}), KindOfName(key)},
         });
         // At most half of the slots are taken, so that a search soon meets a free one.
         if (2 * m_entries.size() <= m_slots.size()) {
@@ -508,28 +515,75 @@ private:
 /// Thrown from a reading with plain names that cannot go on as the reading with namespaces would.
 struct NeedsNamespaces {};
 
-/// The namespaces that the library refuses as a default namespace, and that a reading with plain names leaves to it.
-bool IsReservedNamespace(const XMLCh* uri) {
-    return xercesc::XMLString::equals(uri, XMLUni::fgXMLNSURIName) ||
-           xercesc::XMLString::equals(uri, XMLUni::fgXMLURIName);
-}
+/// What a reading with plain names checks itself, so that it takes a document as the reading with namespaces would:
+/// no prefix but that of the schema instance, bound on the root to its own namespace, and no reserved namespace as
+/// the default. Each check throws `NeedsNamespaces`.
+///
+/// The limit of declarations in scope then holds too, without counting: an element declares one at most, and the
+/// root two.
+class PlainNameRules {
+public:
+    void CheckElement(const SharedNames::Name& name) const {
+        if (name.IsPrefixed()) throw NeedsNamespaces();
+    }
+
+    void CheckAttribute(const SharedNames::Name& name, const XMLCh* value) {
+        switch (name.kind) {
+            case ENameKind::kPlain: return;
+            case ENameKind::kDefaultNamespace:
+                if (IsReservedNamespace(value)) throw NeedsNamespaces();
+                return;
+            case ENameKind::kSchemaInstanceBinding:
+                if (!m_isRoot || std::u16string_view(value) != kSchemaInstance) throw NeedsNamespaces();
+                m_schemaInstanceIsBound = true;
+                return;
+            case ENameKind::kSchemaLocation: m_namesSchemaLocation = true; return;
+            case ENameKind::kPrefixed: throw NeedsNamespaces();
+        }
+    }
+
+    /// After the attributes of each element.
+    void EndOfAttributes() {
+        if (std::exchange(m_namesSchemaLocation, false) && !m_schemaInstanceIsBound) throw NeedsNamespaces();
+        m_isRoot = false;
+    }
+
+    /// With namespaces, a colon is refused in a target.
+    static void CheckProcessingInstruction(const XMLCh* target) {
+        if (xercesc::XMLString::indexOf(target, u':') >= 0) throw NeedsNamespaces();
+    }
+
+private:
+    /// The namespaces that the library refuses as a default namespace.
+    static bool IsReservedNamespace(const XMLCh* uri) {
+        return xercesc::XMLString::equals(uri, XMLUni::fgXMLNSURIName) ||
+               xercesc::XMLString::equals(uri, XMLUni::fgXMLURIName);
+    }
+
+    static constexpr std::u16string_view kSchemaInstance = u"http://www.w3.org/2001/XMLSchema-instance";
+
+    bool m_isRoot = true;
+    bool m_schemaInstanceIsBound = false;
+    bool m_namesSchemaLocation = false;
+};
+static_assert(kMaxNestingDepth + 1 <= kMaxNamespacesInScope);
 
 /// Attributes keep their names as the document spells them, prefix and all: COLLADA's own have none. They take one
-/// allocation between them, and each value is copied once after its conversion.
+/// allocation between them, and each value is copied once after its conversion. A reading with plain names gives its
+/// rules.
 void CopyAttributes(const xercesc::Attributes& attributes, CCOLLADATemplate& element, SharedNames& names,
-                    ValueNarrower& narrow, bool plainNames) {
+                    ValueNarrower& narrow, PlainNameRules* plainNames) {
     const auto count = static_cast<int>(attributes.getLength());
     const int first = element.Attributes().AddBlock(count);
     for (int i = 0; i < count; ++i) {
         CdotQELParam& attribute = *element.Attributes().Item(first + i);
         const SharedNames::Name& name = names.Of(attributes.getQName(i));
         const XMLCh* value = attributes.getValue(i);
-        if (plainNames && (name.isPrefixed || (name.declaresDefaultNamespace && IsReservedNamespace(value)))) {
-            throw NeedsNamespaces();
-        }
+        if (plainNames && name.kind != ENameKind::kPlain) plainNames->CheckAttribute(name, value);
         attribute.Name() = name.text;
         attribute.SetValue(TinyVariant::String(narrow(value)));
     }
+    if (plainNames) plainNames->EndOfAttributes();
 }
 
 /// COLLADA's elements go by their local names, which the readers look for, whatever prefix a document gives them.
@@ -537,7 +591,7 @@ void CopyAttributes(const xercesc::Attributes& attributes, CCOLLADATemplate& ele
 /// prefix, the two are one.
 const CDYBCString& ElementName(SharedNames& names, const SharedNames::Name& spelt, const XMLCh* namespaceURI,
                                const XMLCh* localName) {
-    if (!spelt.isPrefixed) return spelt.text;
+    if (!spelt.IsPrefixed()) return spelt.text;
     constexpr std::u16string_view kCOLLADAPrefix = u"http://www.collada.org/";
     // The terminating zero differs from every unit of the prefix, so a shorter name stops the loop.
     const XMLCh* unit = namespaceURI;
@@ -547,30 +601,17 @@ const CDYBCString& ElementName(SharedNames& names, const SharedNames::Name& spel
     return names.Of(localName).text;
 }
 
-/// What became of a reading with plain names.
-enum class EPlainReading {
-    /// Read whole, without a problem.
-    kRead,
-    /// Stopped at a byte that is no ASCII, when it was to be.
-    kNotASCII,
-    /// Gave up, and left the document to a reading with namespaces.
-    kNeedsNamespaces,
-};
-
 /// One read of one document: receives the library's events and reports its problems. The library must be
 /// initialised while it reads.
 ///
-/// A reading with plain names reports nothing and notes no positions: at a prefixed name, a reserved default
-/// namespace or any problem it gives up, and leaves the document to a reading with namespaces.
+/// A reading with plain names reports nothing and notes no positions: where its rules fail, and at any problem, it
+/// gives up, and leaves the document to a reading with namespaces.
 class CXERCESParser final : public xercesc::DefaultHandler {
 public:
     CXERCESParser(CQELParser& parser, std::int64_t fileSize, EScan scan)
-        : m_parser(parser),
-          m_builder(parser, fileSize),
-          m_entities(fileSize),
-          m_attributes(fileSize),
-          m_scan(scan),
-          m_plainNames(scan == EScan::kPlainNames) {}
+        : m_parser(parser), m_builder(parser, fileSize), m_entities(fileSize), m_attributes(fileSize), m_scan(scan) {
+        if (scan == EScan::kPlainNames) m_plainNames.emplace();
+    }
 
     /// The first error that was reported, or the empty text.
     std::string Read() {
@@ -579,16 +620,15 @@ public:
         return m_firstError;
     }
 
-    /// For a reading with plain names, which reads the document as ASCII when asked.
-    EPlainReading ReadPlainly(bool asASCII) {
+    /// For a reading with plain names: whether it read the document whole, without a problem. It widens the bytes
+    /// of a document that is to be UTF-8 itself.
+    bool ReadPlainly(bool widensUTF8) {
         try {
-            return FailureOfParse(FileSource(m_parser.FileName(), asASCII), *this, m_scan).empty()
-                       ? EPlainReading::kRead
-                       : EPlainReading::kNeedsNamespaces;
+            return FailureOfParse(FileSource(m_parser.FileName(), widensUTF8), *this, m_scan).empty();
         } catch (const NeedsNamespaces&) {
-            return EPlainReading::kNeedsNamespaces;
-        } catch (const NotASCII&) {
-            return EPlainReading::kNotASCII;
+            return false;
+        } catch (const NotWidened&) {
+            return false;
         }
     }
 
@@ -604,10 +644,10 @@ public:
         if (const auto& hook = m_parser.GetTemplateHook()) hook(m_parser);
 
         const SharedNames::Name& spelt = m_names.Of(qualifiedName);
-        if (m_plainNames && spelt.isPrefixed) throw NeedsNamespaces();
+        if (m_plainNames) m_plainNames->CheckElement(spelt);
         auto element = m_builder.NewElement();
         element->Name() = ElementName(m_names, spelt, namespaceURI, localName);
-        CopyAttributes(attributes, *element, m_names, m_narrowValue, m_plainNames);
+        CopyAttributes(attributes, *element, m_names, m_narrowValue, m_plainNames ? &*m_plainNames : nullptr);
         if (element->IsNamed("COLLADA") && !element->Attribute("version").IsNull()) {
             m_version = ParseVersion(element->Attribute("version"));
         }
@@ -641,9 +681,8 @@ public:
         m_attributes.Declare(element, name, defaultValue);
     }
 
-    /// With namespaces, a colon is refused in a target.
     void processingInstruction(const XMLCh* target, const XMLCh*) override {
-        if (m_plainNames && xercesc::XMLString::indexOf(target, u':') >= 0) throw NeedsNamespaces();
+        if (m_plainNames) PlainNameRules::CheckProcessingInstruction(target);
     }
 
     void warning(const xercesc::SAXParseException& problem) override {
@@ -686,7 +725,7 @@ private:
     ValueNarrower m_narrowValue;
     std::optional<std::pair<int, int>> m_version;
     EScan m_scan;
-    bool m_plainNames;
+    std::optional<PlainNameRules> m_plainNames;
     const xercesc::Locator* m_locator = nullptr;
     XMLFileLoc m_line = 0;
     XMLFileLoc m_column = 0;
@@ -707,20 +746,21 @@ int CQELParser::ParseCOLLADA() {
         const std::string start = StartOfFile(m_fileName);
         const bool withoutDTD = ShowsNoDTD(start);
         // Nearly every document spells its names without prefixes, and reads faster without namespaces; most are
-        // ASCII too. Any other is read again, so that it is reported as it always is; so is every document for a
+        // UTF-8 too. Any other is read again, so that it is reported as it always is; so is every document for a
         // template hook, which is to see each element once.
         bool read = false;
-        bool asASCII = LeavesUTF8(start);
-        for (bool again = withoutDTD && !m_templateHook; again;) {
+        if (withoutDTD && !m_templateHook) {
             const int roots = m_roots.GetCount();
+            const std::size_t warnings = m_readWarnings.size();
             CXERCESParser reader(*this, size, EScan::kPlainNames);
-            const EPlainReading outcome = reader.ReadPlainly(asASCII);
-            read = outcome == EPlainReading::kRead;
-            if (read) m_parseErrorText.SetText("");
-            if (read && reader.Version()) std::tie(m_major, m_minor) = *reader.Version();
-            while (!read && m_roots.GetCount() > roots) m_roots.Remove(roots);
-            again = outcome == EPlainReading::kNotASCII;
-            asASCII = false;
+            read = reader.ReadPlainly(LeavesUTF8(start));
+            if (read) {
+                m_parseErrorText.SetText("");
+                if (reader.Version()) std::tie(m_major, m_minor) = *reader.Version();
+            } else {
+                while (m_roots.GetCount() > roots) m_roots.Remove(roots);
+                m_readWarnings.resize(warnings);
+            }
         }
         if (!read) {
             CXERCESParser reader(*this, size, withoutDTD ? EScan::kWithoutDTD : EScan::kWithDTD);
