@@ -21,11 +21,8 @@ public:
     /// A null name is not entered.
     void Add(TextView name, T* object) {
         if (name.IsNull()) return;
-        if (const auto entry = m_entries.find(std::string_view(name)); entry != m_entries.end()) {
-            if (!entry->second) entry->second = object;
-            return;
-        }
-        m_entries.emplace(std::string(name), object);
+        const auto [entry, isNew] = m_entries.try_emplace(std::string(name), object);
+        if (!isNew && !entry->second) entry->second = object;
     }
 
     /// Makes room for that many names, so that entering them rehashes nothing.
