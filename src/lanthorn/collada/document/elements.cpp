@@ -83,6 +83,12 @@ void AddNamedParameters(CdotQELParams& params, std::initializer_list<std::pair<c
     }
 }
 
+std::unique_ptr<CCOLLADATemplate> NewNamedElement(TextView name) {
+    auto element = CCOLLADATemplate::Create();
+    element->Name() = SharedName(name);
+    return element;
+}
+
 CCOLLADATemplate* FindInput(const CCOLLADATemplate& parent, TextView semantic) {
     for (CCOLLADATemplate* input : parent.Children("input")) {
         if (input->Attribute("semantic") == semantic) return input;

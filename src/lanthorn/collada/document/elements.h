@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,6 +37,8 @@ void SetNameAttribute(CCOLLADATemplate& element, TextView name);
 void NameParameter(CdotQELParam& parameter, TextView name);
 /// Appends parameters with names from a constant table, as `NameParameter` names them, in one allocation.
 void AddNamedParameters(CdotQELParams& params, std::initializer_list<std::pair<const char*, TinyVariant>> values);
+/// A new element with a name from a constant table, whose text it shares with every other element of that name.
+std::unique_ptr<CCOLLADATemplate> NewNamedElement(TextView name);
 
 /// The first "input" child with that semantic, or null.
 CCOLLADATemplate* FindInput(const CCOLLADATemplate& parent, TextView semantic);

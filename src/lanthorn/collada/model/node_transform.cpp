@@ -88,7 +88,7 @@ NodeTransform* NodeTransform::Of(const CSLModel& model) {
 
 NodeTransform* NodeTransform::AddTo(CSLModel& model) {
     CCOLLADATemplate* listed = NodeOf(&model)->FindExtraChild(kProductName);
-    std::unique_ptr<CCOLLADATemplate> unlisted = listed ? nullptr : CCOLLADATemplate::Create(kProductName);
+    std::unique_ptr<CCOLLADATemplate> unlisted = listed ? nullptr : NewNamedElement(kProductName);
     CCOLLADATemplate& product = listed ? *listed : *unlisted;
     PrepareProduct(product);
     model.ConnectQELTransform(std::make_unique<NodeTransform>(model, product, std::move(unlisted)));

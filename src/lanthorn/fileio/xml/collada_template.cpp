@@ -152,7 +152,8 @@ CCOLLADATemplate* CCOLLADATemplate::Create(CdotQELTemplate& parent, TextView nam
 }
 
 std::unique_ptr<CCOLLADATemplate> CCOLLADATemplate::CreateFromSchema(TextView typeName, const CQELParser* parser) {
-    auto element = Create(typeName);
+    // With a schema, the element takes the text of its definition's name, which costs nothing to copy.
+    auto element = Create(parser ? TextView() : typeName);
     element->InitFromSchema(typeName, parser);
     element->SetWriteCallback(WriteTemplateAsCOLLADA);
     element->SetWriteEndCallback(WriteTemplateAsCOLLADAEnd);
