@@ -27,8 +27,7 @@ void AddQualifiedName(LoadState& state, CSLModel& model, bool withBareName) {
 
 ModelNames::Entry* ModelNames::EntryOf(TextView name) {
     if (name.IsNull()) return nullptr;
-    const auto entry = m_entries.find(std::string_view(name));
-    return entry != m_entries.end() ? &entry->second : &m_entries.try_emplace(std::string(name)).first->second;
+    return &m_entries.try_emplace(std::string(name)).first->second;
 }
 
 void ModelNames::Add(TextView qualifiedName, TextView bareName, CSLModel* model) {
