@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <span>
+#include <stdexcept>
 
 #include <gmock/gmock.h>
 
@@ -84,6 +85,14 @@ TEST(Templates, TakeZeroedParametersAndCallbacksFromTheSchema) {
     EXPECT_EQ(cluster.Params().FindIndex("objectName"), 1);
     EXPECT_EQ(cluster.Params().Value("subElems").Type(), kIntArray);
     EXPECT_EQ(cluster.Params().Value("subElems").Count(), 0);
+}
+
+TEST(Templates, KeepTheirVersionsAndRefuseOnesTheyCannotHold) {
+    const CdotQELTemplate widest("type", nullptr, nullptr, 32767, -32768);
+    EXPECT_EQ(widest.GetMajorVersion(), 32767);
+    EXPECT_EQ(widest.GetMinorVersion(), -32768);
+    EXPECT_THROW(CdotQELTemplate("type", nullptr, nullptr, 32768, 0), std::out_of_range);
+    EXPECT_THROW(CdotQELTemplate("type", nullptr, nullptr, 3, 65536), std::out_of_range);
 }
 
 TEST(Templates, ACloneSharesNothing) {

@@ -1,7 +1,9 @@
 #include "lanthorn/fileio/templates/template.h"
 
+#include <stdexcept>
 #include <utility>
 
+#include "lanthorn/base/number_text.h"
 #include "lanthorn/fileio/parser/parser.h"
 
 namespace lanthorn {
@@ -72,12 +74,19 @@ CdotQELTemplate* CdotQELTemplates::FindRecursive(TextView typeName, TextView ins
     return nullptr;
 }
 
+std::int16_t CdotQELTemplate::NarrowVersion(int number) {
+    if (!std::in_range<std::int16_t>(number)) {
+        throw std::out_of_range(Join("a template's version number ", FormatInt(number), " is out of range"));
+    }
+    return static_cast<std::int16_t>(number);
+}
+
 CdotQELTemplate::CdotQELTemplate(TextView typeName) {
     Name().SetText(typeName);
 }
 
 CdotQELTemplate::CdotQELTemplate(TextView typeName, TemplateReader reader, TemplateWriter writer, int major, int minor)
-    : m_reader(reader), m_writer(writer), m_major(major), m_minor(minor) {
+    : m_reader(reader), m_writer(writer), m_major(NarrowVersion(major)), m_minor(NarrowVersion(minor)) {
     Name().SetText(typeName);
 }
 

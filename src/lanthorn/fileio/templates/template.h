@@ -65,6 +65,7 @@ class CdotQELTemplate : public CDYBCNode {
 public:
     CdotQELTemplate() = default;
     explicit CdotQELTemplate(TextView typeName);
+    /// Throws `std::out_of_range` for a version number outside -32768 to 32767.
     CdotQELTemplate(TextView typeName, TemplateReader reader, TemplateWriter writer, int major = 3, int minor = 0);
     static std::unique_ptr<CdotQELTemplate> Create() { return std::make_unique<CdotQELTemplate>(); }
 
@@ -128,6 +129,8 @@ protected:
     void CloneInto(CdotQELTemplate& clone) const;
 
 private:
+    static std::int16_t NarrowVersion(int number);
+
     CDYBCString m_instanceName;
     CDYBCString m_userName;
     CdotQELParams m_params;
@@ -140,8 +143,9 @@ private:
     void* m_userPointer = nullptr;
     std::uint32_t m_readFlags = 0;
     std::uint32_t m_writeFlags = 0;
-    int m_major = 3;
-    int m_minor = 0;
+    // Narrow, so that a derived class can place small members in the bytes behind them.
+    std::int16_t m_major = 3;
+    std::int16_t m_minor = 0;
 };
 
 }  // namespace lanthorn

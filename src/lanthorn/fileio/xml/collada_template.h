@@ -15,7 +15,7 @@ namespace lanthorn {
 
 class ElementArena;
 
-enum class EWriteStyle {
+enum class EWriteStyle : std::uint8_t {
     kOrdinary = 0,
     /// `SetInstanceName` does nothing, so the element gets no "id" from it.
     kNoID = 1,
@@ -157,13 +157,13 @@ private:
     /// Remembers the technique that a search found or made, and returns it.
     CCOLLADATemplate* KeepExtraTechnique(CCOLLADATemplate* technique) const;
 
-    CdotQELParams m_attributes;
-    mutable std::unique_ptr<RareMembers> m_rare;
+    // The three small members go first, into the bytes that the template leaves free behind its own.
     EWriteStyle m_writeStyle = EWriteStyle::kOrdinary;
     bool m_ownExtra = true;
-    /// 0 for an element with storage of its own; else its place in its arena's block, counted from 1. It fits in the
-    /// bytes that the members above leave free.
+    /// 0 for an element with storage of its own; else its place in its arena's block, counted from 1.
     std::uint16_t m_arenaSlot = 0;
+    CdotQELParams m_attributes;
+    mutable std::unique_ptr<RareMembers> m_rare;
 
     friend class ElementArena;
 };
