@@ -39,6 +39,7 @@ public:
 
     PointerRange() = default;
     PointerRange(const std::vector<std::unique_ptr<T>>& owners) : m_first(owners.data()), m_size(owners.size()) {}
+    PointerRange(const std::unique_ptr<T>* first, std::size_t size) : m_first(first), m_size(size) {}
 
     Iterator begin() const { return Iterator(m_first); }
     Iterator end() const { return Iterator(m_first + m_size); }

@@ -4,6 +4,8 @@
 #include <array>
 #include <span>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include <gmock/gmock.h>
 
@@ -46,6 +48,65 @@ TEST(Templates, KeepTheirOrderAndIgnoreBadIndexes) {
     }
     EXPECT_EQ(list.Remove(1)->GetParent(), nullptr);
     EXPECT_EQ(Order(list), "bc");
+}
+
+TEST(Templates, ListsKeepTheirOrderAsTheyGrowPastOneThreeAndSix) {
+    CdotQELTemplate owner;
+    CdotQELTemplates& list = owner.GetChildren();
+    // Each step is an insertion at the index given, and the order after it.
+    const std::vector<std::pair<int, std::string>> steps = {
+        {-1, "d"}, {0, "bd"}, {1, "bcd"}, {0, "abcd"}, {4, "abcde"}, {2, "abXcde"}, {-1, "abXcdef"}};
+    for (const auto& [index, order] : steps) {
+        const char type[2] = {order[index < 0 ? order.size() - 1 : static_cast<std::size_t>(index)], '\0'};
+        Add(list, type, nullptr, index);
+        EXPECT_EQ(Order(list), order) << "after inserting at " << index;
+    }
+    EXPECT_EQ(list.Remove(2)->TypeName(), "X");
+    list.DeleteIf([](const CdotQELTemplate& member) { return member.IsNamed("b") || member.IsNamed("f"); });
+    EXPECT_EQ(Order(list), "acde");
+
+    std::vector<std::unique_ptr<CdotQELTemplate>> removed = list.RemoveAll();
+    ASSERT_EQ(removed.size(), 4u);
+    EXPECT_EQ(removed[3]->GetParent(), nullptr);
+    EXPECT_EQ(list.GetCount(), 0);
+    Add(list, "g");
+    EXPECT_EQ(list.Item(0)->GetParent(), &owner);
+    EXPECT_EQ(list.Remove(0)->TypeName(), "g");
+    EXPECT_EQ(Order(list), "");
+}
+
+TEST(Parameters, ListsOfNoneOneAndMoreMoveWithTheirMembers) {
+    const auto names = [](const CdotQELParams& params) {
+        std::string order;
+        for (const CdotQELParam* param : params) order += param->Name().View();
+        return order;
+    };
+    const auto made = [](const std::string& letters) {
+        CdotQELParams params;
+        for (const char letter : letters) {
+            params.Add(std::string(1, letter), TinyVariant::String("a text too long to be held in place"));
+        }
+        return params;
+    };
+    for (const std::string expected : {"", "x", "xy", "xyzw"}) {
+        for (const std::string into : {"", "o", "opq"}) {
+            CdotQELParams source = made(expected);
+            CdotQELParams target = made(into);
+            target = std::move(source);
+            EXPECT_EQ(names(target), expected) << expected << " into " << into;
+            EXPECT_EQ(names(source), "");
+            source.Add("s", TinyVariant::Int(1));
+            source.Add("t", TinyVariant::Int(2));
+            EXPECT_EQ(names(source), "st");
+
+            CdotQELParams moved(std::move(target));
+            EXPECT_EQ(names(moved), expected);
+            EXPECT_EQ(target.GetCount(), 0);
+            if (!expected.empty()) {
+                EXPECT_EQ(moved.Value(0).Text(), "a text too long to be held in place");
+            }
+        }
+    }
 }
 
 TEST(Templates, AreFoundDepthFirstButNeverByAnEmptyName) {

@@ -1,13 +1,118 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <memory>
-#include <vector>
+#include <stdexcept>
+#include <utility>
 
 #include "lanthorn/base/pointer_range.h"
 #include "lanthorn/base/text_view.h"
 
 namespace lanthorn {
+
+/// The owners of a list's nodes, in order, as a vector of them that holds a single owner in place: most lists of a
+/// document have one member or none. A list that grows past one gets room for three at once, which the smallest
+/// block of the heap holds, and doubles from there. The rest is as `std::vector`, as far as the lists use it.
+template <typename Node>
+class NodeOwners {
+public:
+    using Owner = std::unique_ptr<Node>;
+
+    NodeOwners() noexcept {}
+    NodeOwners(NodeOwners&& other) noexcept { TakeFrom(other); }
+    NodeOwners& operator=(NodeOwners&& other) noexcept {
+        if (this == &other) return *this;
+        // The old members end only once the new ones are here, as with a vector, in case they own the other list.
+        const NodeOwners doomed(std::move(*this));
+        TakeFrom(other);
+        return *this;
+    }
+    ~NodeOwners() {
+        clear();
+        Free();
+    }
+
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    Owner* data() { return m_first; }
+    const Owner* data() const { return m_first; }
+    Owner* begin() { return m_first; }
+    Owner* end() { return m_first + m_size; }
+    const Owner* begin() const { return m_first; }
+    const Owner* end() const { return m_first + m_size; }
+    Owner& operator[](std::size_t index) { return m_first[index]; }
+    const Owner& operator[](std::size_t index) const { return m_first[index]; }
+
+    void reserve(std::size_t count) {
+        if (count <= m_capacity) return;
+        if (count > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("a list of nodes too long");
+        Owner* const room = std::allocator<Owner>().allocate(count);
+        std::uninitialized_move(begin(), end(), room);
+        std::destroy(begin(), end());
+        Free();
+        m_first = room;
+        m_capacity = static_cast<std::uint32_t>(count);
+    }
+    /// Needs room already: cannot fail then.
+    void emplace_back(Node* node) noexcept { std::construct_at(end(), node); ++m_size; }
+    Owner* insert(Owner* at, Owner owner) {
+        const std::size_t index = static_cast<std::size_t>(at - m_first);
+        if (m_size == m_capacity) reserve(m_capacity == 1 ? kFirstRoom : 2 * std::size_t{m_capacity});
+        at = m_first + index;
+        if (at == end()) {
+            std::construct_at(at, std::move(owner));
+        } else {
+            std::construct_at(end(), std::move(end()[-1]));
+            std::move_backward(at, end() - 1, end());
+            *at = std::move(owner);
+        }
+        ++m_size;
+        return at;
+    }
+    Owner* erase(Owner* first, Owner* last) {
+        Owner* const kept = std::move(last, end(), first);
+        std::destroy(kept, end());
+        m_size = static_cast<std::uint32_t>(kept - m_first);
+        return first;
+    }
+    Owner* erase(Owner* at) { return erase(at, at + 1); }
+    void clear() { erase(begin(), end()); }
+
+private:
+    static constexpr std::size_t kFirstRoom = 3;
+
+    bool IsInPlace() const { return m_first == &m_inPlace; }
+    /// Needs an empty list.
+    void Free() noexcept {
+        if (!IsInPlace()) std::allocator<Owner>().deallocate(m_first, m_capacity);
+        m_first = &m_inPlace;
+        m_capacity = 1;
+    }
+    /// Needs an empty list in place.
+    void TakeFrom(NodeOwners& other) noexcept {
+        if (other.IsInPlace()) {
+            if (other.m_size == 1) {
+                std::construct_at(&m_inPlace, std::move(other.m_inPlace));
+                std::destroy_at(&other.m_inPlace);
+            }
+        } else {
+            m_first = std::exchange(other.m_first, &other.m_inPlace);
+            m_capacity = std::exchange(other.m_capacity, 1);
+        }
+        m_size = std::exchange(other.m_size, 0);
+    }
+
+    Owner* m_first = &m_inPlace;
+    std::uint32_t m_size = 0;
+    std::uint32_t m_capacity = 1;
+    /// Alive only while it holds the single member.
+    union {
+        Owner m_inPlace;
+    };
+};
 
 /// What lists of parameters and lists of templates share: an ordered list that owns named nodes.
 template <typename Node>
@@ -52,7 +157,8 @@ public:
     /// Destroys, in one pass, every member for which `doomed(const Node&)` holds.
     template <typename Predicate>
     void DeleteIf(Predicate doomed) {
-        std::erase_if(m_nodes, [&](const auto& node) { return doomed(*node); });
+        m_nodes.erase(std::remove_if(m_nodes.begin(), m_nodes.end(), [&](const auto& node) { return doomed(*node); }),
+                      m_nodes.end());
     }
     void Clear() { m_nodes.clear(); }
     /// Makes room for that many members, so that adding up to them cannot run out of memory.
@@ -72,10 +178,10 @@ protected:
         return node;
     }
 
-    std::vector<std::unique_ptr<Node>> m_nodes;
+    NodeOwners<Node> m_nodes;
 
 private:
-    PointerRange<Node> Members() const { return m_nodes; }
+    PointerRange<Node> Members() const { return {m_nodes.data(), m_nodes.size()}; }
 };
 
 }  // namespace lanthorn
