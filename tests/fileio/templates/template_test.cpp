@@ -54,8 +54,8 @@ TEST(Templates, ListsKeepTheirOrderAsTheyGrowPastOneThreeAndSix) {
     CdotQELTemplate owner;
     CdotQELTemplates& list = owner.GetChildren();
     // Each step is an insertion at the index given, and the order after it.
-    const std::vector<std::pair<int, std::string>> steps = {
-        {-1, "d"}, {0, "bd"}, {1, "bcd"}, {0, "abcd"}, {4, "abcde"}, {2, "abXcde"}, {-1, "abXcdef"}};
+    const std::vector<std::pair<int, std::string>> steps = {{-1, "d"},    {0, "bd"},     {1, "bcd"},     {0, "abcd"},
+                                                            {4, "abcde"}, {2, "abXcde"}, {-1, "abXcdef"}};
     for (const auto& [index, order] : steps) {
         const char type[2] = {order[index < 0 ? order.size() - 1 : static_cast<std::size_t>(index)], '\0'};
         Add(list, type, nullptr, index);

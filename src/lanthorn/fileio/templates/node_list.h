@@ -57,7 +57,10 @@ public:
         m_capacity = static_cast<std::uint32_t>(count);
     }
     /// Needs room already: cannot fail then.
-    void emplace_back(Node* node) noexcept { std::construct_at(end(), node); ++m_size; }
+    void emplace_back(Node* node) noexcept {
+        std::construct_at(end(), node);
+        ++m_size;
+    }
     Owner* insert(Owner* at, Owner owner) {
         const std::size_t index = static_cast<std::size_t>(at - m_first);
         if (m_size == m_capacity) reserve(m_capacity == 1 ? kFirstRoom : 2 * std::size_t{m_capacity});
