@@ -108,7 +108,8 @@ private:
         m_size = std::exchange(other.m_size, 0);
     }
 
-    Owner* m_first = &m_inPlace;
+    // A plain &, before the union in the order of the members, counts as a use of it for some compilers' checks.
+    Owner* m_first = std::addressof(m_inPlace);
     std::uint32_t m_size = 0;
     std::uint32_t m_capacity = 1;
     /// Alive only while it holds the single member.
