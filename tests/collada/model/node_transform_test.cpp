@@ -298,6 +298,31 @@ TEST(NodeTransform, TheStackOfANewNodeIsWrittenInsteadOfTheChain) {
     EXPECT_EQ(scene.FindSIDByName("box", "r1.ANGLE")->proxy.Get(), &rotate->GetAngleProxy());
 }
 
+TEST(NodeTransform, ANodeReadWithoutElementsHasAnEmptyStackThatTakesSteps) {
+    TestDocument scene(DocumentOf(VisualSceneOf(R"(<node id="bare"><node id="child"><translate>1 2 3</translate></node>
+        </node><node id="other"/>)")));
+    CSLQELTransform& bare = *scene.Model("bare").QELTransform();
+    CSLQELTransform& child = *scene.Model("child").QELTransform();
+    CSLQELTransform& other = *scene.Model("other").QELTransform();
+    EXPECT_THAT(child.GetGlobalMatrix(), MatrixNear(Matrix::Translation(1, 2, 3)));
+
+    other.SetPolymatricks(nullptr);
+    EXPECT_NE(other.GetDetachedPolymatricks(), nullptr) << "the stack that was replaced stays with the transform";
+    EXPECT_NE(other.AddPolymatricks(), nullptr);
+
+    EXPECT_EQ(bare.AddPolymatricks(), nullptr) << "the node has its stack";
+    ASSERT_NE(bare.GetPolymatricks(), nullptr);
+    EXPECT_EQ(bare.GetPolymatricks()->GetTransformCount(), 0);
+    bare.GetPolymatricks()->AddTranslate()->SetTranslation({0, 5, 0});
+    bare.ComputeGlobalMatrix();
+    child.ComputeGlobalMatrix();
+    EXPECT_THAT(child.GetGlobalMatrix(), MatrixNear(Matrix::Translation(1, 7, 3)));
+
+    auto witnessed = WitnessedMatrices(ExpectStableDocument(scene));
+    EXPECT_THAT(witnessed["bare"], MatrixNear(Matrix::Translation(0, 5, 0)));
+    EXPECT_THAT(witnessed["child"], MatrixNear(Matrix::Translation(1, 7, 3)));
+}
+
 TEST(NodeTransform, ExchangingAndReparentingMoveElementsAndTargets) {
     TestDocument scene(DocumentOf(VisualSceneOf(R"(<node id="top"><scale>2 2 2</scale>
         <node id="read"><translate sid="t">1 2 3</translate></node></node>)")));

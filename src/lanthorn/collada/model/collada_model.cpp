@@ -1,5 +1,7 @@
 #include "lanthorn/collada/model/collada_model.h"
 
+#include <utility>
+
 #include "lanthorn/collada/document/collada_scene.h"
 #include "lanthorn/collada/document/elements.h"
 #include "lanthorn/collada/document/kept_references.h"
@@ -155,7 +157,7 @@ void CSLCOLLADAModel::ListTemplates(std::vector<CdotQELTemplate*>& templates) co
 
 /// Only an instance that gave the model a primitive leaves its name on the node.
 void CSLCOLLADAModel::RemoveUnusedInstance() {
-    if (Primitive() || !Node() || Node()->InstancedName().GetLength() == 0) return;
+    if (Primitive() || !Node() || std::as_const(*Node()).InstancedName().GetLength() == 0) return;
     Scene()->RemoveTemplate(InstanceElement());
     Node()->InstancedName() = "";
 }

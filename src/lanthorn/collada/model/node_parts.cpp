@@ -70,26 +70,28 @@ void RegisterStep(TransformStep& step) {
     for (int index = 0; index < values.Count(); ++index) {
         if (ParameterAt(element, index)) values[index].proxy->Connect(element, index);
     }
-    RegisterNewStep(step, COLLADASceneOf(step).SIDs(), ValueNames(step));
+    RegisterNewStep(step, COLLADASceneOf(step).SIDs(), ValueNames(step), SIDAttribute(element));
 }
 
-std::vector<const char*> ValueNames(TransformStep& step) {
+std::vector<CDYBCString> ValueNames(TransformStep& step) {
     const ParameterTable values = step.Values();
-    std::vector<const char*> names;
-    for (int index = 0; index < values.Count(); ++index) names.push_back(values[index].name);
+    std::vector<CDYBCString> names;
+    names.reserve(static_cast<std::size_t>(values.Count()));
+    for (int index = 0; index < values.Count(); ++index) names.emplace_back(values[index].name);
     return names;
 }
 
-void RegisterNewStep(TransformStep& step, SidTable& table, std::span<const char* const> names) {
+void RegisterNewStep(TransformStep& step, SidTable& table, std::span<const CDYBCString> names, TextView sid) {
     CdotQELTemplate* const element = step.Template();
     std::uint32_t present = 0;
     for (std::size_t index = 0; index < names.size(); ++index) {
         CdotQELParam* const parameter = ParameterAt(element, static_cast<int>(index));
         if (!parameter) continue;
-        NameParameter(*parameter, names[index]);
+        // A parameter that has a name of its own keeps it, as it is written.
+        if (parameter->Name().GetLength() == 0 && names[index].GetText()) parameter->Name() = names[index];
         present |= std::uint32_t{1} << index;
     }
-    table.AddGroup(&step, SIDAttribute(element), present, kStepValues);
+    table.AddGroup(&step, sid, present, kStepValues);
 }
 
 void FindOrAddVisibility(CSLModel& model) {

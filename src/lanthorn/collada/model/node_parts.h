@@ -25,11 +25,12 @@ std::string FreeSID(const CCOLLADATemplate& node, TextView wanted);
 
 /// Makes each value of the step an animation target under its element's "sid": "X", "ANGLE", "(0)(3)".
 void RegisterStep(TransformStep& step);
-/// The names of the step's values in their order; string literals, the same for every step of its class.
-std::vector<const char*> ValueNames(TransformStep& step);
+/// The names of the step's values in their order, the same for every step of its class. A step's parameters share
+/// their texts.
+std::vector<CDYBCString> ValueNames(TransformStep& step);
 /// `RegisterStep` for a step that was made on its element, whose members are bound to the element's values already,
-/// with the names that `ValueNames` gives for its class.
-void RegisterNewStep(TransformStep& step, SidTable& table, std::span<const char* const> names);
+/// with the names that `ValueNames` gives for its class, and the element's "sid".
+void RegisterNewStep(TransformStep& step, SidTable& table, std::span<const CDYBCString> names, TextView sid);
 
 /// Connects the "DY_Visibility" in the extra technique of the model's node; a new one is visible.
 void FindOrAddVisibility(CSLModel& model);

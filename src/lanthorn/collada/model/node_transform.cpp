@@ -17,8 +17,6 @@
 namespace lanthorn {
 namespace {
 
-constexpr const char* kProductName = "QEL_Transform";
-
 enum ProductParameter { kOrderParameter, kScalingParameter, kProductParameterCount };
 
 /// What the document does not tell is as for an element that was read.
@@ -86,17 +84,17 @@ NodeTransform* NodeTransform::Of(const CSLModel& model) {
     return dynamic_cast<NodeTransform*>(model.QELTransform());
 }
 
-NodeTransform* NodeTransform::AddTo(CSLModel& model) {
-    CCOLLADATemplate* listed = NodeOf(&model)->FindExtraChild(kProductName);
+NodeTransform* NodeTransform::AddTo(CSLModel& model, CCOLLADATemplate* listed) {
     std::unique_ptr<CCOLLADATemplate> unlisted = listed ? nullptr : NewNamedElement(kProductName);
     CCOLLADATemplate& product = listed ? *listed : *unlisted;
     PrepareProduct(product);
-    model.ConnectQELTransform(std::make_unique<NodeTransform>(model, product, std::move(unlisted)));
-    return Of(model);
+    // The model takes it in place of any other.
+    return static_cast<NodeTransform*>(
+        model.ConnectQELTransform(std::make_unique<NodeTransform>(model, product, std::move(unlisted))));
 }
 
 NodeTransform* NodeTransform::AddChained(CSLModel& model) {
-    NodeTransform* transform = AddTo(model);
+    NodeTransform* transform = AddTo(model, NodeOf(&model)->FindExtraChild(kProductName));
     transform->Template()->Params().Item(kOrderParameter)->ResetValue();
     transform->SetDYScaling(false);
     transform->BuildChain();
@@ -104,8 +102,8 @@ NodeTransform* NodeTransform::AddChained(CSLModel& model) {
     return transform;
 }
 
-NodeTransform* NodeTransform::AddForReading(CSLModel& model) {
-    NodeTransform* transform = AddTo(model);
+NodeTransform* NodeTransform::AddForReading(CSLModel& model, CCOLLADATemplate* product) {
+    NodeTransform* transform = AddTo(model, product);
     CdotQELTemplates& children = transform->Template()->GetChildren();
     // A tree that is read for the second time may have been given a chain in between.
     if (HasChain(*transform->Node()) && children.GetCount() >= std::ssize(ChainSlots())) {
@@ -116,7 +114,8 @@ NodeTransform* NodeTransform::AddForReading(CSLModel& model) {
         transform->BindToSpareValues();
     }
     transform->ComputeGlobalMatrix();
-    transform->AddPolymatricks();
+    // The steps of the node, if it has any, make it when they are read.
+    transform->OweEmptyStack();
     return transform;
 }
 
@@ -132,12 +131,15 @@ NodeTransform::Values NodeTransform::GetValues() const {
 
 void NodeTransform::NoteValuesRead() {
     const Values& deferred = DeferredValues();
-    m_valuesRead.clear();
+    // Gathered first, so that the list takes one allocation, of its size.
+    std::array<std::pair<ETransformMember, CDYBCVector3D>, kTransformMembers.size()> read;
+    std::size_t count = 0;
     for (const TransformMemberInfo& info : kTransformMembers) {
         if (IsDeferred(info.member, 0) && IsDeferred(info.member, 1) && IsDeferred(info.member, 2)) continue;
         const CDYBCVector3D value = Get(info.member);
-        if (value != deferred[static_cast<std::size_t>(info.member)]) m_valuesRead.emplace_back(info.member, value);
+        if (value != deferred[static_cast<std::size_t>(info.member)]) read[count++] = {info.member, value};
     }
+    m_valuesRead.assign(read.begin(), read.begin() + static_cast<std::ptrdiff_t>(count));
     m_hasValuesRead = true;
 }
 
@@ -172,7 +174,8 @@ void NodeTransform::FinishReading() {
     if (HasSpareValues()) ConvertPolymatricksToSRT();
     NoteValuesRead();
     m_orderRead = GetRotationOrder();
-    ComputeGlobalMatrix();
+    // Most nodes that are read are never asked for their matrices.
+    PutOffMatrices();
 }
 
 void NodeTransform::DropStack() {
@@ -184,7 +187,7 @@ void NodeTransform::DropStack() {
 void NodeTransform::PassModelToParts() {
     SetModel(*this, ParentModel());
     for (CSLQELLimit* limit : GetLimitList()) SetModel(*limit, ParentModel());
-    for (CSLQELPolymatricks* stack : {GetPolymatricks(), GetDetachedPolymatricks()}) {
+    for (CSLQELPolymatricks* stack : {MadePolymatricks(), GetDetachedPolymatricks()}) {
         if (!stack) continue;
         SetModel(*stack, ParentModel());
         for (TransformStep* step : stack->GetTransformList()) SetModel(*step, ParentModel());
@@ -196,7 +199,7 @@ int NodeTransform::Synchronize() {
     if (HasSpareValues() && OutgrowsElements()) BuildChain();
     if (!HasSpareValues() && !GetRotationOrderProxy().IsValid()) SetRotationOrder(ERotationOrder::kXYZ);
     if (!GetDYScaling() || GetLimitCount() + GetCustomPSetCount() + GetUserDataBlobCount() > 0) ListProduct();
-    if (GetPolymatricks()) SynchronizeStack();
+    if (MadePolymatricks()) SynchronizeStack();
     for (const CSLFCurve* curve : FCurves()) PrepareAnimation(curve->GetParameter());
     return CSLQELTransform::Synchronize();
 }
@@ -285,7 +288,7 @@ void NodeTransform::PrepareAnimation(const CSLAnimatableType* proxy) {
 
 bool NodeTransform::StepsStandInNode() const {
     const PointerRange<TransformStep> steps =
-        GetPolymatricks() ? GetPolymatricks()->GetTransformList() : PointerRange<TransformStep>();
+        MadePolymatricks() ? MadePolymatricks()->GetTransformList() : PointerRange<TransformStep>();
     return std::any_of(steps.begin(), steps.end(), [&](const TransformStep* step) {
         return step->Template() && step->Template()->GetParent() == Node();
     });

@@ -22,10 +22,13 @@ struct ChainSlot;
 /// members.
 class NodeTransform : public CSLQELTransform {
 public:
+    static constexpr const char* kProductName = "QEL_Transform";
+
     /// Both connect a new transform to a model that has a node. The values of this one are all 0, the scales too.
     static NodeTransform* AddChained(CSLModel& model);
-    /// The identity, with an empty stack for the node's elements.
-    static NodeTransform* AddForReading(CSLModel& model);
+    /// The identity, with an empty stack for the node's elements. The product is the node's "QEL_Transform", or
+    /// null when its document has none.
+    static NodeTransform* AddForReading(CSLModel& model, CCOLLADATemplate* product);
     /// Null when the model's transform is missing or of another class.
     static NodeTransform* Of(const CSLModel& model);
 
@@ -35,7 +38,7 @@ public:
 
     int Synchronize() override;
 
-    /// Converts the stack where that is possible, and computes the matrices.
+    /// Converts the stack where that is possible. The matrices are computed when first asked for.
     void FinishReading();
     /// Lets go of the stack and of its animation targets. The elements stay, for a light to place itself with.
     void DropStack();
@@ -52,7 +55,7 @@ protected:
 private:
     using Values = std::array<CDYBCVector3D, kTransformMembers.size()>;
 
-    static NodeTransform* AddTo(CSLModel& model);
+    static NodeTransform* AddTo(CSLModel& model, CCOLLADATemplate* listed);
 
     void ProvideDeferredAxes() override;
 

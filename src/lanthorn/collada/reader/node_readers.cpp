@@ -1,4 +1,6 @@
 // From the nodes of a document and their transform elements to the model tree.
+#include <utility>
+
 #include "lanthorn/collada/document/product_elements.h"
 #include "lanthorn/collada/model/collada_model.h"
 #include "lanthorn/collada/model/node_parts.h"
@@ -38,7 +40,8 @@ int AddNullUnlessShown(CSLTemplate& object, SLLoadContext& context) {
     auto& model = dynamic_cast<CSLCOLLADAModel&>(object);
     if (model.Primitive()) return kOk;
     CCOLLADATemplate& node = *model.Node();
-    node.InstancedName() = "";
+    // Most nodes have no instance, and so no room for its name.
+    if (std::as_const(node).InstancedName().GetLength() != 0) node.InstancedName() = "";
 
     CCOLLADATemplate* element = node.FindExtraChild("DY_Null");
     if (!element) element = node.Child("DY_Null");
@@ -51,8 +54,7 @@ int AddNullUnlessShown(CSLTemplate& object, SLLoadContext& context) {
 }
 
 /// The parser fills a short list with zeros, but gives an element without text, or with a "type", other values.
-void HoldFloats(CCOLLADATemplate& element) {
-    const int count = GetCOLLADAValueCountByName(element.TypeName());
+void HoldFloats(CCOLLADATemplate& element, int count) {
     if (element.Params().GetCount() == count && element.Value().Type() == EVariantType::kFloat) return;
     std::vector<float> values = element.Floats();
     values.resize(count);
@@ -63,7 +65,9 @@ void HoldFloats(CCOLLADATemplate& element) {
 template <typename Step, auto kConnect>
 CSLTemplate* ReadStep(CCOLLADATemplate& element, SLLoadContext& context) {
     if (!IsInCurrentNode(element, context)) return nullptr;
-    HoldFloats(element);
+    // Each class of step is read from the elements of one name, which hold the same number of values.
+    static const int kValueCount = GetCOLLADAValueCountByName(element.TypeName());
+    HoldFloats(element, kValueCount);
     const CSLQELTransform* transform = context.model->QELTransform();
     CSLQELPolymatricks* stack = transform ? transform->GetPolymatricks() : nullptr;
     if (!stack) return nullptr;
@@ -71,9 +75,11 @@ CSLTemplate* ReadStep(CCOLLADATemplate& element, SLLoadContext& context) {
     Step* step = (stack->*kConnect)(context.Make<Step>(element));
     // Its name is a "sid", which other nodes use too.
     element.SetWriteStyle(EWriteStyle::kNoID);
-    step->SetName(Join(element.Attribute("sid")));
-    static const std::vector<const char*> kNames = ValueNames(*step);
-    RegisterNewStep(*step, DocumentLoad::Of(context).scene.SIDs(), kNames);
+    const TextView sid = element.Attribute("sid");
+    step->SetName(sid.IsNull() ? TextView("") : sid);
+    // Made once for each thread that reads, like the other shared names.
+    static thread_local const std::vector<CDYBCString> kNames = ValueNames(*step);
+    RegisterNewStep(*step, DocumentLoad::Of(context).scene.SIDs(), kNames, sid);
     return step;
 }
 
@@ -108,9 +114,12 @@ std::unique_ptr<CSLCOLLADAModel> MakeNodeModel(CCOLLADATemplate& node, CSLModel&
     // References hold ids, to which the names of enclosing nodes add nothing.
     context.state.models.Add(node.Attribute("id"), model->GetName(), model.get());
 
-    NodeTransform::AddForReading(*model);
-    if (node.FindExtraChild("DY_Visibility")) FindOrAddVisibility(*model);
-    if (CCOLLADATemplate* pose = node.FindExtraChild("QEL_BasePose")) {
+    // Most nodes have no extra technique, which each lookup of a product would look for anew.
+    const CCOLLADATemplate* technique = node.FindExtraTechnique();
+    const auto product = [&](TextView name) { return technique ? technique->Child(name) : nullptr; };
+    NodeTransform::AddForReading(*model, product(NodeTransform::kProductName));
+    if (product("DY_Visibility")) FindOrAddVisibility(*model);
+    if (CCOLLADATemplate* pose = product("QEL_BasePose")) {
         ReadProductElement(*pose, *context.scene.Parser());
         model->ConnectQELBasePose(std::make_unique<CSLQELBasePose>(&context.scene, model.get(), pose));
     }

@@ -173,8 +173,7 @@ void CSLQELTransform::ComputePutOffMatrices() const {
     const EMatrices state = m_matrixState.load(std::memory_order_relaxed);
     if (state == EMatrices::kComputed) return;
     Matrices& matrices = StoredMatrices();
-    // No stack was there: giving the transform one computes the matrices first.
-    matrices.local = ComputeMembersMatrix();
+    matrices.local = LocalMatrix();
     matrices.global = state == EMatrices::kWaitingUnderParent ? matrices.global * matrices.local : matrices.local;
     m_matrixState.store(EMatrices::kComputed, std::memory_order_release);
 }
@@ -429,13 +428,20 @@ int CSLQELTransform::ComputeLocalMatrix() {
     return kRefused;
 }
 
+CDYBCMatrix4x4 CSLQELTransform::LocalMatrix() const {
+    if (!m_stack || m_stack->GetTransformCount() == 0) return ComputeMembersMatrix();
+    const CDYBCMatrix4x4 steps = m_stack->ComputeMatrix();
+    return MembersFollowStack() ? ComputeMembersMatrix() * steps : steps;
+}
+
 void CSLQELTransform::UpdateLocalMatrix() {
-    CDYBCMatrix4x4& local = StoredMatrices().local;
-    local = ComputeMembersMatrix();
-    if (m_stack && m_stack->GetTransformCount() > 0) {
-        const CDYBCMatrix4x4 steps = m_stack->ComputeMatrix();
-        local = MembersFollowStack() ? local * steps : steps;
-    }
+    StoredMatrices().local = LocalMatrix();
+}
+
+void CSLQELTransform::PutOffMatrices() {
+    const CSLQELTransform* above = ParentTransform();
+    if (above) StoredMatrices().global = above->GetGlobalMatrix();
+    m_matrixState.store(above ? EMatrices::kWaitingUnderParent : EMatrices::kWaiting, std::memory_order_release);
 }
 
 CSLQELTransform::MemberValues CSLQELTransform::AllMembers() const {
@@ -535,6 +541,8 @@ CSLQELTransform* CSLQELTransform::ParentTransform() const {
 
 CSLQELPolymatricks* CSLQELTransform::SetPolymatricks(std::unique_ptr<CSLQELPolymatricks>&& stack) {
     ComputeWaitingMatrices();
+    // An owed stack is detached like one that was made.
+    GetPolymatricks();
     m_detachedStacks.Connect(m_stack.Release());
     return m_stack.Connect(std::move(stack));
 }
@@ -545,7 +553,18 @@ CSLQELPolymatricks* CSLQELTransform::GetDetachedPolymatricks() const {
 
 CSLQELPolymatricks* CSLQELTransform::AddPolymatricks() {
     ComputeWaitingMatrices();
-    return m_stack ? nullptr : m_stack.Connect(CSLQELPolymatricks::CreateUnder(*this));
+    if (m_stack || m_isStackOwed.load(std::memory_order_relaxed)) return nullptr;
+    return m_stack.Connect(CSLQELPolymatricks::CreateUnder(*this));
+}
+
+void CSLQELTransform::MakeOwedStack() const {
+    // Readers of a scene may share it between threads. Without steps, the stack changes no matrix.
+    static std::mutex making;
+    const std::lock_guard lock(making);
+    if (!m_isStackOwed.load(std::memory_order_relaxed)) return;
+    // The owed stack is the transform's own part, as much as one that was made at once.
+    m_stack.Connect(CSLQELPolymatricks::CreateUnder(const_cast<CSLQELTransform&>(*this)));
+    m_isStackOwed.store(false, std::memory_order_release);
 }
 
 CSLQELLimit* CSLQELTransform::ConnectLimit(std::unique_ptr<CSLQELLimit>&& limit) {

@@ -119,7 +119,11 @@ public:
 
     // The stack.
 
-    CSLQELPolymatricks* GetPolymatricks() const { return m_stack.Get(); }
+    /// Makes the stack that the transform was given without steps, when that is first asked for.
+    CSLQELPolymatricks* GetPolymatricks() const {
+        if (m_isStackOwed.load(std::memory_order_acquire)) MakeOwedStack();
+        return m_stack.Get();
+    }
     /// Takes null too. A stack that is there is detached: it stays in the file, and lives as long as the transform,
     /// because proxies and animation targets may point into it.
     CSLQELPolymatricks* SetPolymatricks(std::unique_ptr<CSLQELPolymatricks>&& stack);
@@ -155,6 +159,9 @@ protected:
     ParameterTable OwnParameters() override;
     /// Whether the members apply to a point after the stack's steps, rather than give way to them.
     virtual bool MembersFollowStack() const { return false; }
+    /// Puts off computing both matrices until they are first asked for, as `ComputeGlobalMatrix` would compute them
+    /// then, but under the parent's global matrix as it is now.
+    void PutOffMatrices();
 
     /// Leaves every member unbound, reading as the identity: scales of 1 and zeros elsewhere. An axis stays so until
     /// the stack binds it, or until a proxy of a member is first asked for: then `ProvideDeferredAxes` binds all
@@ -169,6 +176,13 @@ protected:
         if (IsLinked()) ProxiesFromLinks();
         return m_members ? m_members->proxies[static_cast<std::size_t>(member)] : Unbound();
     }
+    /// Gives the transform an empty stack, which is made only when it is asked for: most transforms that a load
+    /// makes get no steps, and are never asked. Until then it counts as there for `AddPolymatricks` and
+    /// `SetPolymatricks`, and as no stack for anything else.
+    void OweEmptyStack() { m_isStackOwed.store(!m_stack, std::memory_order_relaxed); }
+    /// The stack as it stands, without making the one that is owed.
+    CSLQELPolymatricks* MadePolymatricks() const { return m_stack.Get(); }
+
     /// Binds one axis, which is no longer deferred, to a parameter of any template; null unbinds it.
     void BindAxis(EMember member, int axis, CdotQELParam* parameter);
     /// The proxy of one axis, which is no longer deferred, without binding the others.
@@ -234,7 +248,9 @@ private:
     /// What `Get` gives for each member, read in one pass.
     MemberValues AllMembers() const;
     CDYBCMatrix4x4 ComputeMembersMatrix() const;
-    /// The local matrix as `ComputeLocalMatrix` makes it, which leaves the global one as it is.
+    /// The local matrix as `ComputeLocalMatrix` makes it, from the members and the stack.
+    CDYBCMatrix4x4 LocalMatrix() const;
+    /// Stores `LocalMatrix`, and leaves the global one as it is.
     void UpdateLocalMatrix();
 
     enum class EMatrices : std::uint8_t {
@@ -272,6 +288,7 @@ private:
     void TakeStepFCurves(CSLTemplate* step, const CSLAnimatableType* proxy);
     void EvaluateAt(float time);
     CSLQELTransform* ParentTransform() const;
+    void MakeOwedStack() const;
 
     /// Made when first needed, on the parameters that the links hold, or else unbound.
     MemberArray& Members();
@@ -303,7 +320,9 @@ private:
     mutable std::unique_ptr<Parts> m_madeParts;
     mutable std::atomic<EMatrices> m_matrixState{EMatrices::kComputed};
     OwnedList<CSLQELLimit, kMostlyEmpty> m_limits;
-    OwnedSlot<CSLQELPolymatricks> m_stack;
+    /// Mutable for the stack that is owed, which is made when it is first read.
+    mutable OwnedSlot<CSLQELPolymatricks> m_stack;
+    mutable std::atomic<bool> m_isStackOwed{false};
     OwnedList<CSLQELPolymatricks> m_detachedStacks;
 };
 
