@@ -240,6 +240,11 @@ TEST(QELMesh, IsNotWrittenWhileFacesNeedMoreNodesThanTheirListHas) {
 TEST(QELSubComponentList, RemovingAnAttributeTakesItsColumnAndLeavesTheOthers) {
     TestScene scene(6, 0, kQuad);
     CSLQELTriangleList& list = *scene.PrimitiveOf<CSLQELMesh>("m").QELTriangleLists()[0];
+    // An input that was never set is empty; one beyond the columns is null, and takes nothing.
+    EXPECT_FALSE(list.GetInputSource(1).IsNull());
+    EXPECT_EQ(list.GetInputSource(1), "");
+    list.SetInputSource(2, "#uv");
+    EXPECT_TRUE(list.GetInputSource(2).IsNull());
     list.SetInputSemantic(0, "TEXCOORD");
     list.SetInputSemantic(1, "NORMAL");
 

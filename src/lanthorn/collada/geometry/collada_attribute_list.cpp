@@ -89,7 +89,7 @@ TextView AttributeNameOf(TextView sourceID, TextView geometryID) {
 
 CSLCOLLADASubComponentAttributeList::CSLCOLLADASubComponentAttributeList(CSLScene* scene, CSLModel* parent,
                                                                          CCOLLADATemplate* source,
-                                                                         const NameMap<CCOLLADATemplate>& arrays)
+                                                                         const SourceArrays& arrays)
     : CSLQELSubComponentAttributeList(scene, parent, source) {
     if (source) {
         source->GetChildren().GetCount() == 0 && GetSourceID().IsNull() ? LayOut(*source) : Read(*source, arrays);
@@ -112,8 +112,7 @@ void CSLCOLLADASubComponentAttributeList::LayOut(CCOLLADATemplate& source) {
     for (const char* name : {"source", "count", "stride"}) m_accessor->AddAttribute(name, "COMMON");
 }
 
-void CSLCOLLADASubComponentAttributeList::Read(const CCOLLADATemplate& source,
-                                               const NameMap<CCOLLADATemplate>& arrays) {
+void CSLCOLLADASubComponentAttributeList::Read(const CCOLLADATemplate& source, const SourceArrays& arrays) {
     m_storedName = GetName();
     m_accessor = FindAccessor(source);
     m_array = arrays.Find(LocalID(AttributeOf(Accessor(), "source")));

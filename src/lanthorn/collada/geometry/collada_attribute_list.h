@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "lanthorn/collada/geometry/small_name_map.h"
 #include "lanthorn/fileio/xml/collada_template.h"
-#include "lanthorn/scene/core/name_map.h"
 #include "lanthorn/scene/geometry/qel_attribute_list.h"
 
 namespace lanthorn {
@@ -15,6 +15,9 @@ namespace lanthorn {
 /// contain the geometry's stays whole.
 TextView AttributeNameOf(TextView sourceID, TextView geometryID);
 
+/// The "float_array" elements of a mesh's sources, by their ids.
+using SourceArrays = SmallNameMap<CCOLLADATemplate, TextView>;
+
 /// One "source" of a mesh. The values are those of its "float_array", in place. Only when the accessor picks them
 /// out of a larger array are they a copy, which `Synchronize` puts back.
 class CSLCOLLADASubComponentAttributeList : public CSLQELSubComponentAttributeList {
@@ -22,7 +25,7 @@ public:
     /// An element without an id and without children is laid out as a new source. `arrays` are those that the
     /// accessor may name instead of the source's own.
     CSLCOLLADASubComponentAttributeList(CSLScene* scene, CSLModel* parent, CCOLLADATemplate* source,
-                                        const NameMap<CCOLLADATemplate>& arrays = {});
+                                        const SourceArrays& arrays = {});
 
     /// A new or renamed source gets its id from the geometry's and the list's name, unless others need the old one.
     int Synchronize() override;
@@ -52,7 +55,7 @@ private:
     std::int64_t End() const;
 
     void LayOut(CCOLLADATemplate& source);
-    void Read(const CCOLLADATemplate& source, const NameMap<CCOLLADATemplate>& arrays);
+    void Read(const CCOLLADATemplate& source, const SourceArrays& arrays);
     void Gather(int count);
     /// Makes the copy, with these values, and shows it.
     void HoldCopy(TinyVariant values);

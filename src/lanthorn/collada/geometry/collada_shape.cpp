@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 #include "lanthorn/collada/document/collada_scene.h"
 #include "lanthorn/collada/document/elements.h"
@@ -30,6 +31,11 @@ std::string BindingKey(TextView semantic, TextView attribute = "", TextView set 
     return Join(semantic, "\1", attribute, "\1", set);
 }
 
+/// Null for a list that is no source.
+CSLCOLLADAShape::SourceList* AsSource(CSLQELShape::AttributeList* list) {
+    return dynamic_cast<CSLCOLLADAShape::SourceList*>(list);
+}
+
 }  // namespace
 
 CSLCOLLADAShape::CSLCOLLADAShape(CSLScene* scene, CSLModel* parent, CCOLLADATemplate* geometry,
@@ -41,14 +47,16 @@ CSLCOLLADAShape::CSLCOLLADAShape(CSLScene* scene, CSLModel* parent, CCOLLADATemp
     ReadSources(*m_mesh.Get());
 
     if (vertices) {
-        for (const CCOLLADATemplate* input : vertices->Children("input")) {
-            if (SourceList* list = FindSource(SourceIDOf(*input))) list->ResolveSemantic(*input);
+        for (CdotQELTemplate* child : vertices->GetChildren()) {
+            const CCOLLADATemplate* input = AsInput(child);
+            SourceList* list = input ? FindSource(SourceIDOf(*input)) : nullptr;
+            if (list) list->ResolveSemantic(*input);
         }
     }
     for (auto input = inputs.rbegin(); input != inputs.rend(); ++input) {
         if (SourceList* list = FindSource(SourceIDOf(**input))) list->ResolveSemanticAndName(**input);
     }
-    RememberSources();
+    RememberSemantics();
     IndexBindings(inputs);
 }
 
@@ -56,17 +64,19 @@ CSLCOLLADAShape::~CSLCOLLADAShape() = default;
 
 void CSLCOLLADAShape::ReadSources(const CCOLLADATemplate& mesh) {
     const std::vector<CCOLLADATemplate*> sources = mesh.Children("source");
-    NameMap<CCOLLADATemplate> arrays;
+    // The ids are the document's, which stay as they are while the sources are read.
+    SourceArrays arrays;
     for (const CCOLLADATemplate* source : sources) {
         CCOLLADATemplate* array = source->Child("float_array");
         if (!AttributeOf(array, "id").empty()) arrays.Add(array->Attribute("id"), array);
     }
+    SourceUsers& users = COLLADASceneOf(*this).Geometries().Sources();
     for (CCOLLADATemplate* source : sources) {
         auto list = std::make_unique<SourceList>(Scene(), ParentModel(), source, arrays);
-        COLLADASceneOf(*this).Geometries().Sources().Add(*list);
+        users.Add(*list);
         ConnectAttributeList(std::move(list));
     }
-    IndexSources();
+    m_stored = IndexSources();
 }
 
 CSLQELShape::AttributeList* CSLCOLLADAShape::AddAttributeList(EAttributeType type) {
@@ -84,47 +94,57 @@ void CSLCOLLADAShape::SetMesh(std::unique_ptr<CSLCOLLADAMesh> mesh) {
 int CSLCOLLADAShape::Synchronize() {
     if (!m_mesh) return kOk;
     int status = kOk;
-    for (SourceList* list : Sources()) status |= list->Synchronize();
-    IndexSources();
-    for (CCOLLADATemplate* child : m_mesh->Children()) UpdateInputs(*child);
-    AddVertexInputs();
-    RememberSources();
+    for (AttributeList* each : AttributeLists()) {
+        if (SourceList* list = AsSource(each)) status |= list->Synchronize();
+    }
+    const StoredSources old = std::exchange(m_stored, IndexSources());
+    for (CCOLLADATemplate* child : m_mesh->Children()) UpdateInputs(*child, old);
+    AddVertexInputs(old);
+    RememberSemantics();
     return status;
 }
 
-std::vector<CSLCOLLADAShape::SourceList*> CSLCOLLADAShape::Sources() const {
-    std::vector<SourceList*> sources;
-    for (AttributeList* list : AttributeLists()) {
-        if (auto* source = dynamic_cast<SourceList*>(list)) sources.push_back(source);
+CSLCOLLADAShape::StoredSources CSLCOLLADAShape::IndexSources() const {
+    StoredSources stored;
+    stored.reserve(static_cast<std::size_t>(GetAttributeListCount()));
+    for (AttributeList* each : AttributeLists()) {
+        SourceList* list = AsSource(each);
+        if (!list || list->GetSourceID().empty()) continue;
+        stored.push_back({std::string(list->GetSourceID()), Link(list->Template()), Link(list), {}});
     }
-    return sources;
+    // Of the lists that share an id, the first keeps it.
+    if (stored.size() > 1) std::ranges::stable_sort(stored, {}, &StoredSource::id);
+    const auto sameID = [](const StoredSource& one, const StoredSource& other) { return one.id == other.id; };
+    stored.erase(std::unique(stored.begin(), stored.end(), sameID), stored.end());
+    return stored;
 }
 
-void CSLCOLLADAShape::IndexSources() {
-    m_sourcesByID.Clear();
-    for (SourceList* list : Sources()) {
-        if (!list->GetSourceID().empty()) m_sourcesByID.Add(list->GetSourceID(), list);
+void CSLCOLLADAShape::RememberSemantics() {
+    for (StoredSource& stored : m_stored) {
+        if (stored.list) stored.semantic = stored.list->GetSemantic();
     }
-}
-
-void CSLCOLLADAShape::RememberSources() {
-    m_stored.clear();
     m_sourcesByName.Clear();
-    for (SourceList* list : Sources()) {
-        if (FindSource(list->GetSourceID()) != list) continue;
-        if (!list->GetSemantic().empty()) m_sourcesByName.Add(list->GetName(), list);
-        m_stored.push_back({Join(list->GetSourceID()), Link(list->Template()), Link(list), Join(list->GetSemantic())});
+    for (AttributeList* each : AttributeLists()) {
+        SourceList* list = AsSource(each);
+        if (list && !list->GetSemantic().empty() && FindSource(list->GetSourceID()) == list)
+            m_sourcesByName.Add(list->GetName(), list);
     }
-    std::ranges::sort(m_stored, {}, &StoredSource::id);
 }
 
-const CSLCOLLADAShape::StoredSource* CSLCOLLADAShape::FindStored(TextView id) const {
-    const auto found = std::ranges::lower_bound(m_stored, std::string_view(id), {}, &StoredSource::id);
-    return found != m_stored.end() && found->id == std::string_view(id) ? &*found : nullptr;
+CSLCOLLADAShape::SourceList* CSLCOLLADAShape::FindSource(TextView id) const {
+    const StoredSource* stored = Find(m_stored, id);
+    return stored ? stored->list.Get() : nullptr;
+}
+
+const CSLCOLLADAShape::StoredSource* CSLCOLLADAShape::Find(const StoredSources& stored, TextView id) {
+    const auto found = std::ranges::lower_bound(stored, std::string_view(id), {}, &StoredSource::id);
+    return found != stored.end() && found->id == std::string_view(id) ? &*found : nullptr;
 }
 
 void CSLCOLLADAShape::IndexBindings(std::span<CCOLLADATemplate* const> inputs) {
-    for (SourceList* list : Sources()) {
+    for (AttributeList* each : AttributeLists()) {
+        SourceList* list = AsSource(each);
+        if (!list) continue;
         m_sourcesByBinding.Add(BindingKey(list->GetSemantic()), list);
         const TextView set = AttributeOf(list->Template(), "set");
         if (!set.IsNull()) m_sourcesByBinding.Add(BindingKey(list->GetSemantic(), "set", set), list);
@@ -148,10 +168,10 @@ CSLCOLLADAShape::SourceList* CSLCOLLADAShape::FindBoundSource(const CCOLLADATemp
     return list ? list : m_sourcesByBinding.Find(BindingKey(semantic));
 }
 
-void CSLCOLLADAShape::UpdateInputs(CCOLLADATemplate& parent) const {
+void CSLCOLLADAShape::UpdateInputs(CCOLLADATemplate& parent, const StoredSources& old) const {
     const SourceUsers& users = COLLADASceneOf(*this).Geometries().Sources();
     for (CCOLLADATemplate* input : parent.Children("input")) {
-        const StoredSource* const stored = FindStored(SourceIDOf(*input));
+        const StoredSource* const stored = Find(old, SourceIDOf(*input));
         if (!stored) continue;
         // A new list may have taken the id of one that was removed.
         const SourceList* list = stored->list ? stored->list.Get() : FindSource(stored->id);
@@ -165,11 +185,12 @@ void CSLCOLLADAShape::UpdateInputs(CCOLLADATemplate& parent) const {
 }
 
 /// A source that the document had stays with the inputs that it had, unless its semantic has changed.
-void CSLCOLLADAShape::AddVertexInputs() const {
+void CSLCOLLADAShape::AddVertexInputs(const StoredSources& old) const {
     if (!m_vertices) return;
-    for (const SourceList* list : Sources()) {
-        if (!list->BelongsToVertices() || FindSource(list->GetSourceID()) != list) continue;
-        const StoredSource* const entry = FindStored(list->GetSourceID());
+    for (AttributeList* each : AttributeLists()) {
+        const SourceList* list = AsSource(each);
+        if (!list || !list->BelongsToVertices() || FindSource(list->GetSourceID()) != list) continue;
+        const StoredSource* const entry = Find(old, list->GetSourceID());
         if (!entry || entry->semantic != list->GetSemantic()) AddVertexInput(*list);
     }
 }

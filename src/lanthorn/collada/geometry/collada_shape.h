@@ -39,40 +39,41 @@ public:
     virtual CSLCOLLADAMesh* GetMesh() const { return m_ownerMesh.get(); }
 
     /// The first list with that source id or name, as of the last read or write; null when there is none.
-    SourceList* FindSource(TextView id) const { return m_sourcesByID.Find(id); }
+    SourceList* FindSource(TextView id) const;
     SourceList* FindSourceNamed(TextView name) const { return m_sourcesByName.Find(name); }
     /// The first list, as they were read, that has the "input_semantic" of a "bind_vertex_input"; null when there is
     /// none. A "set" must be that of the source itself. Without one, an input with the "input_set" goes first.
     SourceList* FindBoundSource(const CCOLLADATemplate& bind) const;
 
 private:
-    /// A source as it was last read or written.
+    /// A source as it was last read or written: the first list with its id.
     struct StoredSource {
         std::string id;
         Link<CdotQELTemplate> element;
         Link<SourceList> list;
         std::string semantic;
     };
+    /// In the order of their ids, each id once.
+    using StoredSources = std::vector<StoredSource>;
 
     void ReadSources(const CCOLLADATemplate& mesh);
-    std::vector<SourceList*> Sources() const;
-    void IndexSources();
-    void RememberSources();
+    /// The sources as they are now.
+    StoredSources IndexSources() const;
     /// Null when no source had that id.
-    const StoredSource* FindStored(TextView id) const;
+    static const StoredSource* Find(const StoredSources& stored, TextView id);
+    /// Takes the semantics and names that the lists have now.
+    void RememberSemantics();
     void IndexBindings(std::span<CCOLLADATemplate* const> inputs);
-    void UpdateInputs(CCOLLADATemplate& parent) const;
-    void AddVertexInputs() const;
+    void UpdateInputs(CCOLLADATemplate& parent, const StoredSources& old) const;
+    void AddVertexInputs(const StoredSources& old) const;
     void AddVertexInput(const SourceList& list) const;
 
     Link<CCOLLADATemplate> m_mesh;
     Link<CCOLLADATemplate> m_vertices;
     std::unique_ptr<CSLCOLLADAMesh> m_ownerMesh;
-    SmallNameMap<SourceList> m_sourcesByID;
+    StoredSources m_stored;
     SmallNameMap<SourceList> m_sourcesByName;
     SmallNameMap<SourceList> m_sourcesByBinding;
-    /// In the order of the ids that they had then, each id once.
-    std::vector<StoredSource> m_stored;
 };
 
 }  // namespace lanthorn

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 #include "lanthorn/collada/document/collada_scene.h"
 #include "lanthorn/collada/document/elements.h"
@@ -12,13 +13,22 @@
 namespace lanthorn {
 namespace {
 
-std::vector<CCOLLADATemplate*> ShownInputs(const CCOLLADATemplate& vertices) {
-    const CCOLLADATemplate* firstNormal = FindInput(vertices, CSLQELShape::kNormal);
-    std::vector<CCOLLADATemplate*> inputs = vertices.Children("input");
-    std::erase_if(inputs, [&](const CCOLLADATemplate* input) {
-        return input == firstNormal || input->Attribute("semantic").empty();
-    });
-    return inputs;
+struct ShownInput {
+    const CCOLLADATemplate* input;
+    TextView semantic;
+};
+
+std::vector<ShownInput> ShownInputs(const CCOLLADATemplate& vertices) {
+    std::vector<ShownInput> shown;
+    bool isFirstNormal = true;
+    for (CdotQELTemplate* child : vertices.GetChildren()) {
+        const CCOLLADATemplate* input = AsInput(child);
+        if (!input) continue;
+        const TextView semantic = input->Attribute("semantic");
+        if (semantic == CSLQELShape::kNormal && std::exchange(isFirstNormal, false)) continue;
+        if (!semantic.empty()) shown.push_back({input, semantic});
+    }
+    return shown;
 }
 
 }  // namespace
@@ -27,23 +37,24 @@ CSLCOLLADAVertexList::CSLCOLLADAVertexList(CSLScene* scene, CSLModel* parent, Cd
                                            const CCOLLADATemplate* vertices, const CSLCOLLADAShape& shape)
     : CSLQELVertexList(scene, parent, storage) {
     if (!vertices) return;
-    const std::vector<CCOLLADATemplate*> inputs = ShownInputs(*vertices);
+    const std::vector<ShownInput> inputs = ShownInputs(*vertices);
     const auto first = std::ranges::find_if(
-        inputs, [](const CCOLLADATemplate* input) { return !input->Attribute("source").IsNull(); });
+        inputs, [](const ShownInput& shown) { return !shown.input->Attribute("source").IsNull(); });
     const CSLCOLLADAShape::SourceList* counted =
-        first == inputs.end() ? nullptr : shape.FindSource(SourceIDOf(**first));
+        first == inputs.end() ? nullptr : shape.FindSource(SourceIDOf(*first->input));
     if (!counted || AttributeOf(counted->Accessor(), "count").IsNull()) return;
 
     GeometryTable& geometries = COLLADASceneOf(*this).Geometries();
     if (!geometries.AffordIndices(counted->GetCount() * std::ssize(inputs))) return;
     CSLQELVertexList::SetCount(counted->GetCount());
-    for (const CCOLLADATemplate* input : inputs) {
-        const CSLCOLLADAShape::SourceList* list = shape.FindSource(SourceIDOf(*input));
+    for (auto shown = inputs.begin(); shown != inputs.end(); ++shown) {
+        const CSLCOLLADAShape::SourceList* list =
+            shown == first ? counted : shape.FindSource(SourceIDOf(*shown->input));
         if (list && list->HoldsFloats() && list->GetCount() < GetCount()) {
             geometries.Report(*vertices, Join("\"", list->GetSourceID(), "\" is too short, and is left out"));
             continue;
         }
-        if (const IndexArray* column = GetAttributeByIndex(AddAttribute(input->Attribute("semantic")))) {
+        if (const IndexArray* column = GetAttributeByIndex(AddAttribute(shown->semantic))) {
             const std::span<std::int32_t> indices = column->Records();
             std::iota(indices.begin(), indices.end(), 0);
         }

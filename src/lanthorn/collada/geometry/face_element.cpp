@@ -136,7 +136,9 @@ bool FaceElement::Read(const CSLCOLLADAShape& shape, int vertexCount) {
     ReadInputs(inputs);
     GeometryTable& geometries = COLLADASceneOf(shape).Geometries();
     if (!geometries.AffordIndices(nodeCount * (std::ssize(m_inputs) + 1))) return false;
-    std::vector<TinyVariant*> columns{&m_columns->GetVertexIndices().ParameterReference()->GetValue()};
+    std::vector<TinyVariant*> columns;
+    columns.reserve(m_inputs.size() + 1);
+    columns.push_back(&m_columns->GetVertexIndices().ParameterReference()->GetValue());
     for (const StoredInput& stored : m_inputs) columns.push_back(&stored.column->GetValue());
     if (!std::in_range<int>(nodeCount) || !std::ranges::all_of(columns, [&](TinyVariant* column) {
             return MakeRoom(*column, static_cast<int>(nodeCount));
@@ -149,9 +151,11 @@ bool FaceElement::Read(const CSLCOLLADAShape& shape, int vertexCount) {
         return static_cast<std::size_t>(input ? OffsetOf(*input) : 0);
     };
     std::vector<ColumnFill> fills;
+    fills.reserve(columns.size());
     fills.push_back({columns.front()->SpareRoom<std::int32_t>().data(), offsetOf(m_vertexInput.Get()),
                      static_cast<std::uint32_t>(std::max(vertexCount, 0))});
     std::vector<const CSLCOLLADAShape::SourceList*> checked;
+    checked.reserve(m_inputs.size());
     for (std::size_t attribute = 0; attribute < m_inputs.size(); ++attribute) {
         const StoredInput& stored = m_inputs[attribute];
         const CSLCOLLADAShape::SourceList* list = shape.FindSource(SourceIDOf(*stored.input.Get()));

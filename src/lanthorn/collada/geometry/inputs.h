@@ -12,6 +12,12 @@ namespace lanthorn {
 /// The id of the geometry around a child of a "mesh"; null when there is none.
 TextView GeometryIDOf(const CdotQELTemplate* part);
 
+/// The child itself when it is an "input" element, else null: a way through the inputs without a list of them.
+inline CCOLLADATemplate* AsInput(CdotQELTemplate* child) {
+    CCOLLADATemplate* element = AsElement(child);
+    return element && element->IsNamed("input") ? element : nullptr;
+}
+
 /// A new last "input" child, without an offset.
 CCOLLADATemplate* AddInput(CCOLLADATemplate& parent, TextView semantic, TextView url);
 /// The id that the "source" attribute names; empty when there is none.

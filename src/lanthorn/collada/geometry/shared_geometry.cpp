@@ -67,12 +67,14 @@ SharedGeometry::SharedGeometry(const CSLCOLLADAMesh& first, CCOLLADATemplate& ge
 
 void SharedGeometry::ReadShape(CSLModel* model, CCOLLADATemplate& geometry) {
     // Those of the triangles go first.
-    const std::vector<CCOLLADATemplate*> children = m_mesh->Children();
     std::vector<CCOLLADATemplate*> inputs;
     for (const bool isTriangles : {true, false}) {
-        for (const CCOLLADATemplate* child : children) {
-            if (FaceElement::IsFaceElement(*child) && child->IsNamed("triangles") == isTriangles)
-                std::ranges::copy(child->Children("input"), std::back_inserter(inputs));
+        for (const CdotQELTemplate* child : m_mesh->GetChildren()) {
+            const CCOLLADATemplate* faces = AsElement(child);
+            if (!faces || !FaceElement::IsFaceElement(*faces) || faces->IsNamed("triangles") != isTriangles) continue;
+            for (CdotQELTemplate* part : faces->GetChildren()) {
+                if (CCOLLADATemplate* input = AsInput(part)) inputs.push_back(input);
+            }
         }
     }
     m_ownShape = std::make_unique<CSLCOLLADAShape>(&m_scene, model, &geometry, m_vertices.Get(), inputs);
@@ -101,9 +103,10 @@ void SharedGeometry::ReadFaces() {
     // Each element is written with the id of the vertices, whether it had it or not.
     const TextView verticesID = AttributeOf(m_vertices.Get(), "id");
     const std::int64_t cost = std::ssize(verticesID.empty() ? m_geometry->Attribute("id") : verticesID);
-    for (CCOLLADATemplate* child : m_mesh->Children()) {
-        if (!FaceElement::IsFaceElement(*child) || !Table().Afford(cost)) continue;
-        auto faces = std::make_unique<FaceElement>(m_scene, *child);
+    for (CdotQELTemplate* child : m_mesh->GetChildren()) {
+        CCOLLADATemplate* element = AsElement(child);
+        if (!element || !FaceElement::IsFaceElement(*element) || !Table().Afford(cost)) continue;
+        auto faces = std::make_unique<FaceElement>(m_scene, *element);
         if (faces->Read(Shape(), vertexCount)) m_faces.push_back(std::move(faces));
     }
 }

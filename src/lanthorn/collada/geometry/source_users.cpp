@@ -27,15 +27,17 @@ std::unordered_set<std::string> IDsNamedFromOutside(CCOLLADATemplate& document) 
 }  // namespace
 
 void SourceUsers::Add(CSLTemplate& list) {
-    m_lists[list.Template()].emplace_back(&list);
+    m_lists.emplace(list.Template(), &list);
 }
 
 bool SourceUsers::IsShown(const CdotQELTemplate* source, const CSLTemplate* except) const {
-    const auto entry = source ? m_lists.find(source) : m_lists.end();
+    if (!source) return false;
+    const auto [first, last] = m_lists.equal_range(source);
     // A destroyed element may have had the same address.
-    return entry != m_lists.end() && std::ranges::any_of(entry->second, [&](const Link<CSLTemplate>& list) {
-               return list && list.Get() != except && list->Template() == source;
-           });
+    return std::any_of(first, last, [&](const auto& entry) {
+        const Link<CSLTemplate>& list = entry.second;
+        return list && list.Get() != except && list->Template() == source;
+    });
 }
 
 bool SourceUsers::IsNeededByOthers(const CSLTemplate& list) {

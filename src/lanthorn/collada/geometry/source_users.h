@@ -4,7 +4,6 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
-#include <vector>
 
 #include "lanthorn/base/link.h"
 
@@ -30,7 +29,8 @@ public:
 
 private:
     CSLCOLLADAScene& m_scene;
-    std::unordered_map<const CdotQELTemplate*, std::vector<Link<CSLTemplate>>> m_lists;
+    /// Most sources have one list.
+    std::unordered_multimap<const CdotQELTemplate*, Link<CSLTemplate>> m_lists;
     /// Gathered when they are first asked for.
     std::optional<std::unordered_set<std::string>> m_idsNamedFromOutside;
 };

@@ -20,9 +20,7 @@ class NameMap {
 public:
     /// A null name is not entered.
     void Add(TextView name, T* object) {
-        if (name.IsNull()) return;
-        const auto [entry, isNew] = m_entries.try_emplace(std::string(name), object);
-        if (!isNew && !entry->second) entry->second = object;
+        if (!name.IsNull()) m_entries.try_emplace(std::string(name)).first->second.SetOnce(object);
     }
 
     /// Makes room for that many names, so that entering them rehashes nothing.

@@ -53,24 +53,32 @@ int CSLQELSubComponentList::RemoveLastAttribute() {
     parameters.Remove(parameters.IndexOf(m_table->columns.back()->ParameterReference()));
     names->pop_back();
     m_table->columns.pop_back();
-    m_table->inputs.pop_back();
+    if (m_table->inputs.size() > m_table->columns.size()) m_table->inputs.pop_back();
     return kOk;
 }
 
 TextView CSLQELSubComponentList::GetInputSemantic(int index) const {
-    return GetAttributeByIndex(index) ? TextView(m_table->inputs[index].semantic) : nullptr;
+    if (!GetAttributeByIndex(index)) return nullptr;
+    return index < std::ssize(m_table->inputs) ? TextView(m_table->inputs[index].semantic) : TextView("");
 }
 
 void CSLQELSubComponentList::SetInputSemantic(int index, TextView semantic) {
-    if (GetAttributeByIndex(index)) m_table->inputs[index].semantic = semantic;
+    if (Input* input = InputOf(index)) input->semantic = semantic;
 }
 
 TextView CSLQELSubComponentList::GetInputSource(int index) const {
-    return GetAttributeByIndex(index) ? TextView(m_table->inputs[index].source) : nullptr;
+    if (!GetAttributeByIndex(index)) return nullptr;
+    return index < std::ssize(m_table->inputs) ? TextView(m_table->inputs[index].source) : TextView("");
 }
 
 void CSLQELSubComponentList::SetInputSource(int index, TextView source) {
-    if (GetAttributeByIndex(index)) m_table->inputs[index].source = source;
+    if (Input* input = InputOf(index)) input->source = source;
+}
+
+CSLQELSubComponentList::Input* CSLQELSubComponentList::InputOf(int index) {
+    if (!GetAttributeByIndex(index)) return nullptr;
+    if (index >= std::ssize(m_table->inputs)) m_table->inputs.resize(m_table->columns.size());
+    return &m_table->inputs[index];
 }
 
 void CSLQELSubComponentList::BindAttributes(int firstColumn) {
@@ -94,7 +102,6 @@ std::vector<std::string>* CSLQELSubComponentList::MutableNames() const {
 }
 
 CSLQELSubComponentList::IndexArray& CSLQELSubComponentList::AddColumn(const IndexArray& column) {
-    m_table->inputs.emplace_back();
     return *m_table->columns.emplace_back(std::make_unique<IndexArray>(column));
 }
 

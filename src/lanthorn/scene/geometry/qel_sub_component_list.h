@@ -66,10 +66,13 @@ private:
         int count = 0;
         int firstColumn = 0;
         std::vector<std::unique_ptr<IndexArray>> columns;
+        /// By column, made when an input is first set: only COLLADA has them.
         std::vector<Input> inputs;
     };
 
     std::vector<std::string>* MutableNames() const;
+    /// Null when there is no such attribute.
+    Input* InputOf(int index);
     IndexArray& AddColumn(const IndexArray& column);
 
     std::shared_ptr<Table> m_table = std::make_shared<Table>();
