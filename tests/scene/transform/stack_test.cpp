@@ -261,6 +261,26 @@ TEST(StackConversion, TransformTakesOverTheValuesAndCurvesOfTheSteps) {
     EXPECT_THAT(loaded.GetTranslation(), VectorNear(7, 8, 9));
 }
 
+TEST(StackConversion, AValueWhoseStepParameterIsGoneReadsZeroWhileTheOthersFollowTheirs) {
+    StackScene scene("T 1 2 3 Z 30 S 2 3 4");
+    CSLQELTransform& transform = scene.transform;
+    ASSERT_TRUE(transform.ConvertPolymatricksToSRT());
+    const PointerRange<TransformStep> steps = scene.stack.GetTransformList();
+    CdotQELParams& offsets = steps[0]->Template()->Params();
+    offsets.Remove(1).reset();
+    EXPECT_EQ(transform.GetTranslation(), CDYBCVector3D(1, 0, 3));
+    EXPECT_EQ(transform.GetRotation(), CDYBCVector3D(0, 0, 30));
+    EXPECT_EQ(transform.GetScale(), CDYBCVector3D(2, 3, 4));
+
+    transform.SetScale({5, 6, 7});
+    transform.SetRotation({0, 0, 45});
+    EXPECT_EQ(dynamic_cast<CSLQELScale&>(*steps[2]).GetScale(), CDYBCVector3D(5, 6, 7));
+    EXPECT_EQ(dynamic_cast<CSLQELRotate&>(*steps[1]).GetAngle(), 45);
+    scene.stack.RemoveTransform(2);
+    EXPECT_EQ(transform.GetScale(), CDYBCVector3D(0, 0, 0)) << "the step of the scale is gone";
+    EXPECT_EQ(transform.GetRotation(), CDYBCVector3D(0, 0, 45));
+}
+
 TEST(StackConversion, AnEditAfterItSurvivesASave) {
     StackScene scene(Join(kMove, kTurn));
     ASSERT_TRUE(scene.transform.ConvertPolymatricksToSRT());

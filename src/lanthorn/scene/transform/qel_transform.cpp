@@ -210,7 +210,7 @@ void CSLQELTransform::BindOwnValues(CdotQELTemplate* source) {
             parameter ? OffsetOf<Offset>(parameter, own->first) : std::optional(OwnValues::kAbsent);
         if (!offset) {
             m_values = std::make_unique<ValueLinks>();
-            for (std::size_t linked = 0; linked < kValueCount; ++linked) (*m_values)[linked] = at(linked);
+            for (std::size_t linked = 0; linked < kValueCount; ++linked) m_values->Set(linked, at(linked));
             MakeExtras(at(kRotationOrderValue), at(kDYScalingValue));
             return;
         }
@@ -274,7 +274,7 @@ void CSLQELTransform::ProxiesFromLinks() const {
 }
 
 inline CdotQELParam* CSLQELTransform::LinkedParameter(std::size_t value) const {
-    return m_values ? (*m_values)[value].Get() : OwnParameter(value);
+    return m_values ? (*m_values)[value] : OwnParameter(value);
 }
 
 inline CdotQELParam* CSLQELTransform::OwnParameter(std::size_t value) const {
@@ -292,6 +292,20 @@ inline float CSLQELTransform::LinkedValue(EMember member, int axis) const {
     return FloatOf(LinkedParameter(ValueIndex(member, axis)));
 }
 
+void CSLQELTransform::ValueLinks::Set(std::size_t value, CdotQELParam* parameter) {
+    std::uint8_t& place = m_places[value];
+    if (place != 0) {
+        LinkAt(place - 1) = parameter;
+    } else if (parameter) {
+        if (m_count < kHeld) {
+            m_held[m_count] = parameter;
+        } else {
+            m_more.emplace_back(parameter);
+        }
+        place = ++m_count;
+    }
+}
+
 void CSLQELTransform::BindAxis(EMember member, int axis, CdotQELParam* parameter) {
     ComputeWaitingMatrices();
     m_deferredAxes &= ~AxisBit(member, axis);
@@ -299,14 +313,14 @@ void CSLQELTransform::BindAxis(EMember member, int axis, CdotQELParam* parameter
         // Another template's parameter takes links; those of the template's own are moved onto them.
         auto links = std::make_unique<ValueLinks>();
         if (m_own) {
-            for (std::size_t value = 0; value < kValueCount; ++value) (*links)[value] = LinkedParameter(value);
+            for (std::size_t value = 0; value < kValueCount; ++value) links->Set(value, LinkedParameter(value));
             Extras();
             m_own.reset();
         }
         m_values = std::move(links);
     }
     if (m_values) {
-        (*m_values)[ValueIndex(member, axis)] = parameter;
+        m_values->Set(ValueIndex(member, axis), parameter);
     } else {
         m_members->proxies[static_cast<std::size_t>(member)].GetProxy(axis).BindTo(parameter);
     }
@@ -458,8 +472,7 @@ CSLQELTransform::MemberValues CSLQELTransform::AllMembers() const {
         std::array<float, kValueCount> numbers;
         for (std::size_t value = 0; value < kValueCount; ++value) {
             const bool isScale = kTransformMembers[value / 3].kind == EMemberKind::kScale;
-            numbers[value] =
-                (m_deferredAxes >> value & 1) != 0 ? (isScale ? 1.0f : 0.0f) : FloatOf((*m_values)[value].Get());
+            numbers[value] = (m_deferredAxes >> value & 1) != 0 ? (isScale ? 1.0f : 0.0f) : FloatOf((*m_values)[value]);
         }
         return fill(numbers);
     }

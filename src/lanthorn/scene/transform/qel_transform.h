@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "lanthorn/base/link.h"
 #include "lanthorn/scene/core/template.h"
@@ -202,8 +203,32 @@ private:
     /// are bound.
     static constexpr std::size_t kRotationOrderValue = kValueCount;
     static constexpr std::size_t kDYScalingValue = kValueCount + 1;
-    /// Axis by axis, member after member.
-    using ValueLinks = std::array<Link<CdotQELParam>, kValueCount>;
+    /// Axis by axis, member after member, a link for each value that is bound. A transform that takes links mostly
+    /// binds a few of its values, to the steps of a stack that it converted, and a link is as large as three pointers.
+    class ValueLinks {
+    public:
+        /// Null for a value that is unbound, and for one whose parameter is gone.
+        CdotQELParam* operator[](std::size_t value) const {
+            return m_places[value] != 0 ? LinkAt(m_places[value] - 1).Get() : nullptr;
+        }
+        /// Null unbinds the value.
+        void Set(std::size_t value, CdotQELParam* parameter);
+
+    private:
+        /// Room for a translation, rotations about the three axes and a scale, as most stacks that convert hold.
+        static constexpr std::size_t kHeld = 9;
+
+        Link<CdotQELParam>& LinkAt(std::size_t place) { return place < kHeld ? m_held[place] : m_more[place - kHeld]; }
+        const Link<CdotQELParam>& LinkAt(std::size_t place) const {
+            return place < kHeld ? m_held[place] : m_more[place - kHeld];
+        }
+
+        /// One more than the place of each value's link; 0 for a value that never had one.
+        std::array<std::uint8_t, kValueCount> m_places{};
+        std::uint8_t m_count = 0;
+        std::array<Link<CdotQELParam>, kHeld> m_held;
+        std::vector<Link<CdotQELParam>> m_more;
+    };
     /// The members' parameters in a template of the transform's own, as they were bound: each by its address, which
     /// is only compared with those of the parameters that the template holds, so that one which has left it, or is
     /// gone, reads as 0 and takes no value. The parameters of a template mostly share one block, so an address is
