@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "lanthorn/base/number_text.h"
 #include "lanthorn/collada/document/collada_scene.h"
@@ -128,12 +129,17 @@ GeometryTable& SharedGeometry::Table() const {
 }
 
 void SharedGeometry::AddMesh(CSLCOLLADAMesh& mesh) {
-    m_meshes.emplace_back(&mesh);
+    if (std::exchange(m_hasMesh, true)) {
+        m_otherMeshes.emplace_back(&mesh);
+    } else {
+        m_firstMesh = &mesh;
+    }
 }
 
 std::vector<CSLCOLLADAMesh*> SharedGeometry::Meshes() const {
     std::vector<CSLCOLLADAMesh*> meshes;
-    for (const Link<CSLCOLLADAMesh>& mesh : m_meshes) {
+    if (m_firstMesh) meshes.push_back(m_firstMesh.Get());
+    for (const Link<CSLCOLLADAMesh>& mesh : m_otherMeshes) {
         if (mesh) meshes.push_back(mesh.Get());
     }
     return meshes;

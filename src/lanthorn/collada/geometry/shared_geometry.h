@@ -56,6 +56,7 @@ private:
     Link<CCOLLADATemplate> m_mesh;
     Link<CCOLLADATemplate> m_vertices;
     bool m_isNew = false;
+    bool m_hasMesh = false;
     bool m_verticesNeedID = false;
     int m_vertexCountRead = 0;
 
@@ -63,7 +64,9 @@ private:
     Link<CSLCOLLADAShape> m_shape;
     std::unique_ptr<CSLCOLLADAVertexList> m_vertexList;
     std::vector<std::unique_ptr<FaceElement>> m_faces;
-    std::vector<Link<CSLCOLLADAMesh>> m_meshes;
+    /// In the order that they asked; most geometries have one, which is held in place.
+    Link<CSLCOLLADAMesh> m_firstMesh;
+    std::vector<Link<CSLCOLLADAMesh>> m_otherMeshes;
 };
 
 }  // namespace lanthorn
