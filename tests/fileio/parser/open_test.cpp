@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <string>
 
 #include <gmock/gmock.h>
 
@@ -191,6 +192,28 @@ TEST(Versions, SettingOneSelectsItsSchema) {
     EXPECT_EQ(parser.FindDefinition("DY_Mesh"), nullptr);
     EXPECT_EQ(parser.SetVersion(1, 41), kOk);
     EXPECT_EQ(definitions(), 0) << "dotQEL has no such version";
+}
+
+TEST(Versions, EachDefinitionIsFoundByItsTypeNameAndOnlyByIt) {
+    for (const auto& [major, minor] : {std::pair{3, 0}, {3, 50}, {3, 60}, {5, 0}, {6, 0}}) {
+        CQELParser parser;
+        ASSERT_EQ(parser.SetVersion(major, minor), kOk);
+        for (const CdotQELTemplate* definition : *parser.GetTemplateSchema()) {
+            const std::string name(definition->TypeName());
+            EXPECT_EQ(parser.FindDefinition(name), definition) << name << " in " << major << "." << minor;
+            // Names that share a length, a start or an end with it, which may name other types but not this one.
+            for (const std::string& near : {name.substr(0, name.size() - 1), name + "s", "x" + name.substr(1),
+                                            name.substr(0, name.size() - 1) + "x", std::string(name.size(), 'D')}) {
+                const CdotQELTemplate* found = parser.FindDefinition(near);
+                EXPECT_TRUE(!found || found->TypeName() == near) << near << " finds " << found->TypeName();
+            }
+        }
+        for (const std::string& unknown :
+             {std::string(), std::string("D"), std::string("DY_"), std::string("DY_Model "), std::string("dy_model"),
+              std::string("QEL_Transform\0", 14)}) {
+            EXPECT_EQ(parser.FindDefinition(unknown), nullptr) << unknown;
+        }
+    }
 }
 
 TEST(Versions, TheTableKeepsItsOrder) {
