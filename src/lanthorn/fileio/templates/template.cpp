@@ -94,18 +94,21 @@ void CdotQELTemplate::InitFromSchema(TextView typeName, const CQELParser* parser
     if (!parser) return;
     // Looked up as the name that it would be, which ends at the first NUL.
     const CdotQELTemplate* definition = parser->FindDefinition(typeName.substr(0, typeName.find('\0')));
-    if (!definition) {
+    if (definition) {
+        InitFromDefinition(*definition);
+    } else {
         Name().SetText(typeName);
-        return;
     }
+}
 
+void CdotQELTemplate::InitFromDefinition(const CdotQELTemplate& definition) {
     // The names are the definition's own texts, which the copies share.
-    Name() = definition->Name();
+    Name() = definition.Name();
     m_readFlags = m_writeFlags = 0;
-    m_reader = definition->m_reader;
-    m_writer = definition->m_writer;
-    m_endWriter = definition->m_endWriter;
-    m_params.AddNamedAs(definition->m_params, definition->m_params.GetCount(),
+    m_reader = definition.m_reader;
+    m_writer = definition.m_writer;
+    m_endWriter = definition.m_endWriter;
+    m_params.AddNamedAs(definition.m_params, definition.m_params.GetCount(),
                         [](const CdotQELParam& defined) { return TinyVariant(defined.GetValue().Type()); });
 }
 

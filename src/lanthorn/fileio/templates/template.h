@@ -72,6 +72,8 @@ public:
     /// Sets the type name and, when the parser's schema defines it, takes the definition's callbacks and appends a
     /// zero for each of its parameters. Does nothing without a parser.
     virtual void InitFromSchema(TextView typeName, const CQELParser* parser);
+    /// What `InitFromSchema` does with the definition that it finds, for a caller that has found it already.
+    void InitFromDefinition(const CdotQELTemplate& definition);
     /// Names, parameters and children, with the generic callbacks and no parent.
     virtual std::unique_ptr<CdotQELTemplate> Clone() const;
 

@@ -46,9 +46,10 @@ CdotQELTemplates* CSLScene::ChildrenOf(CdotQELTemplate* host) const {
 }
 
 CdotQELTemplate* CSLScene::AddTemplate(TextView typeName, CdotQELTemplate* host) {
-    if (!HasTemplateType(typeName)) return nullptr;
+    const CdotQELTemplate* definition = m_parser ? m_parser->FindDefinition(typeName) : nullptr;
+    if (!definition) return nullptr;
     auto fresh = CdotQELTemplate::Create();
-    fresh->InitFromSchema(typeName, Parser());
+    fresh->InitFromDefinition(*definition);
     return ChildrenOf(host)->Add(std::move(fresh));
 }
 
