@@ -11,7 +11,7 @@ namespace {
 /// Each of a model's children repeats its name, however long. Past this much, models go by their bare names alone.
 constexpr std::size_t kMaxQualifierBytes = std::size_t{64} << 20;
 
-/// Enters the bare name too when `withBareName`.
+/// Enters the bare name too when `withBareName`; without it the name is most likely entered already.
 void AddQualifiedName(LoadState& state, CSLModel& model, bool withBareName) {
     const TextView bare = withBareName ? model.GetName() : TextView();
     if (state.qualifierBytes > kMaxQualifierBytes) {
@@ -20,7 +20,11 @@ void AddQualifiedName(LoadState& state, CSLModel& model, bool withBareName) {
     }
     const std::string name = model.GetQualifiedName();
     state.qualifierBytes += name.size() - std::min(name.size(), model.GetName().size());
-    state.models.Add(name, bare, &model);
+    if (withBareName) {
+        state.models.Add(name, bare, &model);
+    } else {
+        state.models.AddAgain(name, &model);
+    }
 }
 
 }  // namespace
@@ -36,6 +40,15 @@ void ModelNames::Add(TextView qualifiedName, TextView bareName, CSLModel* model)
     const bool isSame =
         qualified && !bareName.IsNull() && std::string_view(bareName) == std::string_view(qualifiedName);
     if (Entry* bare = isSame ? qualified : EntryOf(bareName)) bare->bare.SetOnce(model);
+}
+
+void ModelNames::AddAgain(TextView qualifiedName, CSLModel* model) {
+    const auto entry = qualifiedName.IsNull() ? m_entries.end() : m_entries.find(std::string_view(qualifiedName));
+    if (entry == m_entries.end()) {
+        Add(qualifiedName, TextView(), model);
+    } else {
+        entry->second.qualified.SetOnce(model);
+    }
 }
 
 CSLModel* ModelNames::Find(TextView name) const {

@@ -34,6 +34,9 @@ class ModelNames {
 public:
     /// A null name is not entered.
     void Add(TextView qualifiedName, TextView bareName, CSLModel* model);
+    /// As `Add` without a bare name, for a name that is most likely entered already: it is looked up before it is
+    /// copied.
+    void AddAgain(TextView qualifiedName, CSLModel* model);
     /// Makes room for that many names, so that entering them rehashes nothing.
     void Reserve(std::size_t count) { m_entries.reserve(count); }
     /// By qualified name or else by bare name.
