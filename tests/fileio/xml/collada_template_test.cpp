@@ -1,4 +1,6 @@
 #include <array>
+#include <span>
+#include <utility>
 
 #include "document.h"
 #include "lanthorn/base/number_text.h"
@@ -36,15 +38,22 @@ TEST(COLLADATemplate, InstanceNameBecomesTheIDOfAnAttachedElementOnly) {
 }
 
 TEST(COLLADATemplate, ElementsOfAnArenaOutliveItAndDieInAnyOrder) {
-    // Enough for several blocks; a subclass takes storage of its own.
+    // Enough for several blocks, with attributes of many sizes, up to some too large to share a block; a subclass
+    // takes storage of its own.
     constexpr int kCount = 1000;
+    const CDYBCString id("id");
+    const auto idOf = [](int i) { return Repeated("x", i % 7 == 0 ? 5000 + i : i % 40); };
     std::vector<std::unique_ptr<CdotQELTemplate>> elements;
     {
         ElementArena arena;
         for (int i = 0; i < kCount; ++i) {
-            std::unique_ptr<CCOLLADATemplate> element = arena.NewElement();
+            const std::string text = idOf(i);
+            const DocumentAttribute given[] = {{&id, text}};
+            std::unique_ptr<CCOLLADATemplate> element =
+                arena.NewElement(i % 2 == 0 ? std::span(given) : std::span<const DocumentAttribute>());
             element->Name().SetText(Join("e", FormatInt(i)));
-            element->AddAttribute("id", Repeated("x", i % 40));
+            if (i % 2 == 1) element->AddAttribute("id", text);
+            if (i % 4 == 2) element->SetAttribute("id", element->Attribute("id"));
             elements.push_back(std::move(element));
         }
     }
@@ -61,10 +70,51 @@ TEST(COLLADATemplate, ElementsOfAnArenaOutliveItAndDieInAnyOrder) {
         if (i < kCount) {
             const auto& element = dynamic_cast<const CCOLLADATemplate&>(*elements[i]);
             ASSERT_EQ(element.TypeName(), Join("e", FormatInt(i)));
-            ASSERT_EQ(element.Attribute("id"), Repeated("x", i % 40));
+            ASSERT_EQ(element.Attribute("id"), idOf(i));
         }
         elements[i].reset();
     }
+}
+
+TEST(COLLADATemplate, AttributesOfADocumentAreFoundWrittenAndChangedAsAddedOnesAre) {
+    const CDYBCString id("id");
+    const CDYBCString empty("empty");
+    const CDYBCString name("name");
+    const std::string longText = Repeated("y", 300);
+    const DocumentAttribute given[] = {{&id, "first"}, {&empty, ""}, {&name, longText}, {&id, "a>b&c"}};
+    ElementArena arena;
+    const std::unique_ptr<CCOLLADATemplate> read = arena.NewElement(given);
+    read->Name().SetText("node");
+    CCOLLADATemplate added("node");
+    for (const auto& [attributeName, text] : given) added.AddAttribute(*attributeName, text);
+
+    const std::string flat = Join("<node><><4><id><first><empty><><name><", longText, "><id><a&gt;b&amp;c><0><0>");
+    const std::string xml = Join("<node empty=\"\" name=\"", longText, "\" id=\"a&gt;b&amp;c\" ></node>\r\n");
+    const TextView early = read->Attribute("id");
+    for (const CCOLLADATemplate* element : {read.get(), &added}) {
+        SCOPED_TRACE(element == &added ? "added" : "read");
+        EXPECT_EQ(element->Attribute("id"), "a>b&c");
+        EXPECT_EQ(element->Attribute("id").data()[5], '\0');
+        EXPECT_EQ(element->Attribute("name"), longText);
+        EXPECT_TRUE(element->Attribute("empty").empty() && !element->Attribute("empty").IsNull());
+        EXPECT_TRUE(element->Attribute("absent").IsNull());
+        EXPECT_TRUE(element->Attribute(nullptr).IsNull());
+        EXPECT_EQ(FlatForm(*element), flat);
+        CDYBCString text;
+        element->ToXMLText(text);
+        EXPECT_EQ(text.View(), xml);
+        EXPECT_EQ(FlatForm(*AsElement(element->Clone().get())), flat);
+    }
+
+    // As parameters, in their order, and as changeable as any others.
+    const CdotQELParams& attributes = std::as_const(*read).Attributes();
+    ASSERT_EQ(attributes.GetCount(), 4);
+    EXPECT_EQ(attributes.Item(2)->Name().View(), "name");
+    EXPECT_EQ(attributes.Value(2).Text(), longText);
+    EXPECT_EQ(early, "a>b&c");
+    read->SetAttribute("id", "second");
+    read->RemoveAttribute("empty");
+    EXPECT_EQ(FlatForm(*read), Join("<node><><3><id><first><name><", longText, "><id><second><0><0>"));
 }
 
 TEST(COLLADATemplate, DescendantsAreCountedOneByOneInDocumentOrder) {

@@ -67,6 +67,19 @@ public:
         }
     }
 
+    /// For a whole text that ends with a zero unit, such as the value of an attribute: most are short and ASCII, which
+    /// one pass measures as it checks.
+    static void AppendWhole(std::string& out, const XMLCh* text) {
+        XMLCh allBits = 0;
+        std::size_t length = 0;
+        for (; text[length] != 0; ++length) allBits |= text[length];
+        if (allBits < 0x80) {
+            AppendASCII(out, {text, length});
+        } else {
+            Narrower().Append(out, {text, length});
+        }
+    }
+
 private:
     /// A fixed length lets the compiler narrow many units at a time.
     static constexpr std::size_t kRun = 128;
@@ -490,28 +503,6 @@ private:
     std::vector<Entry*> m_slots = std::vector<Entry*>(64);
 };
 
-/// Converts the values of attributes to UTF-8. Nearly all are short and ASCII, which one pass converts as it checks.
-class ValueNarrower {
-public:
-    /// Valid until the next call.
-    TextView operator()(const XMLCh* text) {
-        std::size_t length = 0;
-        XMLCh allBits = 0;
-        for (; length < m_short.size() && text[length] != 0; ++length) {
-            allBits |= text[length];
-            m_short[length] = static_cast<char>(text[length]);
-        }
-        if (allBits < 0x80 && text[length] == 0) return TextView(std::string_view(m_short.data(), length));
-        m_long.clear();
-        Narrower().Append(m_long, {text, xercesc::XMLString::stringLen(text)});
-        return TextView(m_long);
-    }
-
-private:
-    std::array<char, 64> m_short;
-    std::string m_long;
-};
-
 /// Thrown from a reading with plain names that cannot go on as the reading with namespaces would.
 struct NeedsNamespaces {};
 
@@ -568,23 +559,40 @@ private:
 };
 static_assert(kMaxNestingDepth + 1 <= kMaxNamespacesInScope);
 
-/// Attributes keep their names as the document spells them, prefix and all: COLLADA's own have none. They take one
-/// allocation between them, and each value is copied once after its conversion. A reading with plain names gives its
-/// rules.
-void CopyAttributes(const xercesc::Attributes& attributes, CCOLLADATemplate& element, SharedNames& names,
-                    ValueNarrower& narrow, PlainNameRules* plainNames) {
-    const auto count = static_cast<int>(attributes.getLength());
-    const int first = element.Attributes().AddBlock(count);
-    for (int i = 0; i < count; ++i) {
-        CdotQELParam& attribute = *element.Attributes().Item(first + i);
-        const SharedNames::Name& name = names.Of(attributes.getQName(i));
-        const XMLCh* value = attributes.getValue(i);
-        if (plainNames && name.kind != ENameKind::kPlain) plainNames->CheckAttribute(name, value);
-        attribute.Name() = name.text;
-        attribute.SetValue(TinyVariant::String(narrow(value)));
+/// Gathers the attributes of each element for the element's arena. Their names are kept as the document spells them,
+/// prefix and all: COLLADA's own have none. A reading with plain names gives its rules.
+class AttributeGatherer {
+public:
+    /// Valid until the next call.
+    std::span<const DocumentAttribute> Gather(const xercesc::Attributes& attributes, SharedNames& names,
+                                              PlainNameRules* plainNames) {
+        const XMLSize_t count = attributes.getLength();
+        m_texts.clear();
+        m_ends.clear();
+        m_attributes.clear();
+        for (XMLSize_t i = 0; i < count; ++i) {
+            const SharedNames::Name& name = names.Of(attributes.getQName(i));
+            const XMLCh* value = attributes.getValue(i);
+            if (plainNames && name.kind != ENameKind::kPlain) plainNames->CheckAttribute(name, value);
+            Narrower::AppendWhole(m_texts, value);
+            m_ends.push_back(m_texts.size());
+            m_attributes.push_back({&name.text, {}});
+        }
+        if (plainNames) plainNames->EndOfAttributes();
+        // The texts are in place once all are converted.
+        std::size_t start = 0;
+        for (std::size_t i = 0; i < m_attributes.size(); ++i) {
+            m_attributes[i].text = std::string_view(m_texts).substr(start, m_ends[i] - start);
+            start = m_ends[i];
+        }
+        return m_attributes;
     }
-    if (plainNames) plainNames->EndOfAttributes();
-}
+
+private:
+    std::string m_texts;
+    std::vector<std::size_t> m_ends;
+    std::vector<DocumentAttribute> m_attributes;
+};
 
 /// COLLADA's elements go by their local names, which the readers look for, whatever prefix a document gives them.
 /// Any other element keeps the name that the document spells, so that it stays in its own namespace; without a
@@ -645,9 +653,9 @@ public:
 
         const SharedNames::Name& spelt = m_names.Of(qualifiedName);
         if (m_plainNames) m_plainNames->CheckElement(spelt);
-        auto element = m_builder.NewElement();
+        auto element = m_builder.NewElement(
+            m_attributeGatherer.Gather(attributes, m_names, m_plainNames ? &*m_plainNames : nullptr));
         element->Name() = ElementName(m_names, spelt, namespaceURI, localName);
-        CopyAttributes(attributes, *element, m_names, m_narrowValue, m_plainNames ? &*m_plainNames : nullptr);
         if (element->IsNamed("COLLADA") && !element->Attribute("version").IsNull()) {
             m_version = ParseVersion(element->Attribute("version"));
         }
@@ -722,7 +730,7 @@ private:
     int m_namespacesInScope = 0;
     Narrower m_narrower;
     SharedNames m_names;
-    ValueNarrower m_narrowValue;
+    AttributeGatherer m_attributeGatherer;
     std::optional<std::pair<int, int>> m_version;
     EScan m_scan;
     std::optional<PlainNameRules> m_plainNames;

@@ -1,7 +1,7 @@
 #include "lanthorn/fileio/xml/collada_template.h"
 
 #include <atomic>
-#include <limits>
+#include <cstring>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -10,12 +10,15 @@
 #include "lanthorn/fileio/parser/parser.h"
 #include "lanthorn/fileio/xml/collada_writer.h"
 #include "lanthorn/fileio/xml/element_content.h"
+#include "lanthorn/fileio/xml/value_text.h"
 
 namespace lanthorn {
 namespace {
 
-/// The elements of an arena's block: some 16 KB.
-constexpr int kElementsPerBlock = 64;
+/// The bytes of an arena's block behind its head.
+constexpr std::size_t kBlockBytes = std::size_t{16} << 10;
+/// An element whose attributes would make a larger piece keeps them as parameters, so that a block holds many.
+constexpr std::size_t kLargestPiece = kBlockBytes / 4;
 
 constexpr TextView kOwnProfile = "QEL";
 
@@ -66,21 +69,86 @@ std::vector<Number> NumbersOf(const CdotQELParams& params) {
     return numbers;
 }
 
+constexpr std::size_t RoundUp(std::size_t bytes, std::size_t unit) {
+    return (bytes + unit - 1) / unit * unit;
+}
+
+/// As `CDYBCNode::IsNamed`.
+bool IsSpelt(const CDYBCString& name, TextView wanted) {
+    return !wanted.IsNull() && name.GetText() && name.View() == wanted;
+}
+
+/// A parameter for each of the `count` attributes that `attributeAt(int index)` gives, sharing its name; they take
+/// one allocation.
+template <typename AttributeAt>
+CdotQELParams ParametersOf(std::size_t count, AttributeAt attributeAt) {
+    CdotQELParams params;
+    params.AddBlock(static_cast<int>(count));
+    for (int i = 0; i < params.GetCount(); ++i) {
+        const DocumentAttribute attribute = attributeAt(i);
+        CdotQELParam& param = *params.Item(i);
+        param.Name() = *attribute.name;
+        param.SetValue(TinyVariant::String(attribute.text));
+    }
+    return params;
+}
+
 }  // namespace
+
+/// A head, an entry for each attribute, and then their texts, each with a NUL.
+struct CCOLLADATemplate::DocumentAttributes {
+    struct Entry {
+        CDYBCString name;
+        /// Of the text, from the first text.
+        std::uint32_t offset;
+        std::uint32_t length;
+    };
+
+    /// Without the padding behind them.
+    static std::size_t Bytes(std::span<const DocumentAttribute> attributes) {
+        std::size_t bytes = sizeof(DocumentAttributes) + attributes.size() * sizeof(Entry);
+        for (const DocumentAttribute& attribute : attributes) bytes += attribute.text.size() + 1;
+        return bytes;
+    }
+
+    /// In room of `Bytes` for them, which hold less than 4 GB.
+    static void MakeAt(void* room, std::span<const DocumentAttribute> attributes) {
+        auto* const given = ::new (room) DocumentAttributes{attributes.size()};
+        auto* entry = reinterpret_cast<Entry*>(given + 1);
+        char* const texts = reinterpret_cast<char*>(entry + attributes.size());
+        std::uint32_t offset = 0;
+        for (const DocumentAttribute& attribute : attributes) {
+            const auto length = static_cast<std::uint32_t>(attribute.text.size());
+            ::new (entry++) Entry{*attribute.name, offset, length};
+            if (length > 0) std::memcpy(texts + offset, attribute.text.data(), length);
+            texts[offset + length] = '\0';
+            offset += length + 1;
+        }
+    }
+
+    std::span<Entry> Entries() { return {reinterpret_cast<Entry*>(this + 1), count}; }
+    std::span<const Entry> Entries() const { return {reinterpret_cast<const Entry*>(this + 1), count}; }
+    /// Terminated.
+    TextView Text(const Entry& entry) const {
+        const char* const texts = reinterpret_cast<const char*>(Entries().data() + count);
+        return TextView(std::string_view(texts + entry.offset, entry.length));
+    }
+    CdotQELParams Parameters() const {
+        return ParametersOf(count, [this](int i) { return DocumentAttribute{&Entries()[i].name, Text(Entries()[i])}; });
+    }
+
+    std::size_t count;
+};
 
 struct ElementArena::Block {
     /// The elements in the block, and one more while the arena takes places from it. Parts of a tree may die in
     /// different threads.
     std::atomic<std::size_t> owners{1};
 
-    static std::size_t Bytes() { return sizeof(Block) + kElementsPerBlock * sizeof(CCOLLADATemplate); }
-    /// Counted from 1.
-    void* Place(int slot) {
-        return reinterpret_cast<std::byte*>(this) + sizeof(Block) + (slot - 1) * sizeof(CCOLLADATemplate);
-    }
-    static Block* Of(CCOLLADATemplate* element, int slot) {
-        std::byte* const start =
-            reinterpret_cast<std::byte*>(element) - sizeof(Block) - (slot - 1) * sizeof(CCOLLADATemplate);
+    static Block* Make() { return ::new (::operator new(sizeof(Block) + kBlockBytes)) Block; }
+    std::byte* Room(std::size_t taken) { return reinterpret_cast<std::byte*>(this + 1) + taken; }
+    static Block* Of(CCOLLADATemplate* element, int place) {
+        std::byte* const start = reinterpret_cast<std::byte*>(element) - place * CCOLLADATemplate::kArenaUnit;
         return std::launder(reinterpret_cast<Block*>(start));
     }
 
@@ -96,24 +164,45 @@ ElementArena::~ElementArena() {
     if (m_block) m_block->Release();
 }
 
-std::unique_ptr<CCOLLADATemplate> ElementArena::NewElement() {
-    static_assert(sizeof(Block) % alignof(CCOLLADATemplate) == 0, "the elements after it keep their alignment");
-    static_assert(kElementsPerBlock <= std::numeric_limits<decltype(CCOLLADATemplate::m_arenaSlot)>::max());
-    if (!m_block || m_taken == kElementsPerBlock) {
-        void* const storage = ::operator new(Block::Bytes());
-        if (m_block) m_block->Release();
-        m_block = ::new (storage) Block;
-        m_taken = 0;
+std::unique_ptr<CCOLLADATemplate> ElementArena::NewElement(std::span<const DocumentAttribute> attributes) {
+    using DocumentAttributes = CCOLLADATemplate::DocumentAttributes;
+    constexpr std::size_t kUnit = CCOLLADATemplate::kArenaUnit;
+    static_assert(sizeof(Block) % kUnit == 0 && sizeof(CCOLLADATemplate) % kUnit == 0 &&
+                  alignof(CCOLLADATemplate) <= kUnit && alignof(DocumentAttributes::Entry) <= kUnit);
+    static_assert((sizeof(Block) + kBlockBytes) / kUnit < (1 << 15), "every place fits the element's count of units");
+
+    const std::size_t piece =
+        RoundUp(sizeof(CCOLLADATemplate) + (attributes.empty() ? 0 : DocumentAttributes::Bytes(attributes)), kUnit);
+    if (piece > kLargestPiece) {
+        std::unique_ptr<CCOLLADATemplate> element = NewElement();
+        element->Rare().attributes = ParametersOf(attributes.size(), [&](int i) { return attributes[i]; });
+        return element;
     }
+    std::byte* const room = Take(piece);
     // Nothing is taken unless the element is made.
-    auto* const element = ::new (m_block->Place(m_taken + 1)) CCOLLADATemplate;
-    element->m_arenaSlot = static_cast<std::uint16_t>(++m_taken);
+    auto* const element = ::new (room) CCOLLADATemplate;
+    m_taken += piece;
     m_block->owners.fetch_add(1, std::memory_order_relaxed);
+    element->m_arenaPlace = static_cast<std::uint16_t>((room - reinterpret_cast<std::byte*>(m_block)) / kUnit);
+    if (!attributes.empty()) {
+        DocumentAttributes::MakeAt(element + 1, attributes);
+        element->m_hasDocumentAttributes = 1;
+    }
     return std::unique_ptr<CCOLLADATemplate>(element);
 }
 
-void ElementArena::Release(CCOLLADATemplate* element, int slot) {
-    Block::Of(element, slot)->Release();
+std::byte* ElementArena::Take(std::size_t bytes) {
+    if (!m_block || m_taken + bytes > kBlockBytes) {
+        Block* const fresh = Block::Make();
+        if (m_block) m_block->Release();
+        m_block = fresh;
+        m_taken = 0;
+    }
+    return m_block->Room(m_taken);
+}
+
+void ElementArena::Release(CCOLLADATemplate* element, int place) {
+    Block::Of(element, place)->Release();
 }
 
 // Out of line, so that the compiler sees this family and not the global functions that they call.
@@ -122,10 +211,10 @@ void ElementArena::Release(CCOLLADATemplate* element, int slot) {
 }
 
 [[gnu::noinline]] void CCOLLADATemplate::operator delete(CCOLLADATemplate* element, std::destroying_delete_t) {
-    const int slot = element->m_arenaSlot;
-    if (slot != 0) {
+    const int place = element->m_arenaPlace;
+    if (place != 0) {
         element->~CCOLLADATemplate();
-        ElementArena::Release(element, slot);
+        ElementArena::Release(element, place);
         return;
     }
     // The element may be part of a larger object, which its destructor ends whole.
@@ -138,9 +227,15 @@ void ElementArena::Release(CCOLLADATemplate* element, int slot) {
     ::operator delete(storage);
 }
 
-CCOLLADATemplate::CCOLLADATemplate(TextView name) : CdotQELTemplate(name) {
+CCOLLADATemplate::CCOLLADATemplate(TextView name) {
+    // Most elements are named after they are made.
+    if (!name.IsNull()) Name().SetText(name);
     SetWriteCallback(WriteCOLLADAElement);
     SetWriteEndCallback(WriteCOLLADAElementEnd);
+}
+
+CCOLLADATemplate::~CCOLLADATemplate() {
+    if (DocumentAttributes* const given = Given()) std::ranges::destroy(given->Entries());
 }
 
 std::unique_ptr<CCOLLADATemplate> CCOLLADATemplate::Create(TextView name) {
@@ -188,28 +283,61 @@ void CCOLLADATemplate::InitFromSchema(TextView typeName, const CQELParser* parse
 std::unique_ptr<CdotQELTemplate> CCOLLADATemplate::Clone() const {
     auto clone = Create();
     CloneInto(*clone);
-    for (const CdotQELParam* attribute : m_attributes) clone->m_attributes.Add(attribute->Clone());
+    if (const DocumentAttributes* const given = Given()) {
+        clone->Rare().attributes = given->Parameters();
+    } else if (const CdotQELParams* attributes = AttributesIfAny(); attributes && attributes->GetCount() > 0) {
+        CdotQELParams& copies = clone->Rare().attributes;
+        for (const CdotQELParam* attribute : *attributes) copies.Add(attribute->Clone());
+    }
     return clone;
 }
 
+CdotQELParams& CCOLLADATemplate::ParameterAttributes() const {
+    CdotQELParams& attributes = Rare().attributes;
+    if (DocumentAttributes* const given = Given()) {
+        attributes = given->Parameters();
+        // The texts stay in the arena, unused, and earlier views of them stay valid.
+        std::ranges::destroy(given->Entries());
+        m_hasDocumentAttributes = 0;
+    }
+    return attributes;
+}
+
 TextView CCOLLADATemplate::Attribute(TextView name) const {
-    const CdotQELParam* attribute = FindLast(m_attributes, name);
+    if (const DocumentAttributes* const given = Given()) {
+        const std::span<const DocumentAttributes::Entry> entries = given->Entries();
+        const auto last = std::ranges::find_if(entries.rbegin(), entries.rend(),
+                                               [name](const auto& entry) { return IsSpelt(entry.name, name); });
+        return last == entries.rend() ? TextView() : given->Text(*last);
+    }
+    const CdotQELParams* const attributes = AttributesIfAny();
+    const CdotQELParam* const attribute = attributes ? FindLast(*attributes, name) : nullptr;
     return attribute ? attribute->GetValue().Text() : TextView();
 }
 
+void CCOLLADATemplate::ForEachAttributeText(const std::function<void(TextView name, TextView text)>& visit) const {
+    if (const DocumentAttributes* const given = Given()) {
+        for (const DocumentAttributes::Entry& entry : given->Entries()) visit(entry.name, given->Text(entry));
+        return;
+    }
+    if (const CdotQELParams* const attributes = AttributesIfAny()) {
+        for (const CdotQELParam* attribute : *attributes) visit(attribute->Name(), ValueText(attribute->GetValue()));
+    }
+}
+
 CdotQELParam* CCOLLADATemplate::AddAttribute(TextView name, TextView text) {
-    return m_attributes.Add(name, TinyVariant::String(text));
+    return Attributes().Add(name, TinyVariant::String(text));
 }
 
 CdotQELParam* CCOLLADATemplate::SetAttribute(TextView name, TextView text) {
-    CdotQELParam* attribute = FindLast(m_attributes, name);
+    CdotQELParam* attribute = FindLast(Attributes(), name);
     if (!attribute) return AddAttribute(name, text);
     attribute->SetValue(TinyVariant::String(text));
     return attribute;
 }
 
 void CCOLLADATemplate::RemoveAttribute(TextView name) {
-    m_attributes.DeleteIf([name](const CdotQELParam& attribute) { return attribute.IsNamed(name); });
+    Attributes().DeleteIf([name](const CdotQELParam& attribute) { return attribute.IsNamed(name); });
 }
 
 CdotQELParam* CCOLLADATemplate::AddParameter(TextView name, TinyVariant value) {

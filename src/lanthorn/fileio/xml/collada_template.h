@@ -3,10 +3,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <new>
+#include <span>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "lanthorn/fileio/templates/template.h"
@@ -23,6 +26,12 @@ enum class EWriteStyle : std::uint8_t {
     kEmptyElement = 3,
 };
 
+/// An attribute on its way from a document into an element: a name that the element shares, and the text.
+struct DocumentAttribute {
+    const CDYBCString* name;
+    TextView text;
+};
+
 /// One XML element: the type name is its name, the parameters are its content, and its attributes are a second list
 /// of parameters. The toolkit's own data hangs under its extra technique, `<extra><technique profile="QEL">`.
 ///
@@ -37,6 +46,7 @@ public:
     static void operator delete(void* storage);
 
     explicit CCOLLADATemplate(TextView name = {});
+    ~CCOLLADATemplate() override;
 
     /// Each creator makes an element of the caller's or, given a parent, that parent's last child.
     static std::unique_ptr<CCOLLADATemplate> Create(TextView name = {});
@@ -60,12 +70,17 @@ public:
     CDYBCString& InstancedName() { return Rare().instancedName; }
     const CDYBCString& InstancedName() const;
 
-    // Attributes. Of several with one name, the last is the one that is found, set and written.
+    // Attributes. Of several with one name, the last is the one that is found, set and written. An element that a
+    // document gave keeps their names and texts in one piece with itself, and makes parameters of them only when
+    // they are asked for as such, or change.
 
-    CdotQELParams& Attributes() { return m_attributes; }
-    const CdotQELParams& Attributes() const { return m_attributes; }
+    CdotQELParams& Attributes() { return ParameterAttributes(); }
+    const CdotQELParams& Attributes() const { return ParameterAttributes(); }
     /// Null when absent. Valid until the attribute changes.
     TextView Attribute(TextView name) const;
+    /// Calls `visit(TextView name, TextView text)` for each attribute in order, with its text as a document spells
+    /// it, and makes no parameters.
+    void ForEachAttributeText(const std::function<void(TextView name, TextView text)>& visit) const;
     CdotQELParam* AddAttribute(TextView name, TextView text);
     /// Replaces the text of the attribute, or adds it.
     CdotQELParam* SetAttribute(TextView name, TextView text);
@@ -145,11 +160,15 @@ public:
     void ToXMLText(CDYBCString& out) const;
 
 private:
-    /// What few elements of a document have, made when first asked for.
+    /// What few elements of a document have, made when first asked for. Most have attributes, but few of those of a
+    /// document need them as parameters.
     struct RareMembers {
         Link<CCOLLADATemplate> extraTechnique;
         CDYBCString instancedName;
+        CdotQELParams attributes;
     };
+    /// The attributes that a document gave, right behind their element in its arena.
+    struct DocumentAttributes;
 
     /// The parent whose extra technique this element uses, if any.
     CCOLLADATemplate* ExtraLender() const { return m_ownExtra ? nullptr : ParentElement(); }
@@ -157,20 +176,36 @@ private:
     /// Remembers the technique that a search found or made, and returns it.
     CCOLLADATemplate* KeepExtraTechnique(CCOLLADATemplate* technique) const;
 
-    // The three small members go first, into the bytes that the template leaves free behind its own.
+    /// Null unless a document gave attributes that are not parameters yet.
+    DocumentAttributes* Given() const {
+        return m_hasDocumentAttributes ? reinterpret_cast<DocumentAttributes*>(const_cast<CCOLLADATemplate*>(this) + 1)
+                                       : nullptr;
+    }
+    /// Makes parameters of the attributes that a document gave, unless that has been done.
+    CdotQELParams& ParameterAttributes() const;
+    /// Null while there are none.
+    const CdotQELParams* AttributesIfAny() const { return m_rare ? &m_rare->attributes : nullptr; }
+
+    /// The arena places elements at multiples of this many bytes from the start of a block.
+    static constexpr std::size_t kArenaUnit = 8;
+
+    // The small members go first, into the bytes that the template leaves free behind its own.
     EWriteStyle m_writeStyle = EWriteStyle::kOrdinary;
     bool m_ownExtra = true;
-    /// 0 for an element with storage of its own; else its place in its arena's block, counted from 1.
-    std::uint16_t m_arenaSlot = 0;
-    CdotQELParams m_attributes;
+    /// 0 for an element with storage of its own; else the distance from the start of its arena's block, in units of
+    /// `kArenaUnit` bytes.
+    std::uint16_t m_arenaPlace : 15 = 0;
+    /// Whether `DocumentAttributes` follow the element in its arena.
+    mutable std::uint16_t m_hasDocumentAttributes : 1 = 0;
     mutable std::unique_ptr<RareMembers> m_rare;
 
     friend class ElementArena;
 };
 
 /// Makes the elements of a reader that makes thousands of them, in blocks of many: each costs a step along a
-/// block, not an allocation of its own. A block goes with the last element in it, or with the arena if that goes
-/// later, so elements may outlive the arena and die in any order.
+/// block, not an allocation of its own, and so do the attributes that it keeps in one piece with itself. A block goes
+/// with the last element in it, or with the arena if that goes later, so elements may outlive the arena and die in
+/// any order.
 class ElementArena {
 public:
     ElementArena() = default;
@@ -178,19 +213,21 @@ public:
     ElementArena& operator=(const ElementArena&) = delete;
     ~ElementArena();
 
-    /// Without name, attributes or parent.
-    std::unique_ptr<CCOLLADATemplate> NewElement();
+    /// Without name or parent, and with those attributes, in that order.
+    std::unique_ptr<CCOLLADATemplate> NewElement(std::span<const DocumentAttribute> attributes = {});
 
 private:
     friend class CCOLLADATemplate;
     struct Block;
 
     /// Gives up the place of an element that has ended.
-    static void Release(CCOLLADATemplate* element, int slot);
+    static void Release(CCOLLADATemplate* element, int place);
+    /// Room for a piece of that many bytes, from the current block or a new one.
+    std::byte* Take(std::size_t bytes);
 
     Block* m_block = nullptr;
-    /// The places of the block that are taken.
-    int m_taken = 0;
+    /// The bytes of the block that are taken.
+    std::size_t m_taken = 0;
 };
 
 /// Null for a plain template, and for null.

@@ -77,8 +77,8 @@ std::string TagName(const CdotQELTemplate& source) {
     return XMLElementName(source, source.TypeName());
 }
 
-void WriteAttributes(TokenWriter& out, const CdotQELTemplate& source, const CdotQELParams& attributes) {
-    for (const std::string& attribute : XMLAttributes(source, attributes)) out.Char(' ').Text(attribute);
+void WriteAttributes(TokenWriter& out, const std::vector<std::string>& attributes) {
+    for (const std::string& attribute : attributes) out.Char(' ').Text(attribute);
 }
 
 void WriteEndTag(TokenWriter& out, const CdotQELTemplate& source, int tabs) {
@@ -146,7 +146,7 @@ std::string CustomValueText(const TinyVariant& value) {
 int WriteCOLLADAElement(CQELParser& parser, CdotQELTemplate& source, int level) {
     TokenWriter& out = parser.Output();
     out.Indent(level - 1).Char('<').Text(TagName(source));
-    if (const CCOLLADATemplate* element = AsElement(&source)) WriteAttributes(out, source, element->Attributes());
+    WriteAttributes(out, XMLAttributes(source));
     if (IsEmptyElement(source)) return parser.WriteString("/>\n");
 
     out.Char('>');
@@ -214,7 +214,7 @@ int WriteCOLLADAParameterInfo(CQELParser& parser, CdotQELTemplate& source, int) 
         const TinyVariant& value = param->GetValue();
         attributes.Add(param->Name(), TinyVariant::String(value.Type() == kPointer ? "" : CustomValueText(value)));
     }
-    WriteAttributes(parser.Output().Text("<QEL_ParameterInfo"), source, attributes);
+    WriteAttributes(parser.Output().Text("<QEL_ParameterInfo"), XMLAttributes(source, attributes));
     return parser.WriteString("/>");
 }
 

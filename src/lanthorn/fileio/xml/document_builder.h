@@ -26,9 +26,10 @@ public:
     /// The file's size in bytes bounds the values that "count" attributes may declare, all together.
     DocumentBuilder(CQELParser& parser, std::int64_t fileSize);
 
-    /// An element for `Open`, from storage that the document's elements share.
-    std::unique_ptr<CCOLLADATemplate> NewElement() { return m_arena.NewElement(); }
-    /// The element must have its attributes already.
+    /// An element for `Open`, from storage that the document's elements share, with its attributes.
+    std::unique_ptr<CCOLLADATemplate> NewElement(std::span<const DocumentAttribute> attributes) {
+        return m_arena.NewElement(attributes);
+    }
     void Open(std::unique_ptr<CCOLLADATemplate> element);
     /// The character data of the innermost open element is to be appended here, and `TextAdded` called after.
     std::string& CollectedText() { return m_text; }

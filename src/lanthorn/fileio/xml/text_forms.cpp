@@ -12,12 +12,6 @@ namespace {
 constexpr std::string_view kEscapedEnd = "&gt;";
 constexpr std::string_view kEscapedAmpersand = "&amp;";
 
-const CdotQELParams& AttributesOf(const CdotQELTemplate& source) {
-    static const CdotQELParams kNone;
-    const CCOLLADATemplate* element = AsElement(&source);
-    return element ? element->Attributes() : kNone;
-}
-
 void AppendField(CDYBCString& out, TextView text) {
     std::string field = "<";
     for (const char& byte : text) {
@@ -43,10 +37,25 @@ void AppendFlat(CDYBCString& out, const CdotQELParams& params) {
     for (const CdotQELParam* param : params) param->ToString(out);
 }
 
+/// As `AppendFlat` of parameters does, without making parameters of an element's attributes.
+void AppendFlatAttributes(CDYBCString& out, const CdotQELTemplate& source) {
+    int count = 0;
+    CDYBCString fields;
+    if (const CCOLLADATemplate* element = AsElement(&source)) {
+        element->ForEachAttributeText([&](TextView name, TextView text) {
+            AppendField(fields, name);
+            AppendField(fields, text);
+            ++count;
+        });
+    }
+    AppendField(out, FormatInt(count));
+    if (count > 0) out.Concat(fields);
+}
+
 void AppendFlat(CDYBCString& out, const CdotQELTemplate& source) {
     AppendField(out, source.TypeName());
     AppendField(out, source.InstanceName());
-    AppendFlat(out, AttributesOf(source));
+    AppendFlatAttributes(out, source);
     AppendFlat(out, source.Params());
     AppendField(out, FormatInt(source.GetChildren().GetCount()));
     for (const CdotQELTemplate* child : source.GetChildren()) AppendFlat(out, *child);
@@ -80,7 +89,7 @@ void AppendXML(CDYBCString& out, const CdotQELTemplate& source) {
     if (source.InstanceName().GetLength() > 0 && AttributeOf(&source, "id").IsNull()) {
         out.Concat(Join("id=\"", EscapeXMLAttribute(source.InstanceName()), "\" "));
     }
-    for (const std::string& attribute : XMLAttributes(source, AttributesOf(source))) out.Concat(attribute + ' ');
+    for (const std::string& attribute : XMLAttributes(source)) out.Concat(attribute + ' ');
     out.Concat(">");
 
     TextView separator;

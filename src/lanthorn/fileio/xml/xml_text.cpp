@@ -104,6 +104,21 @@ std::string QualifiedName(const CdotQELTemplate& scope, TextView name, bool isAt
     return isBound ? Join(LocalName(prefix), ":", LocalName(name.substr(colon + 1))) : LocalName(name);
 }
 
+/// `name="text"` for each of the written names and texts that no later one of the same name replaces.
+std::vector<std::string> NotReplaced(const std::vector<std::pair<std::string, std::string>>& written) {
+    std::vector<std::string> pairs;
+    std::set<std::string_view> names;
+    for (auto attribute = written.rbegin(); attribute != written.rend(); ++attribute) {
+        const auto& [name, text] = *attribute;
+        // XML 1.0 cannot take the declaration of a prefix back.
+        if (names.insert(name).second && !(text.empty() && name.starts_with("xmlns:"))) {
+            pairs.push_back(Join(name, "=\"", text, "\""));
+        }
+    }
+    std::ranges::reverse(pairs);
+    return pairs;
+}
+
 }  // namespace
 
 void AppendUTF8(std::string& out, char32_t character) {
@@ -132,16 +147,22 @@ std::string XMLElementName(const CdotQELTemplate& scope, TextView name) {
 }
 
 std::vector<std::string> XMLAttributes(const CdotQELTemplate& scope, const CdotQELParams& attributes) {
-    std::vector<std::string> pairs;
-    std::set<std::string> names;
-    for (int index = attributes.GetCount() - 1; index >= 0; --index) {
-        const auto [name, isNew] = names.insert(QualifiedName(scope, attributes.Item(index)->Name(), true));
-        const std::string text = EscapeXMLAttribute(ValueText(attributes.Value(index)));
-        // XML 1.0 cannot take the declaration of a prefix back.
-        if (isNew && !(text.empty() && name->starts_with("xmlns:"))) pairs.push_back(Join(*name, "=\"", text, "\""));
+    std::vector<std::pair<std::string, std::string>> written;
+    for (const CdotQELParam* attribute : attributes) {
+        written.emplace_back(QualifiedName(scope, attribute->Name(), true),
+                             EscapeXMLAttribute(ValueText(attribute->GetValue())));
     }
-    std::ranges::reverse(pairs);
-    return pairs;
+    return NotReplaced(written);
+}
+
+std::vector<std::string> XMLAttributes(const CdotQELTemplate& source) {
+    std::vector<std::pair<std::string, std::string>> written;
+    if (const CCOLLADATemplate* element = AsElement(&source)) {
+        element->ForEachAttributeText([&](TextView name, TextView text) {
+            written.emplace_back(QualifiedName(source, name, true), EscapeXMLAttribute(text));
+        });
+    }
+    return NotReplaced(written);
 }
 
 }  // namespace lanthorn

@@ -26,5 +26,7 @@ std::string XMLContent(const CdotQELParam& param);
 std::string XMLElementName(const CdotQELTemplate& scope, TextView name);
 /// `name="text"` for each attribute that no later one of the same name replaces.
 std::vector<std::string> XMLAttributes(const CdotQELTemplate& scope, const CdotQELParams& attributes);
+/// The same for the attributes of an element; none for a plain template.
+std::vector<std::string> XMLAttributes(const CdotQELTemplate& source);
 
 }  // namespace lanthorn
