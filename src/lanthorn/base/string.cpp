@@ -76,7 +76,9 @@ int CDYBCString::SetText(TextView text) {
         Release(std::exchange(m_text, Share(EmptyText())));
         return kOk;
     }
-    // The text may be a view of this string's own.
+    // The text may be a view of this string's own, whole, as when an object gives its template back the name that
+    // it shares with it, and then nothing changes.
+    if (m_text && kept.data() == m_text->Data() && kept.size() == m_text->length) return kOk;
     if (m_text && m_text->owners.load(std::memory_order_acquire) == 1 && kept.size() <= m_text->capacity) {
         std::memmove(m_text->Data(), kept.data(), kept.size());
         m_text->length = static_cast<std::uint32_t>(kept.size());

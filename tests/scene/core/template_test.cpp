@@ -15,6 +15,30 @@ using test::TestScene;
 
 constexpr auto kLinear = EFCurveInterpolationType::kLinear;
 
+TEST(Name, IsTheTemplatesInstanceNameUntilEitherChanges) {
+    TestScene scene(5, 0);
+    CdotQELTemplate& named = *scene.AddTemplate("DY_Fog", nullptr);
+    named.SetInstanceName("haze");
+    CSLFog fog(&scene, nullptr, &named);
+    EXPECT_EQ(fog.GetName(), "haze");
+
+    named.SetInstanceName("mist");
+    EXPECT_EQ(fog.GetName(), "haze");
+    fog.SetName("smog");
+    EXPECT_EQ(named.InstanceName(), "mist");
+    ASSERT_EQ(fog.Synchronize(), kOk);
+    EXPECT_EQ(named.InstanceName(), "smog");
+    named.InstanceName().UpperCase();
+    EXPECT_EQ(fog.GetName(), "smog");
+
+    // A template without one gets the empty text, which the writer tells from none.
+    CdotQELTemplate& unnamed = *scene.AddTemplate("DY_Fog", nullptr);
+    ASSERT_EQ(unnamed.InstanceName().GetText(), nullptr);
+    const CSLFog nameless(&scene, nullptr, &unnamed);
+    EXPECT_STREQ(unnamed.InstanceName().GetText(), "");
+    EXPECT_STREQ(nameless.GetName().data(), "");
+}
+
 TEST(CreateFCurve, GivesEachMemberOneCurveUnderWhicheverName) {
     TestScene scene(6, 0);
     CSLAmbience& ambience = *scene.Ambience();

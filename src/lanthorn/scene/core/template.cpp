@@ -39,11 +39,22 @@ void DeleteTemplatesOf(std::span<CSLTemplate* const> objects) {
 
 CSLTemplate::CSLTemplate(CSLScene* scene, CSLModel* parent, CdotQELTemplate* source)
     : m_scene(scene), m_parentModel(parent), m_template(source) {
-    if (source && !source->InstanceName().GetText()) source->InstanceName() = "";
-    SetName(source ? source->InstanceName().View() : "");
+    if (!source) {
+        SetName("");
+        return;
+    }
+    CDYBCString& instanceName = source->InstanceName();
+    if (!instanceName.GetText()) instanceName.SetText("");
+    // Shares the text until one of the two changes.
+    Name() = instanceName;
 }
 
 CSLTemplate::~CSLTemplate() = default;
+
+CSLTemplate::RareMembers& CSLTemplate::Rare() {
+    if (!m_rare) m_rare = std::make_unique<RareMembers>();
+    return *m_rare;
+}
 
 int CSLTemplate::Fix() {
     return kOk;
@@ -51,10 +62,11 @@ int CSLTemplate::Fix() {
 
 int CSLTemplate::Synchronize() {
     SetTemplateName(GetName());
+    if (!m_rare) return kOk;
     return SyncSteps()
-        .Then(m_customPSets, "CSLCustomPSet::Synchronize")
-        .Then(m_blobs, "m_UserDataBlobs::Synchronize")
-        .Then(m_fcurves, "CSLFCurve::Synchronize")
+        .Then(m_rare->customPSets, "CSLCustomPSet::Synchronize")
+        .Then(m_rare->blobs, "m_UserDataBlobs::Synchronize")
+        .Then(m_rare->fcurves, "CSLFCurve::Synchronize")
         .Status();
 }
 
@@ -86,7 +98,7 @@ CSLAnimatableType* CSLTemplate::ParameterFromName(TextView path) {
 }
 
 CSLAnimatableType* CSLTemplate::CustomParameterFromName(TextView path) const {
-    for (CSLCustomPSet* set : m_customPSets) {
+    for (CSLCustomPSet* set : GetCustomPSetList()) {
         const TextView rest = PathInsideSet(*set, path);
         if (rest.IsNull()) continue;
         if (CSLAnimatableType* parameter = set->ParameterFromName(rest)) return parameter;
@@ -105,20 +117,20 @@ TextView CSLTemplate::ParameterNameFromProxy(const CSLAnimatableType* /*proxy*/)
 }
 
 CSLFCurve* CSLTemplate::FindFCurve(EFCurveType type) const {
-    for (CSLFCurve* curve : m_fcurves) {
+    for (CSLFCurve* curve : FCurves()) {
         if (curve->GetFCurveType() == type) return curve;
     }
     return nullptr;
 }
 
 CSLFCurve* CSLTemplate::FindFCurve(const CSLAnimatableType* parameter) const {
-    if (!parameter) return nullptr;
+    if (!parameter || !m_rare) return nullptr;
     const auto drivenValue = [](const CSLFCurve& curve) { return ValueShownBy(curve.GetParameter()); };
-    return m_fcurvesByValue.Find(FCurves(), ValueShownBy(parameter), drivenValue, m_scene->IsLoading());
+    return m_rare->fcurvesByValue.Find(FCurves(), ValueShownBy(parameter), drivenValue, m_scene->IsLoading());
 }
 
 CSLFCurve* CSLTemplate::FindParameterFCurve(TextView name) const {
-    for (CSLFCurve* curve : m_fcurves) {
+    for (CSLFCurve* curve : FCurves()) {
         const CdotQELParam* driven = curve->GetParameter() ? curve->GetParameter()->ParameterReference() : nullptr;
         if (driven && driven->IsNamed(name)) return curve;
     }
@@ -132,7 +144,7 @@ CSLFCurve* CSLTemplate::ConnectFCurve(std::unique_ptr<CSLFCurve>&& curve) {
         parameter = GetParameterForFCurve(EFCurveType::kParameter, curve->StoredText(CSLFCurve::kTargetName));
     if (!parameter || FindFCurve(parameter)) return nullptr;
     curve->ConnectParameter(parameter);
-    return m_fcurves.Connect(std::move(curve));
+    return Rare().fcurves.Connect(std::move(curve));
 }
 
 CSLFCurve* CSLTemplate::CreateFCurve(TextView name, EFCurveInterpolationType interpolation) {
@@ -151,7 +163,7 @@ CSLFCurve* CSLTemplate::AddFCurve(CSLAnimatableType* parameter, EFCurveType type
                                   EFCurveInterpolationType interpolation) {
     if (!parameter || FindFCurve(parameter)) return nullptr;
     CSLFCurve* curve =
-        m_fcurves.Connect(m_scene->MakeFCurve(*this, FCurveHost(!name.IsNull()), type, interpolation, *parameter));
+        Rare().fcurves.Connect(m_scene->MakeFCurve(*this, FCurveHost(!name.IsNull()), type, interpolation, *parameter));
     if (!curve) return nullptr;
     curve->ConnectParameter(parameter);
     // Saved under the name that finds the member again, which need not be that of the template's parameter.
@@ -164,32 +176,34 @@ CdotQELTemplate* CSLTemplate::FCurveHost(bool /*createdByName*/) const {
 }
 
 int CSLTemplate::RemoveFCurve(EFCurveType type) {
-    return m_fcurves.Remove(FindFCurve(type), kNotFound);
+    const CSLFCurve* curve = FindFCurve(type);
+    return curve ? m_rare->fcurves.Remove(curve) : kNotFound;
 }
 
 int CSLTemplate::ClearFCurves() {
-    return m_fcurves.Clear();
+    return m_rare ? m_rare->fcurves.Clear() : kOk;
 }
 
 CSLFCurve* CSLTemplate::TakeFCurve(CSLTemplate& owner, const CSLFCurve* curve) {
-    return m_fcurves.Connect(owner.m_fcurves.Release(curve));
+    std::unique_ptr<CSLFCurve> taken = owner.m_rare ? owner.m_rare->fcurves.Release(curve) : nullptr;
+    return taken ? Rare().fcurves.Connect(std::move(taken)) : nullptr;
 }
 
 int CSLTemplate::EvaluateFCurves(float time) {
-    for (CSLFCurve* curve : m_fcurves) curve->EvaluateFCurves(time);
+    for (CSLFCurve* curve : FCurves()) curve->EvaluateFCurves(time);
     return kOk;
 }
 
 CSLCustomPSet* CSLTemplate::FindCustomPSet(TextView name) const {
-    return m_customPSets.Find(name);
+    return m_rare ? m_rare->customPSets.Find(name) : nullptr;
 }
 
 CSLCustomPSet* CSLTemplate::ConnectCustomPSet(std::unique_ptr<CSLCustomPSet>&& set) {
-    return m_customPSets.Connect(std::move(set));
+    return set ? Rare().customPSets.Connect(std::move(set)) : nullptr;
 }
 
 CSLCustomPSet* CSLTemplate::AddCustomPSet() {
-    CSLCustomPSet* set = m_customPSets.Add(*this, "QEL_CustomPSet");
+    CSLCustomPSet* set = Rare().customPSets.Add(*this, "QEL_CustomPSet");
     if (set && m_scene->IsCOLLADA()) {
         set->Template()->SetWriteCallback(WriteCOLLADACustomPSet);
         set->Template()->SetWriteEndCallback(WriteCOLLADAElementEnd);
@@ -198,48 +212,51 @@ CSLCustomPSet* CSLTemplate::AddCustomPSet() {
 }
 
 int CSLTemplate::RemoveCustomPSet(int index) {
-    return m_customPSets.Remove(index);
+    return m_rare ? m_rare->customPSets.Remove(index) : kBadArgument;
 }
 
 int CSLTemplate::RemoveCustomPSet(const CSLCustomPSet* set) {
-    return m_customPSets.Remove(set, kOk);
+    return m_rare ? m_rare->customPSets.Remove(set, kOk) : kOk;
 }
 
 int CSLTemplate::ClearCustomPSets() {
-    return m_customPSets.Clear();
+    return m_rare ? m_rare->customPSets.Clear() : kOk;
 }
 
 CSLUserDataBlob* CSLTemplate::ConnectUserDataBlob(std::unique_ptr<CSLUserDataBlob>&& blob) {
-    return IsLegacyFile() ? nullptr : m_blobs.Connect(std::move(blob));
+    return IsLegacyFile() || !blob ? nullptr : Rare().blobs.Connect(std::move(blob));
 }
 
 CSLUserDataBlob* CSLTemplate::AddUserDataBlob() {
-    return IsLegacyFile() ? nullptr : m_blobs.Add(*this, "QEL_UserDataBlob", this);
+    return IsLegacyFile() ? nullptr : Rare().blobs.Add(*this, "QEL_UserDataBlob", this);
 }
 
 int CSLTemplate::RemoveUserDataBlob(int index) {
-    return IsLegacyFile() ? kRefused : m_blobs.Remove(index);
+    if (IsLegacyFile()) return kRefused;
+    return m_rare ? m_rare->blobs.Remove(index) : kBadArgument;
 }
 
 int CSLTemplate::RemoveUserDataBlob(const CSLUserDataBlob* blob) {
-    return IsLegacyFile() ? kRefused : m_blobs.Remove(blob, kOk);
+    if (IsLegacyFile()) return kRefused;
+    return m_rare ? m_rare->blobs.Remove(blob, kOk) : kOk;
 }
 
 int CSLTemplate::ClearUserDataBlobs() {
-    return IsLegacyFile() ? kRefused : m_blobs.Clear();
+    if (IsLegacyFile()) return kRefused;
+    return m_rare ? m_rare->blobs.Clear() : kOk;
 }
 
 void CSLTemplate::AdoptTemplate(std::unique_ptr<CdotQELTemplate> detached) {
     if (!detached) return;
     m_template = detached.get();
-    m_detachedTemplate = std::move(detached);
+    Rare().detachedTemplate = std::move(detached);
 }
 
 void CSLTemplate::ListTemplates(std::vector<CdotQELTemplate*>& templates) const {
     if (Template()) templates.push_back(Template());
-    for (const CSLTemplate* set : m_customPSets) set->ListTemplates(templates);
-    for (const CSLTemplate* blob : m_blobs) blob->ListTemplates(templates);
-    for (const CSLTemplate* curve : m_fcurves) curve->ListTemplates(templates);
+    for (const CSLTemplate* set : GetCustomPSetList()) set->ListTemplates(templates);
+    for (const CSLTemplate* blob : GetUserDataBlobList()) blob->ListTemplates(templates);
+    for (const CSLTemplate* curve : FCurves()) curve->ListTemplates(templates);
 }
 
 void CSLTemplate::DeleteTemplates() {
@@ -259,7 +276,7 @@ CdotQELTemplate* CSLTemplate::AddExtraChildTemplate(TextView typeName) {
 
 int CSLTemplate::DiscardPart(std::unique_ptr<CSLTemplate> part) {
     if (!part) return kNotFound;
-    if (part->m_detachedTemplate) return kOk;
+    if (part->m_rare && part->m_rare->detachedTemplate) return kOk;
     return TraceFailure(m_scene->RemoveTemplate(part->Template()), "CSLScene::RemoveTemplate");
 }
 

@@ -67,8 +67,8 @@ public:
     /// Asks the custom parameter sets alone.
     virtual CSLAnimatableType* CustomParameterFromName(TextView path) const;
 
-    PointerRange<CSLFCurve> FCurves() const { return m_fcurves.Items(); }
-    int GetFCurveCount() const { return m_fcurves.Count(); }
+    PointerRange<CSLFCurve> FCurves() const { return m_rare ? m_rare->fcurves.Items() : PointerRange<CSLFCurve>(); }
+    int GetFCurveCount() const { return m_rare ? m_rare->fcurves.Count() : 0; }
     CSLFCurve* FindFCurve(EFCurveType type) const;
     CSLFCurve* FindFCurve(const CSLAnimatableType* parameter) const;
     /// By the name of the template parameter that the curve drives.
@@ -86,8 +86,10 @@ public:
     /// Sets every animated member to its value at that time, in frames.
     virtual int EvaluateFCurves(float time);
 
-    PointerRange<CSLCustomPSet> GetCustomPSetList() const { return m_customPSets.Items(); }
-    int GetCustomPSetCount() const { return m_customPSets.Count(); }
+    PointerRange<CSLCustomPSet> GetCustomPSetList() const {
+        return m_rare ? m_rare->customPSets.Items() : PointerRange<CSLCustomPSet>();
+    }
+    int GetCustomPSetCount() const { return m_rare ? m_rare->customPSets.Count() : 0; }
     CSLCustomPSet* FindCustomPSet(TextView name) const;
     CSLCustomPSet* ConnectCustomPSet(std::unique_ptr<CSLCustomPSet>&& set);
     CSLCustomPSet* AddCustomPSet();
@@ -97,8 +99,10 @@ public:
     int ClearCustomPSets();
 
     /// A legacy file has no blobs: there, connecting and adding give null, and removing gives 2.
-    PointerRange<CSLUserDataBlob> GetUserDataBlobList() const { return m_blobs.Items(); }
-    int GetUserDataBlobCount() const { return m_blobs.Count(); }
+    PointerRange<CSLUserDataBlob> GetUserDataBlobList() const {
+        return m_rare ? m_rare->blobs.Items() : PointerRange<CSLUserDataBlob>();
+    }
+    int GetUserDataBlobCount() const { return m_rare ? m_rare->blobs.Count() : 0; }
     CSLUserDataBlob* ConnectUserDataBlob(std::unique_ptr<CSLUserDataBlob>&& blob);
     CSLUserDataBlob* AddUserDataBlob();
     /// 16 for an index out of range, whereas a blob that is not in the list is no failure.
@@ -151,17 +155,24 @@ protected:
     void StoreText(int index, TextView text);
 
 private:
+    /// What most objects never have, made when first needed. The lists end in reverse order, before the template
+    /// that the object may own.
+    struct RareMembers {
+        std::unique_ptr<CdotQELTemplate> detachedTemplate;
+        OwnedList<CSLCustomPSet> customPSets;
+        OwnedList<CSLUserDataBlob> blobs;
+        OwnedList<CSLFCurve> fcurves;
+        LoadIndex<const void*, CSLFCurve> fcurvesByValue;
+    };
+
+    RareMembers& Rare();
     CSLFCurve* AddFCurve(CSLAnimatableType* parameter, EFCurveType type, TextView name,
                          EFCurveInterpolationType interpolation);
 
     CSLScene* m_scene;
     Link<CSLModel> m_parentModel;
     Link<CdotQELTemplate> m_template;
-    std::unique_ptr<CdotQELTemplate> m_detachedTemplate;
-    OwnedList<CSLCustomPSet, kMostlyEmpty> m_customPSets;
-    OwnedList<CSLUserDataBlob, kMostlyEmpty> m_blobs;
-    OwnedList<CSLFCurve, kMostlyEmpty> m_fcurves;
-    LoadIndex<const void*, CSLFCurve> m_fcurvesByValue;
+    std::unique_ptr<RareMembers> m_rare;
 };
 
 }  // namespace lanthorn
