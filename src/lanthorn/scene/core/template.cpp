@@ -28,6 +28,12 @@ const void* ValueShownBy(const CSLAnimatableType* proxy) {
     return parameter ? parameter : proxy;
 }
 
+/// What the templates without an instance name are given: most of those that the objects of a load stand on.
+const CDYBCString& EmptyInstanceName() {
+    static const CDYBCString empty("");
+    return empty;
+}
+
 }  // namespace
 
 void DeleteTemplatesOf(std::span<CSLTemplate* const> objects) {
@@ -44,7 +50,7 @@ CSLTemplate::CSLTemplate(CSLScene* scene, CSLModel* parent, CdotQELTemplate* sou
         return;
     }
     CDYBCString& instanceName = source->InstanceName();
-    if (!instanceName.GetText()) instanceName.SetText("");
+    if (!instanceName.GetText()) instanceName = EmptyInstanceName();
     // Shares the text until one of the two changes.
     Name() = instanceName;
 }
