@@ -5,6 +5,7 @@
 
 #include "lanthorn/scene/custom/custom_pset.h"
 #include "lanthorn/scene/globals/environment.h"
+#include "lanthorn/scene/transform/qel_transform.h"
 #include "scene/test_scene.h"
 #include "support/trace_capture.h"
 
@@ -210,6 +211,25 @@ TEST(SceneObjects, OptionalOnesComeAndGoWithTheirTemplates) {
     EXPECT_EQ(scene.RemoveFog() | scene.RemoveEnvelopeList() | scene.RemoveImageLibrary(), kOk);
     EXPECT_EQ(scene.Written(), bare);
     EXPECT_EQ(TestScene(3, 50).AddImageLibrary(), nullptr);
+}
+
+TEST(SceneObjects, ThoseOfALoadOutliveTheSceneInAnyOrder) {
+    std::unique_ptr<CSLModel> first;
+    std::unique_ptr<CSLModel> second;
+    {
+        TestScene scene(6, 0, "DY_Model MDL-a { } DY_Model MDL-b { } DY_Model MDL-c { }");
+        ASSERT_EQ(scene.Root()->RemoveChild(&scene.Model("b"), first), kOk);
+        ASSERT_EQ(scene.Read(), kOk);
+        EXPECT_EQ(scene.Root()->GetChildrenCount(), 3);
+        ASSERT_EQ(scene.Root()->RemoveChild(&scene.Model("c"), second), kOk);
+    }
+    // Their templates and parents went with the scene, and their names stayed.
+    EXPECT_EQ(first->GetName(), "b");
+    EXPECT_EQ(first->Template(), nullptr);
+    EXPECT_EQ(first->Parent(), nullptr);
+    first.reset();
+    EXPECT_EQ(second->GetName(), "c");
+    EXPECT_EQ(second->QELTransform()->Template(), nullptr);
 }
 
 TEST(SceneTemplates, OnlyThoseInTheTreeAreRemovedOrMoved) {

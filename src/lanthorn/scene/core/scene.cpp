@@ -85,6 +85,8 @@ int CSLScene::Read() {
 
 int CSLScene::ReadScene() {
     Clear();
+    // A load makes many objects, most of them small.
+    const ObjectArena arena;
     m_root.Replace(MakeRoot());
     m_isLoading = true;
     const int status = PopulateScene();

@@ -7,6 +7,7 @@
 #include "lanthorn/fileio/templates/template.h"
 #include "lanthorn/scene/core/fcurve_type.h"
 #include "lanthorn/scene/core/load_index.h"
+#include "lanthorn/scene/core/object_arena.h"
 #include "lanthorn/scene/core/owned.h"
 #include "lanthorn/scene/core/parameter_table.h"
 #include "lanthorn/scene/core/template_type.h"
@@ -32,6 +33,10 @@ public:
     /// The object takes the template's instance name. The scene must outlive it; the other two may be null.
     CSLTemplate(CSLScene* scene, CSLModel* parent, CdotQELTemplate* source);
     ~CSLTemplate() override;
+
+    /// The objects of a load take their storage from its `ObjectArena`, the others from the heap.
+    static void* operator new(std::size_t size) { return ObjectArena::Allocate(size); }
+    static void operator delete(void* storage) noexcept { ObjectArena::Free(storage); }
 
     virtual ETemplateType Type() const = 0;
     /// Makes the parts that the object needs and lacks.
