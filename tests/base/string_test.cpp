@@ -29,6 +29,8 @@ TEST(String, NoTextIsNotTheEmptyText) {
     EXPECT_STREQ(text.GetText(), nullptr);
     text.Concat("");
     EXPECT_STREQ(text.GetText(), "");
+    text.Concat(none);
+    EXPECT_STREQ(text.GetText(), "");
 }
 
 TEST(String, ComparesUnsignedBytesAndNumbersAsText) {

@@ -109,6 +109,8 @@ CDYBCString& CDYBCString::operator=(const char* text) {
 int CDYBCString::Concat(TextView text) {
     if (!m_text) return SetText(text);
     const std::string_view added = UpToFirstNul(text);
+    // A null text has no bytes to copy, and no address to copy them from.
+    if (added.empty()) return kOk;
     const std::size_t length = m_text->length + added.size();
     if (m_text->owners.load(std::memory_order_acquire) > 1 || length > m_text->capacity) {
         // Grows by half at least, so that a string built piece by piece is copied a few times only. The text may be
