@@ -159,6 +159,41 @@ TEST(MeshReading, ANodesBindingGoesBeforeTheLibraryAndAnUnknownSymbolBecomesAMat
     ExpectStableDocument(scene);
 }
 
+/// The squeezed text of the first "p" of a document.
+std::string FirstTuplesOf(const std::string& document) {
+    const std::size_t start = document.find("<p>");
+    if (start == std::string::npos) return "(none)";
+    return Squeezed(document.substr(start + 3, document.find("</p>", start) - start - 3));
+}
+
+TEST(MeshReading, ALongListOfTuplesReadsWritesAndReadsAgainUnchanged) {
+    // Enough tuples that the columns take them in several steps, and a last step that is not full.
+    constexpr int kNodes = 3 * 70'001;
+    std::string tuples;
+    Ints vertices, normals, uvs;
+    for (int node = 0; node < kNodes; ++node) {
+        vertices.push_back(node % 4);
+        normals.push_back(node / 7 % 2);
+        uvs.push_back(node % 3);
+        tuples += Join(std::to_string(uvs.back()), " ", std::to_string(vertices.back()), " ",
+                       std::to_string(normals.back()), " ");
+    }
+    TestDocument scene(MeshDocument(Join(Square(), "<triangles count='", std::to_string(kNodes / 3), "'>",
+                                         InputsAt(1, 2, 0), "<p>", tuples, "</p></triangles>")));
+    const auto expectColumns = [&](const char* when) {
+        const CSLQELTriangleList& triangles = *scene.PrimitiveOf<CSLCOLLADAMesh>("a").QELTriangleLists()[0];
+        EXPECT_TRUE(ValuesOf(triangles.GetVertexIndices()) == vertices) << when;
+        EXPECT_TRUE(ValuesOf(*triangles.GetAttributeByName("n")) == normals) << when;
+        EXPECT_TRUE(ValuesOf(*triangles.GetAttributeByName("uv")) == uvs) << when;
+    };
+    expectColumns("read");
+    // A second reading starts from the document, which must have its indices back.
+    ASSERT_EQ(scene.Read(), kOk);
+    expectColumns("read again");
+    EXPECT_EQ(FirstTuplesOf(scene.Written()), Squeezed(tuples));
+    EXPECT_EQ(scene.errors, std::vector<std::string>());
+}
+
 TEST(MeshReading, KeepsWhatItCannotShow) {
     TestDocument scene(DocumentOf(
         Join("<library_geometries><geometry id='g'><spline/></geometry></library_geometries>",
@@ -201,7 +236,12 @@ TEST(MeshReading, ReportsDamagedFacesAndKeepsTheWholeOnes) {
         if (test.nodes == 3) {
             EXPECT_EQ(ValuesOf(*faces[0].list->GetAttributeByName("n")), (Ints{0, 0, 0}));
         }
-        EXPECT_EQ(DocumentProblems(scene.Written()), "");
+        const std::string written = scene.Written();
+        EXPECT_EQ(DocumentProblems(written), "");
+        // Faces that are left out stay in the document as they were read.
+        if (test.nodes == kLeftOut && TextView(test.faces).Contains("<p>")) {
+            EXPECT_EQ(FirstTuplesOf(written), FirstTuplesOf(test.faces));
+        }
     }
 }
 

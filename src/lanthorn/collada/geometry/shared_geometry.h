@@ -36,6 +36,9 @@ public:
     void DropRemovedFaces();
 
     int Write();
+    /// Gives each face element's "p" back what its columns hold in its place.
+    void ReturnIndices();
+    std::int64_t HeldValues() const;
 
 private:
     GeometryTable& Table() const;
