@@ -1,3 +1,5 @@
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "collada/geometry/test_geometry.h"
@@ -187,7 +189,11 @@ TEST(MeshReading, ALongListOfTuplesReadsWritesAndReadsAgainUnchanged) {
         EXPECT_TRUE(ValuesOf(*triangles.GetAttributeByName("uv")) == uvs) << when;
     };
     expectColumns("read");
-    // A second reading starts from the document, which must have its indices back.
+    // The document keeps what it read for anyone who walks it before it is written.
+    const std::vector<CCOLLADATemplate*> lists = scene.DocumentRoot()->Descendants("p");
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_EQ(std::as_const(*lists[0]).Value().Count(), 3 * kNodes);
+    // A second reading starts from the document.
     ASSERT_EQ(scene.Read(), kOk);
     expectColumns("read again");
     EXPECT_EQ(FirstTuplesOf(scene.Written()), Squeezed(tuples));

@@ -316,15 +316,5 @@ TEST(Variants, TakeInOnlyTheRoomThatWasFilled) {
     EXPECT_THAT(std::as_const(array).Elements<std::int32_t>(), ElementsAre(1, 7, 0, 0));
 }
 
-TEST(Variants, AShrunkArrayGivesUpItsRoomAndGrowsBackAsZeros) {
-    TinyVariant array = TinyVariant::IntArray(std::array{1, 2, 3, 4});
-    ASSERT_TRUE(array.Resize(2));
-    array.ShrinkToFit();
-    EXPECT_EQ(array.Capacity(), 2);
-    EXPECT_THAT(std::as_const(array).Elements<std::int32_t>(), ElementsAre(1, 2));
-    ASSERT_TRUE(array.Resize(3));
-    EXPECT_THAT(std::as_const(array).Elements<std::int32_t>(), ElementsAre(1, 2, 0));
-}
-
 }  // namespace
 }  // namespace lanthorn::test

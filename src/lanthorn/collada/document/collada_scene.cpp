@@ -57,17 +57,10 @@ CSLCOLLADAScene::CSLCOLLADAScene()
     : m_geometries(std::make_unique<GeometryTable>(*this)), m_controllers(std::make_unique<ControllerTable>(*this)) {}
 
 CSLCOLLADAScene::~CSLCOLLADAScene() {
-    // The document goes with the scene, and needs nothing back from its objects.
-    ClearObjects();
+    CSLCOLLADAScene::Clear();
 }
 
 int CSLCOLLADAScene::Clear() {
-    // A reading that follows starts from the document.
-    m_geometries->ReturnIndices();
-    return ClearObjects();
-}
-
-int CSLCOLLADAScene::ClearObjects() {
     m_nodeLibrary = {};
     m_loadedVisualScene = nullptr;
     const int status = CSLScene::Clear();

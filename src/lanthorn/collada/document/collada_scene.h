@@ -45,8 +45,7 @@ public:
 
     // The document. It exists from `Create` on, and from the start of `Read`; the operations below need it.
 
-    /// The "COLLADA" element, or null. From `Read` to `Synchronize`, the "p" of a face element that the meshes show
-    /// may be empty: their lists hold its indices in its place.
+    /// The "COLLADA" element, or null.
     CCOLLADATemplate* DocumentRoot() const { return m_document.Get(); }
     /// The first library whose name contains the kind, so that "scenes" finds the visual scenes; else a new one.
     CSLCOLLADALibrary& GetLibrary(TextView kind);
@@ -103,7 +102,6 @@ protected:
     std::unique_ptr<CSLModel> MakeRoot() override;
 
 private:
-    int ClearObjects();
     /// False when the parser's tree is no single COLLADA document.
     bool AdoptDocument();
     void AdoptLibraries();

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <limits>
-#include <utility>
 
 #include "lanthorn/base/number_text.h"
 #include "lanthorn/collada/document/collada_scene.h"
@@ -97,34 +96,6 @@ void FillColumns(std::span<const Values> runs, std::size_t stride, std::span<Col
     }
 }
 
-/// Fills the columns from the back of the array to its front, and gives up the array's room as it goes, so that
-/// the values are held twice only one step at a time.
-void FillColumnsTaking(TinyVariant& values, std::size_t stride, std::span<ColumnFill> columns) {
-    constexpr std::size_t kNodesPerStep = std::size_t{1} << 16;
-    const std::size_t nodeCount = static_cast<std::size_t>(values.Count()) / stride;
-    if (nodeCount <= kNodesPerStep) {
-        const Values run = std::as_const(values).Elements<std::int32_t>();
-        FillColumns(std::span(&run, 1), stride, columns);
-        values = TinyVariant(values.Type(), values.SecondType());
-        return;
-    }
-    std::vector<ColumnFill> step(columns.begin(), columns.end());
-    for (std::size_t end = nodeCount; end > 0;) {
-        const std::size_t first = end - std::min(end, kNodesPerStep);
-        for (std::size_t column = 0; column < columns.size(); ++column) step[column].out = columns[column].out + first;
-        const Values run =
-            std::as_const(values).Elements<std::int32_t>().subspan(first * stride, (end - first) * stride);
-        FillColumns(std::span(&run, 1), stride, step);
-        for (std::size_t column = 0; column < columns.size(); ++column) {
-            columns[column].areBelow = columns[column].areBelow && step[column].areBelow;
-        }
-        values.Resize(static_cast<int>(first * stride));
-        values.ShrinkToFit();
-        end = first;
-    }
-    values = TinyVariant(values.Type(), values.SecondType());
-}
-
 }  // namespace
 
 bool FaceElement::IsFaceElement(const CdotQELTemplate& candidate) {
@@ -183,12 +154,6 @@ bool FaceElement::Read(const CSLCOLLADAShape& shape, int vertexCount) {
     fills.reserve(columns.size());
     fills.push_back({columns.front()->SpareRoom<std::int32_t>().data(), offsetOf(m_vertexInput.Get()),
                      static_cast<std::uint32_t>(std::max(vertexCount, 0))});
-    // Each place of a tuple needs a column of its own, so a longer tuple cannot be taken.
-    std::vector<CdotQELParam*> columnAt(stride <= std::ssize(m_inputs) + 1 ? static_cast<std::size_t>(stride) : 0);
-    const auto place = [&](const ColumnFill& fill, CdotQELParam* column) {
-        if (fill.offset < columnAt.size() && !columnAt[fill.offset]) columnAt[fill.offset] = column;
-    };
-    place(fills.front(), m_columns->GetVertexIndices().ParameterReference());
     std::vector<const CSLCOLLADAShape::SourceList*> checked;
     checked.reserve(m_inputs.size());
     for (std::size_t attribute = 0; attribute < m_inputs.size(); ++attribute) {
@@ -198,26 +163,13 @@ bool FaceElement::Read(const CSLCOLLADAShape& shape, int vertexCount) {
         const int limit = checked.back() ? list->GetCount() : std::numeric_limits<int>::max();
         fills.push_back({columns[attribute + 1]->SpareRoom<std::int32_t>().data(), offsetOf(stored.input.Get()),
                          static_cast<std::uint32_t>(limit)});
-        place(fills.back(), stored.column.Get());
     }
-    CdotQELParam* const taken = nodeCount > 0 ? TakeableIndices(runs.front(), stride, columnAt) : nullptr;
-    if (taken) {
-        FillColumnsTaking(taken->GetValue(), static_cast<std::size_t>(stride), fills);
-        HoldIndices(columnAt, nodeCount);
-    } else if (nodeCount > 0) {
-        FillColumns(runs, static_cast<std::size_t>(stride), fills);
-    }
+    if (nodeCount > 0) FillColumns(runs, static_cast<std::size_t>(stride), fills);
     for (TinyVariant* column : columns) column->Commit(static_cast<int>(nodeCount));
     // Every column holds its indices now, so this only sets the count of the table, and cannot fail.
     m_columns->SetCount(static_cast<int>(nodeCount));
     if (nodeCount == 0) return true;
 
-    // Indices out of range are mended in the columns or leave the faces out, and the element keeps what it read.
-    bool areAllBelow = fills.front().areBelow;
-    for (std::size_t attribute = 0; attribute < m_inputs.size(); ++attribute) {
-        areAllBelow = areAllBelow && (fills[attribute + 1].areBelow || !checked[attribute]);
-    }
-    if (!areAllBelow) ReturnIndices();
     if (!fills.front().areBelow) {
         Report("a vertex index is out of range; the faces are left out");
         return false;
@@ -267,52 +219,6 @@ Values FaceElement::ReadCountedFaces(std::int64_t stride) {
     }
     if (faces != declared) Report(Join("the count is ", FormatInt(declared), ", but ", FormatInt(faces), " are there"));
     return values.first(nodes * stride);
-}
-
-CdotQELParam* FaceElement::TakeableIndices(Values faces, std::int64_t stride,
-                                           std::span<CdotQELParam* const> columnAt) const {
-    if (m_element->IsNamed("polygons") || columnAt.empty() || std::ranges::find(columnAt, nullptr) != columnAt.end())
-        return nullptr;
-    const CCOLLADATemplate* list = nullptr;
-    for (const CdotQELTemplate* child : m_element->GetChildren()) {
-        if (!child->IsNamed("p") || !AsElement(child)) continue;
-        if (list) return nullptr;
-        list = AsElement(child);
-    }
-    if (!list || list->Params().GetCount() != 1) return nullptr;
-    CdotQELParam* const values = list->Params().Item(0);
-    const Values all = std::as_const(values->GetValue()).Elements<std::int32_t>();
-    return std::ssize(columnAt) == stride && all.data() == faces.data() && all.size() == faces.size() ? values
-                                                                                                      : nullptr;
-}
-
-void FaceElement::HoldIndices(std::span<CdotQELParam* const> columnAt, std::int64_t nodeCount) {
-    m_heldTuple.clear();
-    for (CdotQELParam* column : columnAt) m_heldTuple.emplace_back(column);
-    m_heldNodes = nodeCount;
-}
-
-void FaceElement::ReturnIndices() {
-    if (m_heldTuple.empty()) return;
-    const std::vector<Link<CdotQELParam>> tuple = std::exchange(m_heldTuple, {});
-    const std::int64_t nodeCount = std::exchange(m_heldNodes, 0);
-    CCOLLADATemplate* const p = m_element ? m_element->Child("p") : nullptr;
-    // Values that were given to the element since are its own.
-    TinyVariant* const values = p && p->Params().GetCount() == 1 ? &p->Params().Item(0)->GetValue() : nullptr;
-    if (!values || !values->IsArrayOf<std::int32_t>() || values->Count() != 0) return;
-
-    const std::int64_t count = nodeCount * std::ssize(tuple);
-    if (!std::in_range<int>(count) || !values->Resize(static_cast<int>(count))) {
-        Report("there is not enough memory to give its indices back to the document, which loses them");
-        return;
-    }
-    const std::span<std::int32_t> out = values->Elements<std::int32_t>();
-    for (std::size_t place = 0; place < tuple.size(); ++place) {
-        const Values column =
-            tuple[place] ? std::as_const(tuple[place]->GetValue()).Elements<std::int32_t>() : Values();
-        const std::size_t given = std::min(column.size(), static_cast<std::size_t>(nodeCount));
-        for (std::size_t node = 0; node < given; ++node) out[node * tuple.size() + place] = column[node];
-    }
 }
 
 void FaceElement::ReadInputs(std::span<CCOLLADATemplate* const> inputs) {

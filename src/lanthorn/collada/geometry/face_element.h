@@ -33,18 +33,9 @@ public:
     void SetSymbol(TextView symbol, bool hasMaterial);
 
     /// Reports what is damaged. False when the faces cannot be shown; the element then stays as it is.
-    ///
-    /// Where the columns can hold every value of the element's "p", and every index is in range, they take those
-    /// values in its place, so that a large mesh is not held twice: that "p" is then empty until `Write` or
-    /// `ReturnIndices`.
     bool Read(const CSLCOLLADAShape& shape, int vertexCount);
     /// The shape must have been synchronized. 4 when the columns hold fewer indices than the faces need.
     int Write(const CSLCOLLADAShape& shape, TextView verticesID);
-    /// Gives the element's "p" back the values that the columns took, as they stand now; a column that is gone gives
-    /// 0s. Reports when there is not enough memory, and the values are then lost to the element.
-    void ReturnIndices();
-    /// How many values of "p" the columns hold in its place.
-    std::int64_t HeldValues() const { return m_heldNodes * std::ssize(m_heldTuple); }
 
 private:
     using Indices = std::span<std::int32_t>;
@@ -71,11 +62,6 @@ private:
     std::vector<std::span<const std::int32_t>> ReadFaces(std::int64_t stride);
     std::span<const std::int32_t> ReadCountedFaces(std::int64_t stride);
     void ReadInputs(std::span<CCOLLADATemplate* const> inputs);
-    /// Null unless the columns can take the values of the element's "p": it is its only list of tuples, it holds one
-    /// array and nothing but `faces`, and each place of a tuple is that of some column.
-    CdotQELParam* TakeableIndices(std::span<const std::int32_t> faces, std::int64_t stride,
-                                  std::span<CdotQELParam* const> columnAt) const;
-    void HoldIndices(std::span<CdotQELParam* const> columnAt, std::int64_t nodeCount);
 
     CCOLLADATemplate* WriteInput(int attribute, const CSLCOLLADAShape& shape);
     std::vector<Slot> WriteInputs(const CSLCOLLADAShape& shape, TextView verticesID, std::size_t nodeCount);
@@ -86,9 +72,6 @@ private:
     Link<CCOLLADATemplate> m_vertexInput;
     /// By attribute.
     std::vector<StoredInput> m_inputs;
-    /// While the columns hold the values of "p" in its place: the column of each place of a tuple, else empty.
-    std::vector<Link<CdotQELParam>> m_heldTuple;
-    std::int64_t m_heldNodes = 0;
     bool m_symbolHasMaterial = false;
 };
 

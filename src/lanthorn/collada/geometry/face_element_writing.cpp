@@ -55,9 +55,6 @@ int FaceElement::Write(const CSLCOLLADAShape& shape, TextView verticesID) {
     const std::int64_t oldStride = StrideOf(*Element());
     const std::vector<Slot> slots = WriteInputs(shape, verticesID, nodeCount);
     const int status = WriteIndices(slots);
-    // The element has indices of its own again.
-    m_heldTuple.clear();
-    m_heldNodes = 0;
 
     // Polygons with holes are not shown, but share the inputs.
     std::vector<int> oldOffsets(slots.size());

@@ -66,20 +66,10 @@ bool GeometryTable::Afford(std::int64_t bytes) {
     m_spent += bytes;
     if (m_spent <= kMinimumAllowance) return true;
 
-    if (!m_documentAllowance) {
-        // The values that face elements hold in their columns are still the document's.
-        std::int64_t held = 0;
-        for (const std::unique_ptr<SharedGeometry>& geometry : m_geometries) held += geometry->HeldValues();
-        m_documentAllowance =
-            (m_scene.DocumentRoot() ? AllowanceOf(*m_scene.DocumentRoot()) : 0) + kAllowancePerValue * held;
-    }
+    if (!m_documentAllowance) m_documentAllowance = m_scene.DocumentRoot() ? AllowanceOf(*m_scene.DocumentRoot()) : 0;
     m_isExhausted = m_spent > kMinimumAllowance + *m_documentAllowance;
     if (m_isExhausted) ReportError("The scene needs far more memory than a document of this size can account for");
     return !m_isExhausted;
-}
-
-void GeometryTable::ReturnIndices() {
-    for (const std::unique_ptr<SharedGeometry>& geometry : m_geometries) geometry->ReturnIndices();
 }
 
 void GeometryTable::Report(const CCOLLADATemplate& part, TextView problem) const {

@@ -42,10 +42,6 @@ public:
     bool AffordIndices(std::int64_t count) { return Afford(count * std::int64_t{sizeof(std::int32_t)}); }
     bool IsExhausted() const { return m_isExhausted; }
 
-    /// Gives each face element's "p" back what its columns hold in its place, for a reading that starts from the
-    /// document again.
-    void ReturnIndices();
-
     /// Tells the parser's message callback what is wrong with a child of a "mesh".
     void Report(const CCOLLADATemplate& part, TextView problem) const;
 

@@ -181,16 +181,6 @@ int SharedGeometry::Write() {
     return status;
 }
 
-void SharedGeometry::ReturnIndices() {
-    for (FaceElement* faces : Faces()) faces->ReturnIndices();
-}
-
-std::int64_t SharedGeometry::HeldValues() const {
-    std::int64_t count = 0;
-    for (const FaceElement* faces : Faces()) count += faces->HeldValues();
-    return count;
-}
-
 void SharedGeometry::ReportLostEdits() const {
     if (m_vertices && m_vertexList->IsReordered()) {
         Table().Report(*m_vertices.Get(), "the indices of the vertex list cannot be written");

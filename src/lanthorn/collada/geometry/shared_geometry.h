@@ -36,9 +36,6 @@ public:
     void DropRemovedFaces();
 
     int Write();
-    /// Gives each face element's "p" back what its columns hold in its place.
-    void ReturnIndices();
-    std::int64_t HeldValues() const;
 
 private:
     GeometryTable& Table() const;

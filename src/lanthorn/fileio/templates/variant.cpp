@@ -169,18 +169,6 @@ bool TinyVariant::Resize(int count) {
     return true;
 }
 
-void TinyVariant::ShrinkToFit() {
-    NumberArray* array = IsNumberArray() ? m_word.array : nullptr;
-    if (!array || array->capacity == array->count) return;
-    const std::size_t bytes = sizeof(NumberArray) + array->count * variant_detail::ElementSize(m_type);
-    // A block that cannot shrink stays as it is.
-    if (void* shrunk = PLX_realloc(array, bytes)) {
-        m_word.array = static_cast<NumberArray*>(shrunk);
-        m_word.array->capacity = m_word.array->count;
-        m_word.array->initialised = m_word.array->count;
-    }
-}
-
 bool DYAllocateVariantArray(TinyVariant* value, int count) {
     TinyVariant fresh(value->Type(), value->SecondType());
     if (!fresh.Resize(count)) return false;

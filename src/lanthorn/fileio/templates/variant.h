@@ -218,8 +218,6 @@ public:
     bool Reserve(int capacity);
     /// Reserves as needed and fails likewise. Elements that were never in use are 0; a shrink keeps the rest.
     bool Resize(int count);
-    /// Gives up the room behind the elements, so that a shrunk array costs only what it holds.
-    void ShrinkToFit();
     /// The reserved room behind the elements, unset, for filling from its front before `Commit` takes in what was
     /// filled: so an array that is about to be overwritten is not zeroed first. Empty unless `IsArrayOf<Element>`.
     template <typename Element>
