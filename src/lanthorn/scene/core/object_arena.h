@@ -24,7 +24,6 @@ public:
 
 private:
     struct Block;
-    /// What precedes each object: the block that holds it, or null for storage of its own.
     struct Header;
 
     Block* m_block = nullptr;
