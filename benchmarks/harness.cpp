@@ -6,9 +6,11 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <iostream>
 #include <limits>
 #include <map>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -63,14 +65,27 @@ long OwnPeakKiB() {
     return peak;
 }
 
-double PeakMiBInChild(const std::string& name) {
+/// What a fresh process measured of a case.
+struct ChildFigures {
+    double seconds = 0;
+    long peakKiB = 0;
+};
+
+ChildFigures FiguresOfChild(const std::string& name) {
     const std::string program = std::filesystem::read_symlink("/proc/self/exe");
     const std::string command =
         Join("'", program, "' ", kChildOption, " '", name, "' '", ScratchFolder().string(), "'");
     std::FILE* child = popen(command.c_str(), "r");
-    long peak = 0;
-    Require(child && std::fscanf(child, "%ld", &peak) == 1 && pclose(child) == 0, "the child reports its memory");
-    return static_cast<double>(peak) / 1024;
+    ChildFigures figures;
+    Require(child && std::fscanf(child, "%lf %ld", &figures.seconds, &figures.peakKiB) == 2 && pclose(child) == 0,
+            "the child reports its figures");
+    return figures;
+}
+
+template <typename T>
+T Median(std::vector<T> values) {
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
 }
 
 void RunCase(benchmark::State& state, const std::string& name, EPeakMemory memory) {
@@ -80,7 +95,16 @@ void RunCase(benchmark::State& state, const std::string& name, EPeakMemory memor
     for ([[maybe_unused]] auto iteration : state) best = std::min(best, ProcessorSeconds(work));
     state.counters[kBestMilliseconds] = best * 1000;
     state.counters[kBareScans] = best / yardstick;
-    if (memory == EPeakMemory::kMeasure) state.counters[kPeakMiB] = PeakMiBInChild(name);
+    if (memory == EPeakMemory::kIgnore) return;
+    std::vector<double> seconds;
+    std::vector<long> peaks;
+    for (int i = 0; i < kRepeats; ++i) {
+        const ChildFigures child = FiguresOfChild(name);
+        seconds.push_back(child.seconds);
+        peaks.push_back(child.peakKiB);
+    }
+    state.counters[kFreshMilliseconds] = Median(seconds) * 1000;
+    state.counters[kPeakMiB] = static_cast<double>(Median(peaks)) / 1024;
 }
 
 int RunAll(int argc, char** argv) {
@@ -101,8 +125,9 @@ int RunAll(int argc, char** argv) {
 
 int RunAsChild(const std::string& name, const std::string& folder) {
     ScratchFolder() = folder;
-    Cases().at(name)()();
-    std::cout << OwnPeakKiB() << '\n';
+    const Work work = Cases().at(name)();
+    const double seconds = ProcessorSeconds(work);
+    std::cout << std::setprecision(9) << seconds << ' ' << OwnPeakKiB() << '\n';
     return EXIT_SUCCESS;
 }
 
@@ -119,7 +144,7 @@ bool AddCase(const std::string& name, std::function<Work()> prepare, EPeakMemory
 }
 
 double IdleChildPeakMiB() {
-    return PeakMiBInChild(kIdleCase);
+    return static_cast<double>(FiguresOfChild(kIdleCase).peakKiB) / 1024;
 }
 
 std::string ScratchPath(const std::string& name) {

@@ -1,5 +1,6 @@
 // The benchmark program. Each case reports its best processor time, also as a multiple of the bare scan of the same
-// run, so that figures from different machines can be compared.
+// run, so that figures from different machines can be compared. A case that measures memory also runs in fresh
+// processes, as a program that loads one file does, where the heap and the caches hold nothing of earlier cases.
 #pragma once
 
 #include <functional>
@@ -11,7 +12,8 @@ using Work = std::function<void()>;
 
 enum class EPeakMemory {
     kIgnore,
-    /// Also reports the most that is resident in a fresh process which prepares and works once.
+    /// Also reports, over five fresh processes which each prepare and work once, the median of their processor times
+    /// for the work and of the most that was resident.
     kMeasure,
 };
 

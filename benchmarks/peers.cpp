@@ -55,6 +55,11 @@ constexpr int kCaseWidth = 40;
 constexpr int kPeerWidth = 13;
 constexpr int kFigureWidth = 11;
 
+/// Zero where the divisor was not measured, which prints as nothing.
+double Ratio(double ours, double theirs) {
+    return theirs > 0 ? ours / theirs : 0;
+}
+
 std::string Figure(double value, int decimals) {
     if (value <= 0) return "";
     std::ostringstream text;
@@ -99,17 +104,22 @@ void PrintComparisons(std::ostream& out, const std::map<std::string, Figures>& f
             const Figures& their = theirs->second;
             const double ourPeak = our.peakMiB - idle;
             const double theirPeak = their.peakMiB - idle;
-            rows.push_back({ourCase,
-                            peer,
-                            {Figure(our.milliseconds, 1), Figure(their.milliseconds, 1),
-                             Figure(our.milliseconds / their.milliseconds, 2), Figure(ourPeak, 0), Figure(theirPeak, 0),
-                             Figure(theirPeak > 0 ? ourPeak / theirPeak : 0, 2)}});
+            rows.push_back(
+                {ourCase,
+                 peer,
+                 {Figure(our.milliseconds, 1), Figure(their.milliseconds, 1),
+                  Figure(Ratio(our.milliseconds, their.milliseconds), 2), Figure(our.freshMilliseconds, 1),
+                  Figure(their.freshMilliseconds, 1), Figure(Ratio(our.freshMilliseconds, their.freshMilliseconds), 2),
+                  Figure(ourPeak, 0), Figure(theirPeak, 0), Figure(Ratio(ourPeak, theirPeak), 2)}});
         }
     }
     if (!rows.empty()) {
-        out << "\nThe peers on the same documents. Peaks are above the " << Figure(idle, 1)
-            << " MiB of a child process that reads nothing; each ratio is ours divided by the peer's.\n";
-        PrintRow(out, "", "", {"our ms", "peer ms", "time ×", "our MiB", "peer MiB", "memory ×"});
+        out << "\nThe peers on the same documents: best times in this process, median times in fresh ones, and peaks"
+            << " above the " << Figure(idle, 1)
+            << " MiB of a fresh process that reads nothing. Each ratio is ours divided by the peer's.\n";
+        PrintRow(
+            out, "", "",
+            {"our ms", "peer ms", "time ×", "our fresh", "peer fresh", "fresh ×", "our MiB", "peer MiB", "memory ×"});
     }
     for (const Row& row : rows) PrintRow(out, row.ourCase, row.peer, row.figures);
     for (const auto& [peer, package] : kPeers) {

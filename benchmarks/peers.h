@@ -23,9 +23,11 @@ using PeerReading = Work (*)(const std::string& path, Census census);
 /// Adds a case for the peer on each document. The result is for a static initialiser.
 bool AddPeer(const std::string& peer, PeerReading reading);
 
-/// The figures of a case, for the comparison: its best time, and its peak memory if measured.
+/// The figures of a case, for the comparison: its best time, and if measured, the median time over fresh processes
+/// and the peak memory.
 struct Figures {
     double milliseconds = 0;
+    double freshMilliseconds = 0;
     double peakMiB = 0;
 };
 

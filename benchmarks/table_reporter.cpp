@@ -11,7 +11,7 @@ namespace {
 constexpr int kNameWidth = 44;
 constexpr int kFigureWidth = 12;
 
-void PrintRow(std::ostream& out, const std::string& name, const std::array<std::string, 4>& figures) {
+void PrintRow(std::ostream& out, const std::string& name, const std::array<std::string, 5>& figures) {
     out << std::left << std::setw(kNameWidth) << name << std::right;
     for (const std::string& figure : figures) out << std::setw(kFigureWidth) << figure;
     out << std::endl;
@@ -26,7 +26,7 @@ std::string Fixed(double value, int decimals) {
 }  // namespace
 
 bool TableReporter::ReportContext(const Context& /*context*/) {
-    PrintRow(GetOutputStream(), "", {"best ms", "bare scans", "peak MiB", "growth"});
+    PrintRow(GetOutputStream(), "", {"best ms", "fresh ms", "bare scans", "peak MiB", "growth"});
     return true;
 }
 
@@ -34,11 +34,16 @@ void TableReporter::ReportRuns(const std::vector<Run>& runs) {
     for (const Run& run : runs) {
         const std::string& name = run.run_name.function_name;
         const double milliseconds = run.counters.at(kBestMilliseconds);
-        const auto peak = run.counters.find(kPeakMiB);
+        const auto counter = [&](const char* key) {
+            const auto found = run.counters.find(key);
+            return found == run.counters.end() ? 0.0 : found->second.value;
+        };
+        const double fresh = counter(kFreshMilliseconds);
+        const double peak = counter(kPeakMiB);
         PrintRow(GetOutputStream(), name,
-                 {Fixed(milliseconds, 1), Fixed(run.counters.at(kBareScans), 2),
-                  peak == run.counters.end() ? "" : Fixed(peak->second, 0), Growth(name, milliseconds)});
-        m_figures[name] = {milliseconds, peak == run.counters.end() ? 0.0 : peak->second.value};
+                 {Fixed(milliseconds, 1), fresh > 0 ? Fixed(fresh, 1) : "", Fixed(run.counters.at(kBareScans), 2),
+                  peak > 0 ? Fixed(peak, 0) : "", Growth(name, milliseconds)});
+        m_figures[name] = {milliseconds, fresh, peak};
     }
 }
 

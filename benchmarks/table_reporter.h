@@ -13,6 +13,8 @@ namespace lanthorn::bench {
 
 /// The counters that a case reports.
 inline constexpr const char* kBestMilliseconds = "best_ms";
+/// The median over fresh processes, of cases that measure memory.
+inline constexpr const char* kFreshMilliseconds = "fresh_ms";
 inline constexpr const char* kBareScans = "bare_scans";
 inline constexpr const char* kPeakMiB = "peak_MiB";
 
