@@ -89,6 +89,12 @@ std::unique_ptr<CCOLLADATemplate> NewNamedElement(TextView name) {
     return element;
 }
 
+std::unique_ptr<CdotQELTemplate> NewNamedTemplate(TextView name) {
+    auto storage = CdotQELTemplate::Create();
+    storage->Name() = SharedName(name);
+    return storage;
+}
+
 CCOLLADATemplate* FindInput(const CCOLLADATemplate& parent, TextView semantic) {
     for (CCOLLADATemplate* input : parent.Children("input")) {
         if (input->Attribute("semantic") == semantic) return input;

@@ -39,6 +39,8 @@ void NameParameter(CdotQELParam& parameter, TextView name);
 void AddNamedParameters(CdotQELParams& params, std::initializer_list<std::pair<const char*, TinyVariant>> values);
 /// A new element with a name from a constant table, whose text it shares with every other element of that name.
 std::unique_ptr<CCOLLADATemplate> NewNamedElement(TextView name);
+/// The same for a template that is no element.
+std::unique_ptr<CdotQELTemplate> NewNamedTemplate(TextView name);
 
 /// The first "input" child with that semantic, or null.
 CCOLLADATemplate* FindInput(const CCOLLADATemplate& parent, TextView semantic);

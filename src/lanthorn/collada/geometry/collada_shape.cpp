@@ -31,6 +31,12 @@ std::string BindingKey(TextView semantic, TextView attribute = "", TextView set 
     return Join(semantic, "\1", attribute, "\1", set);
 }
 
+/// The child itself when it is a "source" element, else null.
+CCOLLADATemplate* AsSourceElement(CdotQELTemplate* child) {
+    CCOLLADATemplate* element = AsElement(child);
+    return element && element->IsNamed("source") ? element : nullptr;
+}
+
 /// Null for a list that is no source.
 CSLCOLLADAShape::SourceList* AsSource(CSLQELShape::AttributeList* list) {
     return dynamic_cast<CSLCOLLADAShape::SourceList*>(list);
@@ -63,15 +69,17 @@ CSLCOLLADAShape::CSLCOLLADAShape(CSLScene* scene, CSLModel* parent, CCOLLADATemp
 CSLCOLLADAShape::~CSLCOLLADAShape() = default;
 
 void CSLCOLLADAShape::ReadSources(const CCOLLADATemplate& mesh) {
-    const std::vector<CCOLLADATemplate*> sources = mesh.Children("source");
     // The ids are the document's, which stay as they are while the sources are read.
     SourceArrays arrays;
-    for (const CCOLLADATemplate* source : sources) {
-        CCOLLADATemplate* array = source->Child("float_array");
+    for (CdotQELTemplate* child : mesh.GetChildren()) {
+        const CCOLLADATemplate* source = AsSourceElement(child);
+        CCOLLADATemplate* array = source ? source->Child("float_array") : nullptr;
         if (!AttributeOf(array, "id").empty()) arrays.Add(array->Attribute("id"), array);
     }
     SourceUsers& users = COLLADASceneOf(*this).Geometries().Sources();
-    for (CCOLLADATemplate* source : sources) {
+    for (CdotQELTemplate* child : mesh.GetChildren()) {
+        CCOLLADATemplate* source = AsSourceElement(child);
+        if (!source) continue;
         auto list = std::make_unique<SourceList>(Scene(), ParentModel(), source, arrays);
         users.Add(*list);
         ConnectAttributeList(std::move(list));

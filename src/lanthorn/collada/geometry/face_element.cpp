@@ -10,16 +10,27 @@
 #include "lanthorn/collada/geometry/collada_shape.h"
 #include "lanthorn/collada/geometry/geometry_table.h"
 #include "lanthorn/collada/geometry/inputs.h"
+#include "lanthorn/fileio/parser/parser.h"
 
 namespace lanthorn {
 namespace {
 
 using Values = std::span<const std::int32_t>;
 
+/// The parameters get room once: for those of the definition, the arrays that the list appends to them, and a column
+/// for each input of the element but that of the vertices.
 template <typename List>
-std::unique_ptr<QELFaceList> MakeColumns(CSLScene& scene, TextView typeName) {
+std::unique_ptr<QELFaceList> MakeColumns(CSLScene& scene, TextView typeName, int appendedArrays,
+                                         const CCOLLADATemplate& element) {
     auto storage = CdotQELTemplate::Create();
-    storage->InitFromSchema(typeName, scene.Parser());
+    const CQELParser* parser = scene.Parser();
+    if (const CdotQELTemplate* definition = parser ? parser->FindDefinition(typeName) : nullptr) {
+        const int columns = std::max(InputCountOf(element) - 1, 0);
+        storage->Params().Reserve(definition->Params().GetCount() + appendedArrays + columns);
+        storage->InitFromDefinition(*definition);
+    } else {
+        storage->InitFromSchema(typeName, parser);
+    }
     auto list = std::make_unique<List>(&scene, nullptr, storage.get());
     list->AdoptTemplate(std::move(storage));
     return list;
@@ -32,9 +43,12 @@ Values IntegersOf(const CCOLLADATemplate* element) {
 /// A column that the tuples fill: the value at the offset of each, and whether all of them lie from 0 to below the
 /// limit.
 struct ColumnFill {
-    std::int32_t* out;
+    TinyVariant* column;
     std::size_t offset;
     std::uint32_t limit;
+    /// The source that the indices point into, when it holds floats; null for the vertex indices.
+    const CSLCOLLADAShape::SourceList* source = nullptr;
+    std::int32_t* out = nullptr;
     bool areBelow = true;
 };
 
@@ -104,8 +118,9 @@ bool FaceElement::IsFaceElement(const CdotQELTemplate& candidate) {
 
 FaceElement::FaceElement(CSLScene& scene, CCOLLADATemplate& element)
     : m_element(&element),
-      m_columns(element.IsNamed("triangles") ? MakeColumns<CSLQELTriangleList>(scene, "QEL_TriangleList")
-                                             : MakeColumns<CSLQELPolygonList>(scene, "QEL_PolygonList")) {}
+      // The vertex indices follow the definition's parameters, after the node counts of polygons.
+      m_columns(element.IsNamed("triangles") ? MakeColumns<CSLQELTriangleList>(scene, "QEL_TriangleList", 1, element)
+                                             : MakeColumns<CSLQELPolygonList>(scene, "QEL_PolygonList", 2, element)) {}
 
 CSLQELSubComponentList::IndexArray* FaceElement::NodeCounts() const {
     auto* polygons = dynamic_cast<CSLQELPolygonList*>(m_columns.get());
@@ -123,49 +138,51 @@ void FaceElement::Report(TextView problem) const {
 
 /// Exporters write -1 for a corner that lacks an attribute, which is no reason to lose the faces.
 bool FaceElement::Read(const CSLCOLLADAShape& shape, int vertexCount) {
-    const std::vector<CCOLLADATemplate*> inputs = m_element->Children("input");
-    if (std::ranges::any_of(inputs, [](const CCOLLADATemplate* input) { return OffsetOf(*input) < 0; })) {
+    if (HasNegativeOffset(*m_element.Get())) {
         Report("an offset is negative; the faces are left out");
         return false;
     }
-    const std::int64_t stride = StrideOf(inputs);
-    const std::vector<Values> runs = ReadFaces(stride);
+    const std::int64_t stride = StrideOf(*m_element.Get());
+    // Triangles and counted polygons have one run of values, which needs no list.
+    std::vector<Values> polygons;
+    Values counted;
+    std::span<const Values> runs(&counted, 1);
+    if (m_element->IsNamed("polygons")) {
+        polygons = ReadPolygons(stride);
+        runs = polygons;
+    } else {
+        counted = ReadCountedFaces(stride);
+    }
     std::int64_t nodeCount = 0;
     for (const Values run : runs) nodeCount += std::ssize(run) / stride;
 
-    ReadInputs(inputs);
+    ReadInputs();
     GeometryTable& geometries = COLLADASceneOf(shape).Geometries();
     if (!geometries.AffordIndices(nodeCount * (std::ssize(m_inputs) + 1))) return false;
-    std::vector<TinyVariant*> columns;
-    columns.reserve(m_inputs.size() + 1);
-    columns.push_back(&m_columns->GetVertexIndices().ParameterReference()->GetValue());
-    for (const StoredInput& stored : m_inputs) columns.push_back(&stored.column->GetValue());
-    if (!std::in_range<int>(nodeCount) || !std::ranges::all_of(columns, [&](TinyVariant* column) {
-            return MakeRoom(*column, static_cast<int>(nodeCount));
+    const auto offsetOf = [](const CCOLLADATemplate* input) {
+        return static_cast<std::size_t>(input ? OffsetOf(*input) : 0);
+    };
+    std::vector<ColumnFill> fills;
+    fills.reserve(m_inputs.size() + 1);
+    fills.push_back({&m_columns->GetVertexIndices().ParameterReference()->GetValue(), offsetOf(m_vertexInput.Get()),
+                     static_cast<std::uint32_t>(std::max(vertexCount, 0))});
+    for (const StoredInput& stored : m_inputs) {
+        const CSLCOLLADAShape::SourceList* list = shape.FindSource(SourceIDOf(*stored.input.Get()));
+        if (list && !list->HoldsFloats()) list = nullptr;
+        const int limit = list ? list->GetCount() : std::numeric_limits<int>::max();
+        fills.push_back(
+            {&stored.column->GetValue(), offsetOf(stored.input.Get()), static_cast<std::uint32_t>(limit), list});
+    }
+    if (!std::in_range<int>(nodeCount) || !std::ranges::all_of(fills, [&](const ColumnFill& fill) {
+            return MakeRoom(*fill.column, static_cast<int>(nodeCount));
         })) {
         Report("there is not enough memory; the faces are left out");
         return false;
     }
 
-    const auto offsetOf = [](const CCOLLADATemplate* input) {
-        return static_cast<std::size_t>(input ? OffsetOf(*input) : 0);
-    };
-    std::vector<ColumnFill> fills;
-    fills.reserve(columns.size());
-    fills.push_back({columns.front()->SpareRoom<std::int32_t>().data(), offsetOf(m_vertexInput.Get()),
-                     static_cast<std::uint32_t>(std::max(vertexCount, 0))});
-    std::vector<const CSLCOLLADAShape::SourceList*> checked;
-    checked.reserve(m_inputs.size());
-    for (std::size_t attribute = 0; attribute < m_inputs.size(); ++attribute) {
-        const StoredInput& stored = m_inputs[attribute];
-        const CSLCOLLADAShape::SourceList* list = shape.FindSource(SourceIDOf(*stored.input.Get()));
-        checked.push_back(list && list->HoldsFloats() ? list : nullptr);
-        const int limit = checked.back() ? list->GetCount() : std::numeric_limits<int>::max();
-        fills.push_back({columns[attribute + 1]->SpareRoom<std::int32_t>().data(), offsetOf(stored.input.Get()),
-                         static_cast<std::uint32_t>(limit)});
-    }
+    for (ColumnFill& fill : fills) fill.out = fill.column->SpareRoom<std::int32_t>().data();
     if (nodeCount > 0) FillColumns(runs, static_cast<std::size_t>(stride), fills);
-    for (TinyVariant* column : columns) column->Commit(static_cast<int>(nodeCount));
+    for (const ColumnFill& fill : fills) fill.column->Commit(static_cast<int>(nodeCount));
     // Every column holds its indices now, so this only sets the count of the table, and cannot fail.
     m_columns->SetCount(static_cast<int>(nodeCount));
     if (nodeCount == 0) return true;
@@ -174,23 +191,20 @@ bool FaceElement::Read(const CSLCOLLADAShape& shape, int vertexCount) {
         Report("a vertex index is out of range; the faces are left out");
         return false;
     }
-    for (std::size_t attribute = 0; attribute < m_inputs.size(); ++attribute) {
-        const CSLCOLLADAShape::SourceList* list = checked[attribute];
-        if (fills[attribute + 1].areBelow || !list) continue;
+    for (const ColumnFill& fill : std::span(fills).subspan(1)) {
+        if (fill.areBelow || !fill.source) continue;
 
-        const int limit = list->GetCount();
-        Report(Join("an index into \"", list->GetSourceID(), "\" is out of range; ",
+        const int limit = fill.source->GetCount();
+        Report(Join("an index into \"", fill.source->GetSourceID(), "\" is out of range; ",
                     limit > 0 ? "it is read as 0" : "the faces are left out"));
         if (limit == 0) return false;
         std::ranges::replace_if(
-            m_inputs[attribute].column->GetValue().Elements<std::int32_t>(),
-            [=](std::int32_t index) { return index < 0 || index >= limit; }, 0);
+            fill.column->Elements<std::int32_t>(), [=](std::int32_t index) { return index < 0 || index >= limit; }, 0);
     }
     return true;
 }
 
-std::vector<Values> FaceElement::ReadFaces(std::int64_t stride) {
-    if (!m_element->IsNamed("polygons")) return {ReadCountedFaces(stride)};
+std::vector<Values> FaceElement::ReadPolygons(std::int64_t stride) {
     std::vector<Values> runs;
     for (const CCOLLADATemplate* polygon : m_element->Children("p")) {
         const Values values = IntegersOf(polygon);
@@ -221,8 +235,10 @@ Values FaceElement::ReadCountedFaces(std::int64_t stride) {
     return values.first(nodes * stride);
 }
 
-void FaceElement::ReadInputs(std::span<CCOLLADATemplate* const> inputs) {
-    for (CCOLLADATemplate* input : inputs) {
+void FaceElement::ReadInputs() {
+    for (CdotQELTemplate* child : m_element->GetChildren()) {
+        CCOLLADATemplate* input = AsInput(child);
+        if (!input) continue;
         const TextView semantic = input->Attribute("semantic");
         if (semantic == "VERTEX") {
             m_vertexInput = input;

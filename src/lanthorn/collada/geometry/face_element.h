@@ -58,10 +58,11 @@ private:
     CSLQELSubComponentList::IndexArray* NodeCounts() const;
     void Report(TextView problem) const;
 
-    /// These return the values of the "p" elements, cut to whole faces, and fill in the node counts.
-    std::vector<std::span<const std::int32_t>> ReadFaces(std::int64_t stride);
+    /// These return the values of the "p" elements, cut to whole faces, and fill in the node counts: those of
+    /// "polygons" one run for each polygon.
+    std::vector<std::span<const std::int32_t>> ReadPolygons(std::int64_t stride);
     std::span<const std::int32_t> ReadCountedFaces(std::int64_t stride);
-    void ReadInputs(std::span<CCOLLADATemplate* const> inputs);
+    void ReadInputs();
 
     CCOLLADATemplate* WriteInput(int attribute, const CSLCOLLADAShape& shape);
     std::vector<Slot> WriteInputs(const CSLCOLLADAShape& shape, TextView verticesID, std::size_t nodeCount);

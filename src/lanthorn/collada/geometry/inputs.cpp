@@ -14,6 +14,12 @@ TextView GeometryIDOf(const CdotQELTemplate* part) {
     return AttributeOf(mesh ? mesh->GetParent() : nullptr, "id");
 }
 
+int InputCountOf(const CCOLLADATemplate& parent) {
+    int count = 0;
+    for (CdotQELTemplate* child : parent.GetChildren()) count += AsInput(child) ? 1 : 0;
+    return count;
+}
+
 CCOLLADATemplate* AddInput(CCOLLADATemplate& parent, TextView semantic, TextView url) {
     CCOLLADATemplate* input = AddEmptyElement(parent, "input");
     input->AddAttribute("semantic", semantic);
@@ -30,13 +36,19 @@ int OffsetOf(const CCOLLADATemplate& input) {
 }
 
 std::int64_t StrideOf(const CCOLLADATemplate& faces) {
-    return StrideOf(faces.Children("input"));
+    int largest = 0;
+    for (CdotQELTemplate* child : faces.GetChildren()) {
+        if (const CCOLLADATemplate* input = AsInput(child)) largest = std::max(largest, OffsetOf(*input));
+    }
+    return std::int64_t{largest} + 1;
 }
 
-std::int64_t StrideOf(std::span<CCOLLADATemplate* const> inputs) {
-    int largest = 0;
-    for (const CCOLLADATemplate* input : inputs) largest = std::max(largest, OffsetOf(*input));
-    return std::int64_t{largest} + 1;
+bool HasNegativeOffset(const CCOLLADATemplate& faces) {
+    for (CdotQELTemplate* child : faces.GetChildren()) {
+        const CCOLLADATemplate* input = AsInput(child);
+        if (input && OffsetOf(*input) < 0) return true;
+    }
+    return false;
 }
 
 void RearrangeTuples(CCOLLADATemplate& top, std::int64_t oldStride, std::span<const int> oldOffsets) {

@@ -18,6 +18,8 @@ inline CCOLLADATemplate* AsInput(CdotQELTemplate* child) {
     return element && element->IsNamed("input") ? element : nullptr;
 }
 
+/// The number of "input" children.
+int InputCountOf(const CCOLLADATemplate& parent);
 /// A new last "input" child, without an offset.
 CCOLLADATemplate* AddInput(CCOLLADATemplate& parent, TextView semantic, TextView url);
 /// The id that the "source" attribute names; empty when there is none.
@@ -26,7 +28,7 @@ TextView SourceIDOf(const CCOLLADATemplate& input);
 int OffsetOf(const CCOLLADATemplate& input);
 /// The length of a tuple: the largest offset of the element's inputs, plus 1.
 std::int64_t StrideOf(const CCOLLADATemplate& faces);
-std::int64_t StrideOf(std::span<CCOLLADATemplate* const> inputs);
+bool HasNegativeOffset(const CCOLLADATemplate& faces);
 
 /// Rebuilds the tuples of every "p" and "h" at or below `top`: value k is what stood at `oldOffsets[k]`, or 0 where
 /// that is negative.

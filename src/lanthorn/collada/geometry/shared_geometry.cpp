@@ -84,7 +84,9 @@ void SharedGeometry::ReadShape(CSLModel* model, CCOLLADATemplate& geometry) {
 
 /// Only a new geometry records its vertex list in the document.
 void SharedGeometry::ReadVertices(CSLModel* model) {
-    auto storage = std::make_unique<CdotQELTemplate>(kVertexListType);
+    auto storage = NewNamedTemplate(kVertexListType);
+    // Room once for a column for each input.
+    storage->Params().Reserve(2 + (m_vertices ? InputCountOf(*m_vertices.Get()) : 0));
     AddNamedParameters(storage->Params(), {{"Attributes", TinyVariant(EVariantType::kStringArray)},
                                            {"nbAttributes", TinyVariant::Int(0)}});
     m_vertexList = std::make_unique<CSLCOLLADAVertexList>(&m_scene, model, storage.get(), m_vertices.Get(), Shape());
@@ -108,18 +110,27 @@ void SharedGeometry::ReadFaces() {
         CCOLLADATemplate* element = AsElement(child);
         if (!element || !FaceElement::IsFaceElement(*element) || !Table().Afford(cost)) continue;
         auto faces = std::make_unique<FaceElement>(m_scene, *element);
-        if (faces->Read(Shape(), vertexCount)) m_faces.push_back(std::move(faces));
+        if (faces->Read(Shape(), vertexCount)) m_faces.insert(m_faces.end(), std::move(faces));
     }
 }
 
 void SharedGeometry::WarnOfOtherFaces() const {
-    const auto geometry = [&] { return Quoted(m_geometry->Attribute("id")); };
-    for (const char* name : {"tristrips", "trifans"}) {
-        if (m_mesh->Child(name))
-            Warn(m_scene, Join("The \"", name, "\" of geometry ", geometry(), " are not in its mesh."));
+    // One pass over the children, since most meshes have none of these.
+    bool hasStrips = false;
+    bool hasFans = false;
+    bool hasHoles = false;
+    for (CdotQELTemplate* child : m_mesh->GetChildren()) {
+        const CCOLLADATemplate* element = AsElement(child);
+        if (!element) continue;
+        hasStrips |= element->IsNamed("tristrips");
+        hasFans |= element->IsNamed("trifans");
+        hasHoles |= element->IsNamed("polygons") && element->Child("ph");
     }
-    const std::vector<CCOLLADATemplate*> polygons = m_mesh->Children("polygons");
-    if (std::ranges::any_of(polygons, [](const CCOLLADATemplate* element) { return element->Child("ph"); })) {
+    const auto geometry = [&] { return Quoted(m_geometry->Attribute("id")); };
+    for (const auto& [name, isThere] : {std::pair{"tristrips", hasStrips}, std::pair{"trifans", hasFans}}) {
+        if (isThere) Warn(m_scene, Join("The \"", name, "\" of geometry ", geometry(), " are not in its mesh."));
+    }
+    if (hasHoles) {
         Warn(m_scene, Join("The \"ph\" polygons of \"polygons\" in geometry ", geometry(), " are not in its mesh."));
     }
 }
@@ -150,14 +161,16 @@ bool SharedGeometry::AddFaces(TextView elementName) {
     CCOLLADATemplate* element = m_mesh->AddChild(elementName);
     element->AddAttribute("count", "0");
     element->AddAttribute("material", CSLCOLLADAMesh::kNoMaterial);
-    FaceElement& faces = *m_faces.emplace_back(std::make_unique<FaceElement>(m_scene, *element));
+    FaceElement& faces = **m_faces.insert(m_faces.end(), std::make_unique<FaceElement>(m_scene, *element));
     for (CSLCOLLADAMesh* mesh : Meshes()) mesh->ShowFaces(faces);
     return true;
 }
 
 void SharedGeometry::DropRemovedFaces() {
-    if (std::erase_if(m_faces, [](const std::unique_ptr<FaceElement>& faces) { return !faces->Element(); }) == 0)
-        return;
+    const auto removed = std::remove_if(m_faces.begin(), m_faces.end(),
+                                        [](const std::unique_ptr<FaceElement>& faces) { return !faces->Element(); });
+    if (removed == m_faces.end()) return;
+    m_faces.erase(removed, m_faces.end());
     for (CSLCOLLADAMesh* mesh : Meshes()) mesh->DropRemovedLists();
 }
 

@@ -6,6 +6,7 @@
 #include "lanthorn/collada/geometry/collada_shape.h"
 #include "lanthorn/collada/geometry/collada_vertex_list.h"
 #include "lanthorn/collada/geometry/face_element.h"
+#include "lanthorn/fileio/templates/node_list.h"
 
 namespace lanthorn {
 
@@ -21,7 +22,7 @@ public:
     CCOLLADATemplate* Element() const { return m_geometry.Get(); }
     CSLCOLLADAShape& Shape() const { return *m_shape.Get(); }
     CSLCOLLADAVertexList& Vertices() const { return *m_vertexList; }
-    PointerRange<FaceElement> Faces() const { return m_faces; }
+    PointerRange<FaceElement> Faces() const { return {m_faces.data(), m_faces.size()}; }
 
     /// The shape stays that of the geometry, which is no longer written once the shape is gone.
     std::unique_ptr<CSLCOLLADAShape> ReleaseShape() { return std::move(m_ownShape); }
@@ -63,7 +64,8 @@ private:
     std::unique_ptr<CSLCOLLADAShape> m_ownShape;
     Link<CSLCOLLADAShape> m_shape;
     std::unique_ptr<CSLCOLLADAVertexList> m_vertexList;
-    std::vector<std::unique_ptr<FaceElement>> m_faces;
+    /// Most geometries have one, which is held in place.
+    NodeOwners<FaceElement> m_faces;
     /// In the order that they asked; most geometries have one, which is held in place.
     Link<CSLCOLLADAMesh> m_firstMesh;
     std::vector<Link<CSLCOLLADAMesh>> m_otherMeshes;

@@ -50,9 +50,9 @@ int CSLQELSubComponentList::RemoveLastAttribute() {
     std::vector<std::string>* names = MutableNames();
     if (m_table->columns.empty() || !names || names->empty()) return kNotFound;
     CdotQELParams& parameters = Template()->Params();
-    parameters.Remove(parameters.IndexOf(m_table->columns.back()->ParameterReference()));
+    parameters.Remove(parameters.IndexOf(m_table->columns[m_table->columns.size() - 1]->ParameterReference()));
     names->pop_back();
-    m_table->columns.pop_back();
+    m_table->columns.erase(m_table->columns.end() - 1);
     if (m_table->inputs.size() > m_table->columns.size()) m_table->inputs.pop_back();
     return kOk;
 }
@@ -102,7 +102,7 @@ std::vector<std::string>* CSLQELSubComponentList::MutableNames() const {
 }
 
 CSLQELSubComponentList::IndexArray& CSLQELSubComponentList::AddColumn(const IndexArray& column) {
-    return *m_table->columns.emplace_back(std::make_unique<IndexArray>(column));
+    return **m_table->columns.insert(m_table->columns.end(), std::make_unique<IndexArray>(column));
 }
 
 CSLQELVertexList::CSLQELVertexList(CSLScene* scene, CSLModel* parent, CdotQELTemplate* source)

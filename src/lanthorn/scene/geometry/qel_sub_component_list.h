@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "lanthorn/fileio/templates/node_list.h"
 #include "lanthorn/scene/core/template.h"
 #include "lanthorn/scene/geometry/face_material.h"
 #include "lanthorn/scene/proxies/array_proxy.h"
@@ -25,7 +26,7 @@ public:
 
     int GetAttributeCount() const { return static_cast<int>(m_table->columns.size()); }
     std::span<const std::string> AttributeNames() const;
-    PointerRange<IndexArray> IndexLists() const { return m_table->columns; }
+    PointerRange<IndexArray> IndexLists() const { return {m_table->columns.data(), m_table->columns.size()}; }
     /// Null when there is no such attribute. Names are compared ignoring case.
     IndexArray* GetAttributeByIndex(int index) const { return IndexLists()[index]; }
     IndexArray* GetAttributeByName(TextView name) const;
@@ -65,7 +66,8 @@ private:
     struct Table {
         int count = 0;
         int firstColumn = 0;
-        std::vector<std::unique_ptr<IndexArray>> columns;
+        /// Most lists have one column or none.
+        NodeOwners<IndexArray> columns;
         /// By column, made when an input is first set: only COLLADA has them.
         std::vector<Input> inputs;
     };
