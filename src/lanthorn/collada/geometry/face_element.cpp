@@ -17,23 +17,28 @@ namespace {
 
 using Values = std::span<const std::int32_t>;
 
-/// The parameters get room once: for those of the definition, the arrays that the list appends to them, and a column
-/// for each input of the element but that of the vertices.
-template <typename List>
-std::unique_ptr<QELFaceList> MakeColumns(CSLScene& scene, TextView typeName, int appendedArrays,
-                                         const CCOLLADATemplate& element) {
+/// The template of the columns, which stays outside the document. Its parameters get room once: for those of the
+/// definition, the arrays that the list appends to them (the vertex indices, after the node counts of polygons), and
+/// a column for each input of the element but that of the vertices.
+std::unique_ptr<CdotQELTemplate> MakeColumnStorage(CSLScene& scene, const CCOLLADATemplate& element) {
+    const bool isTriangles = element.IsNamed("triangles");
+    const TextView typeName = isTriangles ? "QEL_TriangleList" : "QEL_PolygonList";
     auto storage = CdotQELTemplate::Create();
     const CQELParser* parser = scene.Parser();
     if (const CdotQELTemplate* definition = parser ? parser->FindDefinition(typeName) : nullptr) {
+        const int appendedArrays = isTriangles ? 1 : 2;
         const int columns = std::max(InputCountOf(element) - 1, 0);
         storage->Params().Reserve(definition->Params().GetCount() + appendedArrays + columns);
         storage->InitFromDefinition(*definition);
     } else {
         storage->InitFromSchema(typeName, parser);
     }
-    auto list = std::make_unique<List>(&scene, nullptr, storage.get());
-    list->AdoptTemplate(std::move(storage));
-    return list;
+    return storage;
+}
+
+std::unique_ptr<QELFaceList> MakeColumns(CSLScene& scene, const CCOLLADATemplate& element, CdotQELTemplate* storage) {
+    if (element.IsNamed("triangles")) return std::make_unique<CSLQELTriangleList>(&scene, nullptr, storage);
+    return std::make_unique<CSLQELPolygonList>(&scene, nullptr, storage);
 }
 
 Values IntegersOf(const CCOLLADATemplate* element) {
@@ -118,9 +123,8 @@ bool FaceElement::IsFaceElement(const CdotQELTemplate& candidate) {
 
 FaceElement::FaceElement(CSLScene& scene, CCOLLADATemplate& element)
     : m_element(&element),
-      // The vertex indices follow the definition's parameters, after the node counts of polygons.
-      m_columns(element.IsNamed("triangles") ? MakeColumns<CSLQELTriangleList>(scene, "QEL_TriangleList", 1, element)
-                                             : MakeColumns<CSLQELPolygonList>(scene, "QEL_PolygonList", 2, element)) {}
+      m_storage(MakeColumnStorage(scene, element)),
+      m_columns(MakeColumns(scene, element, m_storage.get())) {}
 
 CSLQELSubComponentList::IndexArray* FaceElement::NodeCounts() const {
     auto* polygons = dynamic_cast<CSLQELPolygonList*>(m_columns.get());

@@ -69,6 +69,8 @@ private:
     int WriteIndices(std::span<const Slot> slots);
 
     Link<CCOLLADATemplate> m_element;
+    /// The template of the columns, which outlives them.
+    std::unique_ptr<CdotQELTemplate> m_storage;
     std::unique_ptr<QELFaceList> m_columns;
     Link<CCOLLADATemplate> m_vertexInput;
     /// By attribute.

@@ -94,7 +94,7 @@ void SharedGeometry::ReadVertices(CSLModel* model) {
     if (m_isNew) {
         m_geometry->GetChildren().Add(std::move(storage));
     } else {
-        m_vertexList->AdoptTemplate(std::move(storage));
+        m_vertexStorage = std::move(storage);
     }
 }
 

@@ -63,6 +63,8 @@ private:
 
     std::unique_ptr<CSLCOLLADAShape> m_ownShape;
     Link<CSLCOLLADAShape> m_shape;
+    /// The vertex list's template unless the document holds it, which outlives the list.
+    std::unique_ptr<CdotQELTemplate> m_vertexStorage;
     std::unique_ptr<CSLCOLLADAVertexList> m_vertexList;
     /// Most geometries have one, which is held in place.
     NodeOwners<FaceElement> m_faces;
