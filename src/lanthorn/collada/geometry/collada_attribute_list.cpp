@@ -157,15 +157,17 @@ void CSLCOLLADASubComponentAttributeList::HoldCopy(TinyVariant values) {
 }
 
 void CSLCOLLADASubComponentAttributeList::ResolveSemantic(const CCOLLADATemplate& input) {
-    if (input.Attribute("semantic").IsNull()) return;
-    m_semantic = input.Attribute("semantic");
+    const TextView semantic = input.Attribute("semantic");
+    if (semantic.IsNull()) return;
+    m_semantic = semantic;
     SetName(m_semantic);
     m_storedName = GetName();
 }
 
 void CSLCOLLADASubComponentAttributeList::ResolveSemanticAndName(const CCOLLADATemplate& input) {
-    if (input.Attribute("semantic").IsNull()) return;
-    m_semantic = input.Attribute("semantic");
+    const TextView semantic = input.Attribute("semantic");
+    if (semantic.IsNull()) return;
+    m_semantic = semantic;
     SetName(AttributeNameOf(GetSourceID(), GeometryIDOf(Template())));
     m_storedName = GetName();
 }

@@ -74,7 +74,8 @@ void CSLCOLLADAShape::ReadSources(const CCOLLADATemplate& mesh) {
     for (CdotQELTemplate* child : mesh.GetChildren()) {
         const CCOLLADATemplate* source = AsSourceElement(child);
         CCOLLADATemplate* array = source ? source->Child("float_array") : nullptr;
-        if (!AttributeOf(array, "id").empty()) arrays.Add(array->Attribute("id"), array);
+        const TextView id = AttributeOf(array, "id");
+        if (!id.empty()) arrays.Add(id, array);
     }
     SourceUsers& users = COLLADASceneOf(*this).Geometries().Sources();
     for (CdotQELTemplate* child : mesh.GetChildren()) {
@@ -117,8 +118,9 @@ CSLCOLLADAShape::StoredSources CSLCOLLADAShape::IndexSources() const {
     stored.reserve(static_cast<std::size_t>(GetAttributeListCount()));
     for (AttributeList* each : AttributeLists()) {
         SourceList* list = AsSource(each);
-        if (!list || list->GetSourceID().empty()) continue;
-        stored.push_back({std::string(list->GetSourceID()), Link(list->Template()), Link(list), {}});
+        const TextView id = list ? list->GetSourceID() : TextView();
+        if (id.empty()) continue;
+        stored.push_back({std::string(id), Link(list->Template()), Link(list), {}});
     }
     // Of the lists that share an id, the first keeps it.
     if (stored.size() > 1) std::ranges::stable_sort(stored, {}, &StoredSource::id);

@@ -7,6 +7,7 @@
 
 #include "lanthorn/base/number_text.h"
 #include "lanthorn/collada/document/collada_scene.h"
+#include "lanthorn/collada/document/elements.h"
 #include "lanthorn/collada/geometry/collada_shape.h"
 #include "lanthorn/collada/geometry/geometry_table.h"
 #include "lanthorn/collada/geometry/inputs.h"
@@ -248,13 +249,14 @@ void FaceElement::ReadInputs() {
             m_vertexInput = input;
             continue;
         }
-        const TextView id = SourceIDOf(*input);
+        const TextView source = input->Attribute("source");
+        const TextView id = FragmentOf(source);
         const int index = m_columns->AddAttribute(id.empty() ? semantic : AttributeNameOf(id, GeometryIDOf(Element())));
         if (index < 0) continue;
         m_columns->SetInputSemantic(index, semantic);
-        m_columns->SetInputSource(index, input->Attribute("source"));
-        m_inputs.push_back({Link(m_columns->GetAttributeByIndex(index)->ParameterReference()), Link(input),
-                            Join(input->Attribute("source"))});
+        m_columns->SetInputSource(index, source);
+        m_inputs.push_back(
+            {Link(m_columns->GetAttributeByIndex(index)->ParameterReference()), Link(input), Join(source)});
     }
 }
 
