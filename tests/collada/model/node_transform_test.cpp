@@ -197,6 +197,11 @@ TEST(NodeTransform, EveryEditOfALoadedOneReachesTheDocument) {
          Matrix::EulerDegrees(0, 45, 0) * moved},
         {"order", move + turn, [](T& t) { t.SetRotationOrder("YZX"); },
          Matrix::EulerDegrees(10, 20, 30, "YZX") * moved},
+        {"turned", R"(<rotate sid="y">0 1 0 20</rotate>)",
+         [](T& t) {
+             t.SetRotation({0, 50, 0});
+         },
+         Matrix::EulerDegrees(0, 50, 0)},
         {"pivot", pivoted,
          [](T& t) {
              t.SetPivotPosition({0, 4, 0});
@@ -234,6 +239,7 @@ TEST(NodeTransform, EveryEditOfALoadedOneReachesTheDocument) {
     for (const auto& row : cases) EXPECT_THAT(witnessed[row.id], MatrixNear(row.expected)) << row.id;
     EXPECT_EQ(test::XPathText(written, R"(count(//*[@id="untouched"]/*))"), "4");
     EXPECT_EQ(test::XPathText(written, R"(count(//*[@id="inPlace"]/*))"), "1");
+    EXPECT_EQ(test::XPathText(written, R"(count(//*[@id="turned"]/*))"), "1") << "the angle stays in its element";
     EXPECT_EQ(test::XPathText(written, R"(count(//*[@id="order"]/*[@sid="t" or @sid="z"]))"), "2")
         << "channels need them";
     EXPECT_EQ(test::XPathText(written, R"(count(//*[@id="overMatrix"]/*[@sid="scale"]))"), "1");

@@ -41,9 +41,20 @@ void AddPlaceholder(CCOLLADATemplate& node, int index) {
     placeholder->SetOwnExtra(false);
 }
 
+/// By member: whether the chain undoes it.
+const std::array<bool, kTransformMembers.size()>& UndoneInChain() {
+    static const auto kUndone = [] {
+        std::array<bool, kTransformMembers.size()> undone{};
+        for (const ChainSlot& slot : ChainSlots()) {
+            if (slot.isInverse) undone[static_cast<std::size_t>(slot.member)] = true;
+        }
+        return undone;
+    }();
+    return kUndone;
+}
+
 bool IsUndoneInChain(ETransformMember member) {
-    return std::ranges::any_of(ChainSlots(),
-                               [&](const ChainSlot& slot) { return slot.isInverse && slot.member == member; });
+    return UndoneInChain()[static_cast<std::size_t>(member)];
 }
 
 CCOLLADATemplate* FindHolder(const CdotQELTemplate& parent, const CdotQELParam* value) {
@@ -131,15 +142,17 @@ NodeTransform::Values NodeTransform::GetValues() const {
 
 void NodeTransform::NoteValuesRead() {
     const Values& deferred = DeferredValues();
-    // Gathered first, so that the list takes one allocation, of its size.
-    std::array<std::pair<ETransformMember, CDYBCVector3D>, kTransformMembers.size()> read;
-    std::size_t count = 0;
+    const auto& undone = UndoneInChain();
+    m_valuesRead.clear();
     for (const TransformMemberInfo& info : kTransformMembers) {
+        // A change to a value that an element holds outgrows the elements only where the chain undoes the member;
+        // any other value that changes is either the element's, which is written, or a spare one made since, which
+        // starts as the deferred value that a member left out reads as.
+        if (!m_spareValues && !undone[static_cast<std::size_t>(info.member)]) continue;
         if (IsDeferred(info.member, 0) && IsDeferred(info.member, 1) && IsDeferred(info.member, 2)) continue;
         const CDYBCVector3D value = Get(info.member);
-        if (value != deferred[static_cast<std::size_t>(info.member)]) read[count++] = {info.member, value};
+        if (value != deferred[static_cast<std::size_t>(info.member)]) m_valuesRead.emplace_back(info.member, value);
     }
-    m_valuesRead.assign(read.begin(), read.begin() + static_cast<std::ptrdiff_t>(count));
     m_hasValuesRead = true;
 }
 
@@ -211,14 +224,16 @@ void NodeTransform::ListProduct() {
 bool NodeTransform::OutgrowsElements() {
     if (GetRotationOrder() != m_orderRead) return true;
     for (const TransformMemberInfo& info : kTransformMembers) {
+        const bool isUndone = IsUndoneInChain(info.member);
+        if (!isUndone && !m_spareValues) continue;
         const CDYBCVector3D read = ValueRead(info.member);
         const CDYBCVector3D now = Get(info.member);
         for (int axis = 0; axis < 3; ++axis) {
             // A deferred value is still the one that was read.
             if (now[axis] == read[axis]) continue;
+            if (isUndone) return true;
             const CdotQELParam* value = MemberProxy(info.member).GetProxy(axis).ParameterReference();
-            const bool isSpare = m_spareValues && value == m_spareValues->Params().Item(info.firstParameter + axis);
-            if (isSpare || IsUndoneInChain(info.member)) return true;
+            if (value == m_spareValues->Params().Item(info.firstParameter + axis)) return true;
         }
     }
     return false;

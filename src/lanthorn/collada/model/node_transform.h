@@ -85,7 +85,9 @@ private:
     std::unique_ptr<CCOLLADATemplate> m_unlisted;
     /// Holds the members that have no element, once one of them is asked for; gone once there is a chain.
     std::unique_ptr<CdotQELTemplate> m_spareValues;
-    /// Those of the values as read that differ from what a deferred member reads, which most nodes leave alone.
+    /// Those of the values as read that differ from what a deferred member reads, which most nodes leave alone. Only
+    /// the members that the chain undoes are noted, unless there were spare values: no other change that an element
+    /// can hold outgrows the elements.
     std::vector<std::pair<ETransformMember, CDYBCVector3D>> m_valuesRead;
     /// Before, every value read counts as zeros.
     bool m_hasValuesRead = false;

@@ -74,7 +74,8 @@ void ReadCustomPSets(const CCOLLADATemplate& top, CSLTemplate& object) {
             auto* model = dynamic_cast<CSLModel*>(&object);
             object.ConnectCustomPSet(
                 std::make_unique<CSLCustomPSet>(object.Scene(), model ? model : object.ParentModel(), child));
-        } else if (!child->IsNamed("node") && !child->IsNamed("profile_COMMON") && !IsForeignTechnique(*child)) {
+        } else if (child->GetChildren().GetCount() > 0 && !child->IsNamed("node") &&
+                   !child->IsNamed("profile_COMMON") && !IsForeignTechnique(*child)) {
             ReadCustomPSets(*child, object);
         }
     }

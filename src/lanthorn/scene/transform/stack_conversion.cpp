@@ -32,6 +32,7 @@ struct Group {
 /// Writers leave out the groups that do nothing, in one of seven ways. A stack is held against the first form that
 /// is long enough for it, and against no other.
 constexpr std::size_t kFormLengths[] = {5, 11, 15, 21, 26, 31, 37};
+constexpr std::size_t kSlotCount = std::end(kFormLengths)[-1];
 constexpr bool kInverse = true;
 
 // clang-format off
@@ -153,6 +154,7 @@ bool InversesMatch(Assignment& assignment) {
 
 /// Whether the rotations, innermost first, are those of the order or some of them.
 bool Follows(Steps rotations, ERotationOrder order) {
+    if (rotations.size() < 2) return true;
     const TextView axes = kRotationOrderNames.ToText(order);
     const auto turn = [&](const Step& rotation) { return axes.find(static_cast<char>('X' + rotation.axis)); };
     return std::ranges::adjacent_find(rotations, std::less_equal(), turn) == rotations.end();
@@ -208,25 +210,32 @@ bool CSLQELTransform::ConvertPolymatricksToSRT() {
     ComputeWaitingMatrices();
     if (!m_stack || m_stack->GetTransformCount() == 0) return true;
 
-    std::vector<Step> steps;
-    steps.reserve(static_cast<std::size_t>(m_stack->GetTransformCount()));
+    // A stack longer than the whole chain cannot convert; the rest fit in place.
+    std::array<Step, kSlotCount> held;
+    const auto count = static_cast<std::size_t>(m_stack->GetTransformCount());
+    if (count > held.size()) return false;
+    std::size_t filled = 0;
     for (TransformStep* object : m_stack->GetTransformList()) {
         const std::optional<Step> step = Classify(object);
         if (!step) return false;
-        steps.push_back(*step);
+        held[filled++] = *step;
     }
-    std::optional<Assignment> assignment = Assign(steps);
+    std::optional<Assignment> assignment = Assign(Steps(held).first(count));
     if (!assignment || !InversesMatch(*assignment)) return false;
     const std::optional<ERotationOrder> order = FindRotationOrder(*assignment);
     if (!order) return false;
 
     for (const Group& group : kChain) {
         if (group.isInverse) continue;
+        // A member that no step falls to and that reads as the identity is left as it is.
+        const Steps steps = assignment->Of(group.member);
+        if (steps.empty() && IsDeferred(group.member, 0) && IsDeferred(group.member, 1) && IsDeferred(group.member, 2))
+            continue;
         const auto bindAxis = [&](int axis, TransformStep& step, int index) {
             BindAxis(group.member, axis, ParameterAt(step.Template(), index));
             TakeFCurves(&step, step.ValueProxy(index), MemberValueName(group.member, axis));
         };
-        BindMember(*this, InfoOf(group.member), assignment->Of(group.member), bindAxis);
+        BindMember(*this, InfoOf(group.member), steps, bindAxis);
     }
     SetRotationOrder(*order);
     SetPolymatricks(nullptr);
