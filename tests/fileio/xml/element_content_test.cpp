@@ -98,6 +98,42 @@ TEST(ListContent, EveryFormReadsTheSameAmongThePlainNumbersOfALongList) {
     EXPECT_THAT(TextToIntegerArray(text, count).Elements<std::int32_t>(), ElementsAreArray(expectedIntegers));
 }
 
+TEST(ListContent, EveryFormReadsTheSameAtTheEndOfAListOfAnyLength) {
+    // The last words of a list are scanned in a copy of them, so a word reads the same however near the end it is.
+    const struct {
+        const char* word;
+        float number;
+        std::int32_t integer;
+    } words[] = {
+        {"12x", 12, 12},
+        {"1.5e3", 1500, 1},
+        {"-7", -7, -7},
+        {"1.2.3", 1.2f, 1},
+        {"0.125", 0.125f, 0},
+        {"-0.500000", -0.5f, 0},
+        {"12345678", 12345678, 12345678},
+        {"-1234567.25", -1234567.25f, -1234567},
+        {"+3", 3, 3},
+        {"1e", 1, 1},
+        {"4", 4, 4},
+    };
+    for (const auto& word : words) {
+        for (const std::size_t before : {0, 1, 8, 17, 40, 63, 64, 100}) {
+            for (const char* after : {"", " ", ",\r\n"}) {
+                const std::string text = Join(std::string(before, ' '), word.word, after);
+                SCOPED_TRACE(testing::Message() << "\"" << text << "\"");
+                int count = 0;
+                EXPECT_THAT(TextToFloatArray(text, count).Elements<float>(), ElementsAreArray({word.number}));
+                count = 0;
+                EXPECT_THAT(TextToIntegerArray(text, count).Elements<std::int32_t>(), ElementsAreArray({word.integer}));
+                const std::string pair = Join("0.5 ", text);
+                count = 0;
+                EXPECT_THAT(TextToFloatArray(pair, count).Elements<float>(), ElementsAreArray({0.5f, word.number}));
+            }
+        }
+    }
+}
+
 TEST(ListContent, AListOfAGivenCountHasZerosForWhatTheTextLacksOrCannotRead) {
     const auto counted = [](TinyVariant (*read)(TextView, int&)) {
         return [=](TextView text, int count) { return read(text, count); };

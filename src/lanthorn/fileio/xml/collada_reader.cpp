@@ -37,6 +37,7 @@
 #include "lanthorn/fileio/parser/parser.h"
 #include "lanthorn/fileio/xml/document_builder.h"
 #include "lanthorn/fileio/xml/utf8_widener.h"
+#include "lanthorn/fileio/xml/value_types.h"
 #include "lanthorn/fileio/xml/xml_text.h"
 
 namespace lanthorn {
@@ -447,27 +448,23 @@ public:
     struct Name {
         CDYBCString text;
         ENameKind kind = ENameKind::kPlain;
+        /// What the content of an element of this name is read as, unless its attributes say otherwise.
+        COLLADAValueTypeOfName valueType;
 
         /// As "xsi:schemaLocation" is.
         bool IsPrefixed() const { return kind >= ENameKind::kSchemaInstanceBinding; }
     };
 
     const Name& Of(const XMLCh* name) {
-        // FNV-1a, counting the units on the way: names are short, and a general hash costs more than the name.
-        std::uint64_t hash = 0xcbf29ce484222325;
-        std::size_t length = 0;
-        for (; name[length] != 0; ++length) hash = (hash ^ name[length]) * 0x100000001b3;
-        const std::u16string_view key(name, length);
-        std::size_t slot = hash & (m_slots.size() - 1);
-        for (; m_slots[slot]; slot = (slot + 1) & (m_slots.size() - 1)) {
-            const Entry& entry = *m_slots[slot];
-            // A comparison of bytes, which the library does many at a time.
-            if (entry.hash == hash && entry.key.size() == length &&
-                std::memcmp(entry.key.data(), name, length * sizeof(XMLCh)) == 0) {
-                return entry.name;
-            }
-        }
-        return Add(key, hash, slot);
+        // The library mostly spells a name where it spelt it last time: always, for the name of an element.
+        // Spellings lie at multiples of a few bytes apart, which their product with an odd number mixes into the
+        // bits that pick a place.
+        const std::uint64_t mixed = std::uint64_t{reinterpret_cast<std::uintptr_t>(name)} * 0x9E3779B97F4A7C15;
+        Entry*& recent = m_recent[mixed >> (64 - kRecentBits)];
+        if (recent && recent->spelling == name && Spells(recent->key, name)) return recent->name;
+        recent = &Find(name);
+        recent->spelling = name;
+        return recent->name;
     }
 
 private:
@@ -475,14 +472,43 @@ private:
         std::uint64_t hash;
         std::u16string key;
         Name name;
+        /// Where the library spelt it last.
+        const XMLCh* spelling = nullptr;
     };
 
+    /// Whether the text that ends with a zero unit is the key. It reads no unit of the text beyond its end.
+    static bool Spells(std::u16string_view key, const XMLCh* text) {
+        for (const char16_t unit : key) {
+            if (*text++ != unit) return false;
+        }
+        return *text == 0;
+    }
+
+    Entry& Find(const XMLCh* name) {
+        // FNV-1a, counting the units on the way: names are short, and a general hash costs more than the name.
+        std::uint64_t hash = 0xcbf29ce484222325;
+        std::size_t length = 0;
+        for (; name[length] != 0; ++length) hash = (hash ^ name[length]) * 0x100000001b3;
+        const std::u16string_view key(name, length);
+        std::size_t slot = hash & (m_slots.size() - 1);
+        for (; m_slots[slot]; slot = (slot + 1) & (m_slots.size() - 1)) {
+            Entry& entry = *m_slots[slot];
+            // A comparison of bytes, which the library does many at a time.
+            if (entry.hash == hash && entry.key.size() == length &&
+                std::memcmp(entry.key.data(), name, length * sizeof(XMLCh)) == 0) {
+                return entry;
+            }
+        }
+        return Add(key, hash, slot);
+    }
+
     /// `slot` is the free one where the search ended.
-    const Name& Add(std::u16string_view key, std::uint64_t hash, std::size_t slot) {
+    Entry& Add(std::u16string_view key, std::uint64_t hash, std::size_t slot) {
+        const std::string narrow = Narrow(key.data());
         Entry& entry = m_entries.emplace_back(Entry{
             hash,
             std::u16string(key),
-            {CDYBCString(TextView{Narrow(key.data())}), KindOfName(key)},
+            {CDYBCString(TextView{narrow}), KindOfName(key), GetCOLLADAValueTypeOfName(narrow)},
         });
         // At most half of the slots are taken, so that a search soon meets a free one.
         if (2 * m_entries.size() <= m_slots.size()) {
@@ -495,12 +521,15 @@ private:
                 m_slots[free] = &kept;
             }
         }
-        return entry.name;
+        return entry;
     }
 
     std::deque<Entry> m_entries;
     /// A power of two of them.
     std::vector<Entry*> m_slots = std::vector<Entry*>(64);
+    /// The entry last found at each of many spellings, by where it is.
+    static constexpr int kRecentBits = 6;
+    std::array<Entry*, std::size_t{1} << kRecentBits> m_recent{};
 };
 
 /// Thrown from a reading with plain names that cannot go on as the reading with namespaces would.
@@ -597,16 +626,16 @@ private:
 /// COLLADA's elements go by their local names, which the readers look for, whatever prefix a document gives them.
 /// Any other element keeps the name that the document spells, so that it stays in its own namespace; without a
 /// prefix, the two are one.
-const CDYBCString& ElementName(SharedNames& names, const SharedNames::Name& spelt, const XMLCh* namespaceURI,
-                               const XMLCh* localName) {
-    if (!spelt.IsPrefixed()) return spelt.text;
+const SharedNames::Name& ElementName(SharedNames& names, const SharedNames::Name& spelt, const XMLCh* namespaceURI,
+                                     const XMLCh* localName) {
+    if (!spelt.IsPrefixed()) return spelt;
     constexpr std::u16string_view kCOLLADAPrefix = u"http://www.collada.org/";
     // The terminating zero differs from every unit of the prefix, so a shorter name stops the loop.
     const XMLCh* unit = namespaceURI;
     for (const char16_t expected : kCOLLADAPrefix) {
-        if (*unit++ != expected) return spelt.text;
+        if (*unit++ != expected) return spelt;
     }
-    return names.Of(localName).text;
+    return names.Of(localName);
 }
 
 /// One read of one document: receives the library's events and reports its problems. The library must be
@@ -655,11 +684,12 @@ public:
         if (m_plainNames) m_plainNames->CheckElement(spelt);
         auto element = m_builder.NewElement(
             m_attributeGatherer.Gather(attributes, m_names, m_plainNames ? &*m_plainNames : nullptr));
-        element->Name() = ElementName(m_names, spelt, namespaceURI, localName);
+        const SharedNames::Name& name = ElementName(m_names, spelt, namespaceURI, localName);
+        element->Name() = name.text;
         if (element->IsNamed("COLLADA") && !element->Attribute("version").IsNull()) {
             m_version = ParseVersion(element->Attribute("version"));
         }
-        m_builder.Open(std::move(element));
+        m_builder.Open(std::move(element), name.valueType);
     }
 
     void characters(const XMLCh* units, XMLSize_t length) override {

@@ -26,7 +26,7 @@ DocumentBuilder::DocumentBuilder(CQELParser& parser, std::int64_t fileSize)
     m_text.reserve(std::min(fileSize, kMaxReservedText));
 }
 
-void DocumentBuilder::Open(std::unique_ptr<CCOLLADATemplate> element) {
+void DocumentBuilder::Open(std::unique_ptr<CCOLLADATemplate> element, COLLADAValueTypeOfName byName) {
     if (std::ssize(m_open) == kMaxNestingDepth) {
         throw RefusedDocument(Join("elements are nested more than ", FormatInt(kMaxNestingDepth), " deep"));
     }
@@ -35,7 +35,7 @@ void DocumentBuilder::Open(std::unique_ptr<CCOLLADATemplate> element) {
     const bool isForeign = (hasParent && m_open.back().isForeign) || element->IsNamed("profile_CG") ||
                            (inExtra && IsForeignTechnique(*element));
     CCOLLADATemplate* const opened = m_unattached.emplace_back(std::move(element)).get();
-    m_open.push_back({opened, m_unattached.size() - 1, m_text.size(), inExtra, isForeign, true, nullptr});
+    m_open.push_back({opened, m_unattached.size() - 1, m_text.size(), inExtra, isForeign, true, byName, nullptr});
 }
 
 void DocumentBuilder::TextAdded() {
@@ -44,7 +44,10 @@ void DocumentBuilder::TextAdded() {
     if (m_text.size() - open.textStart < kLongList) return;
     if (!open.list) {
         // A count that the file cannot hold fails the document when the element closes; until then its text is kept.
-        if (!open.mayReadAsList || open.isForeign || DeclaredValueCount(*open.element) > m_unclaimedValues) return;
+        if (!open.mayReadAsList || open.isForeign ||
+            DeclaredValueCount(ContentTypeOf(*open.element, open.byName)) > m_unclaimedValues) {
+            return;
+        }
         open.mayReadAsList = false;
         open.list = ListContentReader::For(*open.element);
         if (!open.list) return;
@@ -60,7 +63,7 @@ void DocumentBuilder::Close() {
     const std::string_view whole = std::string_view(m_text).substr(open.textStart);
     if (open.list) {
         if (open.list->HasContent(whole)) {
-            ClaimValues(*open.element);
+            ClaimValues(*open.element, ContentTypeOf(*open.element, open.byName));
             open.list->Finish(m_parser, *open.element, whole);
         }
     } else if (const TextView trimmed = TextView(whole).Trimmed(); !trimmed.empty()) {
@@ -87,8 +90,8 @@ void DocumentBuilder::AttachChildren(const OpenElement& open) {
     m_unattached.erase(first, m_unattached.end());
 }
 
-void DocumentBuilder::ClaimValues(const CCOLLADATemplate& element) {
-    m_unclaimedValues -= DeclaredValueCount(element);
+void DocumentBuilder::ClaimValues(const CCOLLADATemplate& element, const ElementContentType& type) {
+    m_unclaimedValues -= DeclaredValueCount(type);
     if (m_unclaimedValues < 0) {
         throw RefusedDocument(Join("the count of '", element.TypeName(), "' is more than the file can hold"));
     }
@@ -100,8 +103,9 @@ void DocumentBuilder::StoreContent(const OpenElement& open, TextView text) {
         element.AddParameter(nullptr, text);
         return;
     }
-    ClaimValues(element);
-    ReadElementContent(m_parser, element, text);
+    const ElementContentType type = ContentTypeOf(element, open.byName);
+    ClaimValues(element, type);
+    ReadElementContent(m_parser, element, type, text);
 }
 
 }  // namespace lanthorn

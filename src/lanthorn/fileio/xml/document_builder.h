@@ -8,6 +8,7 @@
 
 #include "lanthorn/fileio/xml/collada_template.h"
 #include "lanthorn/fileio/xml/element_content.h"
+#include "lanthorn/fileio/xml/value_types.h"
 
 namespace lanthorn {
 
@@ -30,7 +31,8 @@ public:
     std::unique_ptr<CCOLLADATemplate> NewElement(std::span<const DocumentAttribute> attributes) {
         return m_arena.NewElement(attributes);
     }
-    void Open(std::unique_ptr<CCOLLADATemplate> element);
+    /// The element's name reads as `byName`, which is its `GetCOLLADAValueTypeOfName`.
+    void Open(std::unique_ptr<CCOLLADATemplate> element, COLLADAValueTypeOfName byName);
     /// The character data of the innermost open element is to be appended here, and `TextAdded` called after.
     std::string& CollectedText() { return m_text; }
     /// Reads what it can of a long list, so that its text is not held whole.
@@ -49,13 +51,14 @@ private:
         bool isForeign = false;
         /// Whether a list that has grown long is yet to be asked for a reader.
         bool mayReadAsList = true;
+        COLLADAValueTypeOfName byName;
         /// Has read the front of the text, which is gone from the collected text.
         std::unique_ptr<ListContentReader> list;
     };
 
     void AttachChildren(const OpenElement& open);
     /// Fails as the whole document when the element's count asks for more values than the file can hold.
-    void ClaimValues(const CCOLLADATemplate& element);
+    void ClaimValues(const CCOLLADATemplate& element, const ElementContentType& type);
     void StoreContent(const OpenElement& open, TextView text);
 
     CQELParser& m_parser;

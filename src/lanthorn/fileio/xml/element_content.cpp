@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <span>
@@ -114,23 +115,49 @@ const char* QuickScanElement(const char*, std::int16_t&) {
     return nullptr;
 }
 
+/// The longest end of a list that is copied to be scanned quickly; a short list is all end.
+constexpr std::size_t kPaddedTail = 64;
+
+/// Fills `out` on from `count` with the words that the quick scan reads, from `at` on while it is before
+/// `quickLast`. Stops at the start of a word that it cannot read.
+template <typename Element>
+void QuickScanWords(const char*& at, const char* quickLast, std::span<Element> out, std::size_t& count) {
+    for (; at < quickLast && count < out.size(); ++at) {
+        if (IsListSeparator(*at)) continue;
+        const char* const end = QuickScanElement(at, out[count]);
+        if (!end) break;
+        // The loop steps over the separator that ends the word.
+        at = end;
+        ++count;
+    }
+}
+
+/// `QuickScanWords` over the rest of the text, at most `kPaddedTail` bytes, in a copy behind which separators stand
+/// for the bytes that the scan may read beyond the end.
+template <typename Element>
+void QuickScanTail(const char*& at, const char* last, std::span<Element> out, std::size_t& count) {
+    std::array<char, kPaddedTail + kQuickScanReach> padded;
+    const auto length = static_cast<std::size_t>(last - at);
+    std::memcpy(padded.data(), at, length);
+    std::fill(padded.begin() + static_cast<std::ptrdiff_t>(length), padded.end(), ' ');
+    const char* copyAt = padded.data();
+    QuickScanWords(copyAt, padded.data() + length, out, count);
+    at += std::min(static_cast<std::size_t>(copyAt - padded.data()), length);
+}
+
 /// Fills `out` from the front of the text, which it consumes, and returns the number of values that there were.
 template <typename Element>
 int ScanList(std::string_view& text, std::span<Element> out) {
     const char* at = text.data();
     const char* const last = at + text.size();
-    const char* const quickLast =
-        text.size() > kQuickScanReach && HasQuickScan(Element()) ? last - kQuickScanReach : at;
+    const bool hasQuickScan = HasQuickScan(Element());
+    const char* const quickLast = text.size() > kQuickScanReach && hasQuickScan ? last - kQuickScanReach : at;
     std::size_t count = 0;
     while (count < out.size()) {
         // Far enough from the end, neither the separators nor the words need a check of it.
-        for (; at < quickLast && count < out.size(); ++at) {
-            if (IsListSeparator(*at)) continue;
-            const char* const end = QuickScanElement(at, out[count]);
-            if (!end) break;
-            // The loop steps over the separator that ends the word.
-            at = end;
-            ++count;
+        QuickScanWords(at, quickLast, out, count);
+        if (hasQuickScan && at >= quickLast && at != last && static_cast<std::size_t>(last - at) <= kPaddedTail) {
+            QuickScanTail(at, last, out, count);
         }
         if (count == out.size()) break;
         while (at != last && IsListSeparator(*at)) ++at;
@@ -207,10 +234,10 @@ TinyVariant ConvertText(ECOLLADAValueType code, TextView text, int count) {
     return fixed != std::end(kFixedArrayTypes) ? fixed->convert(text, fixed->count) : TinyVariant::String(text);
 }
 
-/// The "count" attribute. A list that is split into single values has no use for more than the longest split takes.
-int CountToRead(const CCOLLADATemplate& element) {
-    const int count = GetCountAttribute(element);
-    return count > kLongestSplit && GetCOLLADAValueCount(element) > 1 ? kLongestSplit : count;
+/// What is read of the count that the "count" attribute gives: a list that is split into `splitCount` single values
+/// has no use for more than the longest split takes.
+int CountToRead(int count, int splitCount) {
+    return count > kLongestSplit && splitCount > 1 ? kLongestSplit : count;
 }
 
 /// A comma separates numbers in a list, but one between two digits was more likely meant as a decimal comma. The
@@ -240,8 +267,9 @@ void WarnOfFloatArray(CQELParser& parser, const CCOLLADATemplate& element, int c
 }
 
 /// Reads what the count backs.
-TinyVariant ReadFloatArray(CQELParser& parser, const CCOLLADATemplate& element, TextView text) {
-    int count = CountToRead(element);
+TinyVariant ReadFloatArray(CQELParser& parser, const CCOLLADATemplate& element, const ElementContentType& type,
+                           TextView text) {
+    int count = type.count;
     std::string_view rest = text;
     TinyVariant values = ReadList<float>(EVariantType::kFloatArray, rest, count);
     WarnOfFloatArray(parser, element, count, !std::ranges::all_of(rest, IsListSeparator), HasCommaBetweenDigits(text));
@@ -258,33 +286,31 @@ void AddFloats(CdotQELParams& params, std::span<const float> values) {
 
 /// A transform's list, which is split into single values, goes there without an array on the way: only as many
 /// words as it keeps are read, and those that are missing are 0.
-void ReadSplitFloats(CCOLLADATemplate& element, TextView text, int splitCount) {
+void ReadSplitFloats(CCOLLADATemplate& element, TextView text, int declared, int splitCount) {
     std::array<float, kLongestSplit> numbers{};
-    const int declared = CountToRead(element);
     std::string_view rest = text;
     ScanList<float>(rest, std::span(numbers).first(
                               static_cast<std::size_t>(declared >= 1 ? std::min(declared, splitCount) : splitCount)));
     AddFloats(element.Params(), std::span(numbers).first(static_cast<std::size_t>(splitCount)));
 }
 
-void StoreTypedValues(CCOLLADATemplate& element, ECOLLADAValueType code, TinyVariant values) {
+/// `splitCount` is the element's `GetCOLLADAValueCount`.
+void StoreTypedValues(CCOLLADATemplate& element, ECOLLADAValueType code, int splitCount, TinyVariant values) {
     const int count = element.AddParameter(nullptr, std::move(values))->GetValue().Count();
     const bool isColor = code == kListOfFloats && element.IsNamed("color") && (count == 3 || count == 4);
-    SplitFloatArrayParameter(element.Params(), isColor ? count : GetCOLLADAValueCount(element));
+    SplitFloatArrayParameter(element.Params(), isColor ? count : splitCount);
 }
 
-void ReadTypedContent(CQELParser& parser, CCOLLADATemplate& element, ECOLLADAValueType code, TextView text) {
-    if (code == kListOfFloats && !element.IsNamed("float_array") && !element.IsNamed("color")) {
-        const int splitCount = GetCOLLADAValueCount(element);
-        if (splitCount > 1 && splitCount <= kLongestSplit) {
-            ReadSplitFloats(element, text, splitCount);
-            return;
-        }
+void ReadTypedContent(CQELParser& parser, CCOLLADATemplate& element, const ElementContentType& type, TextView text) {
+    const bool isFloatArray = type.code == kListOfFloats && element.IsNamed("float_array");
+    if (type.code == kListOfFloats && !isFloatArray && !element.IsNamed("color") && type.splitCount > 1 &&
+        type.splitCount <= kLongestSplit) {
+        ReadSplitFloats(element, text, type.count, type.splitCount);
+        return;
     }
-    StoreTypedValues(element, code,
-                     code == kListOfFloats && element.IsNamed("float_array")
-                         ? ReadFloatArray(parser, element, text)
-                         : ConvertText(code, text, CountToRead(element)));
+    StoreTypedValues(
+        element, type.code, type.splitCount,
+        isFloatArray ? ReadFloatArray(parser, element, type, text) : ConvertText(type.code, text, type.count));
 }
 
 void ReadDefinedContent(CQELParser& parser, const CdotQELTemplate& definition, CCOLLADATemplate& element,
@@ -304,16 +330,25 @@ int DeclaredType(const CCOLLADATemplate& element) {
 
 }  // namespace
 
-int DeclaredValueCount(const CCOLLADATemplate& element) {
-    const int count = CountToRead(element);
-    if (count < 1) return 0;
-    const ECOLLADAValueType code = GetCOLLADAValueType(element);
-    return code == kListOfFloats || code == kListOfInts ? count : 0;
+ElementContentType ContentTypeOf(const CCOLLADATemplate& element, COLLADAValueTypeOfName byName) {
+    const int row = DeclaredType(element);
+    const COLLADAValueTypeOfName type =
+        row >= 0 ? COLLADAValueTypeOfName{GetCOLLADAValueTypeCode(row), GetCOLLADAValueTypeCount(row)} : byName;
+    return {type.code, type.count, CountToRead(GetCountAttribute(element), type.count)};
 }
 
-void ReadElementContent(CQELParser& parser, CCOLLADATemplate& element, TextView text) {
-    if (const ECOLLADAValueType code = GetCOLLADAValueType(element); code != kUnknown) {
-        ReadTypedContent(parser, element, code, text);
+ElementContentType ContentTypeOf(const CCOLLADATemplate& element) {
+    return ContentTypeOf(element, GetCOLLADAValueTypeOfName(element.TypeName()));
+}
+
+int DeclaredValueCount(const ElementContentType& type) {
+    if (type.count < 1) return 0;
+    return type.code == kListOfFloats || type.code == kListOfInts ? type.count : 0;
+}
+
+void ReadElementContent(CQELParser& parser, CCOLLADATemplate& element, const ElementContentType& type, TextView text) {
+    if (type.code != kUnknown) {
+        ReadTypedContent(parser, element, type, text);
     } else if (const CdotQELTemplate* definition = parser.FindDefinition(element.TypeName());
                definition && definition->GetReadCallback() == ReadTemplateGeneric) {
         ReadDefinedContent(parser, *definition, element, text);
@@ -323,9 +358,9 @@ void ReadElementContent(CQELParser& parser, CCOLLADATemplate& element, TextView 
 }
 
 std::unique_ptr<ListContentReader> ListContentReader::For(const CCOLLADATemplate& element) {
-    const ECOLLADAValueType code = GetCOLLADAValueType(element);
-    if (code != kListOfInts && !(code == kListOfFloats && element.IsNamed("float_array"))) return nullptr;
-    return std::make_unique<ListContentReader>(code, CountToRead(element));
+    const ElementContentType type = ContentTypeOf(element);
+    if (type.code != kListOfInts && !(type.code == kListOfFloats && element.IsNamed("float_array"))) return nullptr;
+    return std::make_unique<ListContentReader>(type.code, type.count);
 }
 
 ListContentReader::ListContentReader(ECOLLADAValueType code, int declared)
@@ -352,7 +387,7 @@ void ListContentReader::Finish(CQELParser& parser, CCOLLADATemplate& element, st
     if (m_code == kListOfFloats) {
         WarnOfFloatArray(parser, element, m_values.Count(), m_hasMore, m_hasCommaBetweenDigits);
     }
-    StoreTypedValues(element, m_code, std::move(m_values));
+    StoreTypedValues(element, m_code, GetCOLLADAValueCount(element), std::move(m_values));
 }
 
 void ListContentReader::Take(std::string_view text, char next) {

@@ -7,20 +7,33 @@
 
 #include "lanthorn/base/text_view.h"
 #include "lanthorn/fileio/templates/variant.h"
+#include "lanthorn/fileio/xml/value_types.h"
 
 namespace lanthorn {
 
 class CCOLLADATemplate;
 class CdotQELParams;
 class CQELParser;
-enum class ECOLLADAValueType;
+
+/// What an element's content is read as, by its name or its "type", and how much of it its "count" asks for.
+struct ElementContentType {
+    /// As `GetCOLLADAValueType`.
+    ECOLLADAValueType code;
+    /// As `GetCOLLADAValueCount`.
+    int splitCount;
+    /// The "count" attribute, -1 when there is none, and at most as many as a list that is split needs.
+    int count;
+};
+/// Looks at each attribute once. `byName` is the `GetCOLLADAValueTypeOfName` of the element's name.
+ElementContentType ContentTypeOf(const CCOLLADATemplate& element, COLLADAValueTypeOfName byName);
+ElementContentType ContentTypeOf(const CCOLLADATemplate& element);
 
 /// The number of values that the element's "count" attribute makes `ReadElementContent` allocate; 0 when none.
-int DeclaredValueCount(const CCOLLADATemplate& element);
+int DeclaredValueCount(const ElementContentType& type);
 
 /// Appends the values that the element's COLLADA type calls for, or else those of its definition in the parser's
-/// schema, or else the text itself.
-void ReadElementContent(CQELParser& parser, CCOLLADATemplate& element, TextView text);
+/// schema, or else the text itself. The type is the element's `ContentTypeOf`.
+void ReadElementContent(CQELParser& parser, CCOLLADATemplate& element, const ElementContentType& type, TextView text);
 
 /// Reads the numbers of a long list while its text arrives, to the values that `ReadElementContent` would read from
 /// the whole text, so that the text is never held whole. It takes the lists that are read as one array: those of

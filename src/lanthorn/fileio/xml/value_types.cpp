@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <span>
+#include <string_view>
+#include <unordered_map>
 
 namespace lanthorn {
 namespace {
@@ -59,17 +61,29 @@ constexpr ValueTypeRow COLLADAElementValueTypes[] = {
 };
 // clang-format on
 
-int IndexOf(std::span<const ValueTypeRow> table, std::string_view name) {
-    const auto found = std::ranges::find_if(table, [name](const ValueTypeRow& row) { return row.name == name; });
-    return found == table.end() ? -1 : static_cast<int>(found - table.begin());
-}
+/// The rows of a table by name. Most elements are named in neither table, which a walk through both would find
+/// only at their ends.
+class RowIndex {
+public:
+    explicit RowIndex(std::span<const ValueTypeRow> table) {
+        for (int row = 0; row < std::ssize(table); ++row) m_rows.emplace(table[row].name, row);
+    }
+    int Find(std::string_view name) const {
+        const auto found = m_rows.find(name);
+        return found == m_rows.end() ? -1 : found->second;
+    }
+
+private:
+    std::unordered_map<std::string_view, int> m_rows;
+};
 
 ValueTypeRow RowAt(std::span<const ValueTypeRow> table, int row) {
     return row >= 0 && row < std::ssize(table) ? table[row] : ValueTypeRow();
 }
 
 ValueTypeRow ElementRow(TextView name) {
-    return RowAt(COLLADAElementValueTypes, IndexOf(COLLADAElementValueTypes, name));
+    static const RowIndex kRows(COLLADAElementValueTypes);
+    return RowAt(COLLADAElementValueTypes, kRows.Find(name));
 }
 
 }  // namespace
@@ -87,12 +101,17 @@ int GetCOLLADAValueTypeCount(int row) {
 }
 
 int FindCOLLADAValueType(TextView typeName) {
-    return IndexOf(COLLADAValueTypes, typeName);
+    static const RowIndex kRows(COLLADAValueTypes);
+    return kRows.Find(typeName);
+}
+
+COLLADAValueTypeOfName GetCOLLADAValueTypeOfName(TextView name) {
+    const ValueTypeRow row = ElementRow(name);
+    return {row.code != kUnknown ? row.code : GetCOLLADAValueTypeCode(FindCOLLADAValueType(name)), row.count};
 }
 
 ECOLLADAValueType GetCOLLADAValueTypeByName(TextView name) {
-    const ECOLLADAValueType code = ElementRow(name).code;
-    return code != kUnknown ? code : GetCOLLADAValueTypeCode(FindCOLLADAValueType(name));
+    return GetCOLLADAValueTypeOfName(name).code;
 }
 
 int GetCOLLADAValueCountByName(TextView name) {

@@ -62,4 +62,11 @@ ECOLLADAValueType GetCOLLADAValueTypeByName(TextView name);
 /// How many separate values the element's list of floats is split into; 1 when it stays one array.
 int GetCOLLADAValueCountByName(TextView name);
 
+/// Both of the above, found at once.
+struct COLLADAValueTypeOfName {
+    ECOLLADAValueType code = ECOLLADAValueType::kUnknown;
+    int count = 1;
+};
+COLLADAValueTypeOfName GetCOLLADAValueTypeOfName(TextView name);
+
 }  // namespace lanthorn
