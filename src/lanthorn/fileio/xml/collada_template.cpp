@@ -1,6 +1,5 @@
 #include "lanthorn/fileio/xml/collada_template.h"
 
-#include <atomic>
 #include <cstring>
 #include <new>
 #include <type_traits>
@@ -15,10 +14,8 @@
 namespace lanthorn {
 namespace {
 
-/// The bytes of an arena's block behind its head.
-constexpr std::size_t kBlockBytes = std::size_t{16} << 10;
 /// An element whose attributes would make a larger piece keeps them as parameters, so that a block holds many.
-constexpr std::size_t kLargestPiece = kBlockBytes / 4;
+constexpr std::size_t kLargestPiece = Arena::kLargestMember;
 
 constexpr TextView kOwnProfile = "QEL";
 
@@ -67,10 +64,6 @@ std::vector<Number> NumbersOf(const CdotQELParams& params) {
     std::vector<Number> numbers;
     for (const CdotQELParam* param : params) AppendNumbers(numbers, param->GetValue());
     return numbers;
-}
-
-constexpr std::size_t RoundUp(std::size_t bytes, std::size_t unit) {
-    return (bytes + unit - 1) / unit * unit;
 }
 
 /// As `CDYBCNode::IsNamed`.
@@ -140,91 +133,31 @@ struct CCOLLADATemplate::DocumentAttributes {
     std::size_t count;
 };
 
-struct ElementArena::Block {
-    /// The elements in the block, and one more while the arena takes places from it. Parts of a tree may die in
-    /// different threads.
-    std::atomic<std::size_t> owners{1};
-
-    static Block* Make() { return ::new (::operator new(sizeof(Block) + kBlockBytes)) Block; }
-    std::byte* Room(std::size_t taken) { return reinterpret_cast<std::byte*>(this + 1) + taken; }
-    static Block* Of(CCOLLADATemplate* element, int place) {
-        std::byte* const start = reinterpret_cast<std::byte*>(element) - place * CCOLLADATemplate::kArenaUnit;
-        return std::launder(reinterpret_cast<Block*>(start));
-    }
-
-    void Release() {
-        if (owners.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-            this->~Block();
-            ::operator delete(this);
-        }
-    }
-};
-
-ElementArena::~ElementArena() {
-    if (m_block) m_block->Release();
-}
-
 std::unique_ptr<CCOLLADATemplate> ElementArena::NewElement(std::span<const DocumentAttribute> attributes) {
     using DocumentAttributes = CCOLLADATemplate::DocumentAttributes;
-    constexpr std::size_t kUnit = CCOLLADATemplate::kArenaUnit;
-    static_assert(sizeof(Block) % kUnit == 0 && sizeof(CCOLLADATemplate) % kUnit == 0 &&
-                  alignof(CCOLLADATemplate) <= kUnit && alignof(DocumentAttributes::Entry) <= kUnit);
-    static_assert((sizeof(Block) + kBlockBytes) / kUnit < (1 << 15), "every place fits the element's count of units");
+    static_assert(alignof(DocumentAttributes) <= alignof(CCOLLADATemplate) &&
+                  sizeof(CCOLLADATemplate) % alignof(DocumentAttributes) == 0);
 
     const std::size_t piece =
-        RoundUp(sizeof(CCOLLADATemplate) + (attributes.empty() ? 0 : DocumentAttributes::Bytes(attributes)), kUnit);
+        sizeof(CCOLLADATemplate) + (attributes.empty() ? 0 : DocumentAttributes::Bytes(attributes));
     if (piece > kLargestPiece) {
         std::unique_ptr<CCOLLADATemplate> element = NewElement();
         element->Rare().attributes = ParametersOf(attributes.size(), [&](int i) { return attributes[i]; });
         return element;
     }
-    std::byte* const room = Take(piece);
-    // Nothing is taken unless the element is made.
-    auto* const element = ::new (room) CCOLLADATemplate;
-    m_taken += piece;
-    m_block->owners.fetch_add(1, std::memory_order_relaxed);
-    element->m_arenaPlace = static_cast<std::uint16_t>((room - reinterpret_cast<std::byte*>(m_block)) / kUnit);
+    void* const room = m_arena.Allocate(piece, alignof(CCOLLADATemplate));
+    CCOLLADATemplate* element;
+    try {
+        element = ::new (room) CCOLLADATemplate;
+    } catch (...) {
+        Arena::Free(room);
+        throw;
+    }
     if (!attributes.empty()) {
         DocumentAttributes::MakeAt(element + 1, attributes);
-        element->m_hasDocumentAttributes = 1;
+        element->m_hasDocumentAttributes = true;
     }
     return std::unique_ptr<CCOLLADATemplate>(element);
-}
-
-std::byte* ElementArena::Take(std::size_t bytes) {
-    if (!m_block || m_taken + bytes > kBlockBytes) {
-        Block* const fresh = Block::Make();
-        if (m_block) m_block->Release();
-        m_block = fresh;
-        m_taken = 0;
-    }
-    return m_block->Room(m_taken);
-}
-
-void ElementArena::Release(CCOLLADATemplate* element, int place) {
-    Block::Of(element, place)->Release();
-}
-
-// Out of line, so that the compiler sees this family and not the global functions that they call.
-[[gnu::noinline]] void* CCOLLADATemplate::operator new(std::size_t size) {
-    return ::operator new(size);
-}
-
-[[gnu::noinline]] void CCOLLADATemplate::operator delete(CCOLLADATemplate* element, std::destroying_delete_t) {
-    const int place = element->m_arenaPlace;
-    if (place != 0) {
-        element->~CCOLLADATemplate();
-        ElementArena::Release(element, place);
-        return;
-    }
-    // The element may be part of a larger object, which its destructor ends whole.
-    void* const storage = dynamic_cast<void*>(element);
-    element->~CCOLLADATemplate();
-    ::operator delete(storage);
-}
-
-[[gnu::noinline]] void CCOLLADATemplate::operator delete(void* storage) {
-    ::operator delete(storage);
 }
 
 CCOLLADATemplate::CCOLLADATemplate(TextView name) {
@@ -298,7 +231,7 @@ CdotQELParams& CCOLLADATemplate::ParameterAttributes() const {
         attributes = given->Parameters();
         // The texts stay in the arena, unused, and earlier views of them stay valid.
         std::ranges::destroy(given->Entries());
-        m_hasDocumentAttributes = 0;
+        m_hasDocumentAttributes = false;
     }
     return attributes;
 }

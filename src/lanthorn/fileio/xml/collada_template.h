@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "lanthorn/base/arena.h"
 #include "lanthorn/fileio/templates/template.h"
 
 namespace lanthorn {
@@ -39,11 +40,9 @@ struct DocumentAttribute {
 /// when there is no match.
 class CCOLLADATemplate : public CdotQELTemplate {
 public:
-    /// An element has storage of its own, or a place in an `ElementArena`; either way `delete` ends it alone.
-    static void* operator new(std::size_t size);
-    static void operator delete(CCOLLADATemplate* element, std::destroying_delete_t);
-    /// Only for an element whose construction failed, which has storage of its own.
-    static void operator delete(void* storage);
+    /// An element has storage of its own, or a place in an arena; either way `delete` ends it alone.
+    static void* operator new(std::size_t size) { return Arena::AllocateForThread(size); }
+    static void operator delete(void* storage) noexcept { Arena::Free(storage); }
 
     explicit CCOLLADATemplate(TextView name = {});
     ~CCOLLADATemplate() override;
@@ -186,48 +185,25 @@ private:
     /// Null while there are none.
     const CdotQELParams* AttributesIfAny() const { return m_rare ? &m_rare->attributes : nullptr; }
 
-    /// The arena places elements at multiples of this many bytes from the start of a block.
-    static constexpr std::size_t kArenaUnit = 8;
-
     // The small members go first, into the bytes that the template leaves free behind its own.
     EWriteStyle m_writeStyle = EWriteStyle::kOrdinary;
     bool m_ownExtra = true;
-    /// 0 for an element with storage of its own; else the distance from the start of its arena's block, in units of
-    /// `kArenaUnit` bytes.
-    std::uint16_t m_arenaPlace : 15 = 0;
     /// Whether `DocumentAttributes` follow the element in its arena.
-    mutable std::uint16_t m_hasDocumentAttributes : 1 = 0;
+    mutable bool m_hasDocumentAttributes = false;
     mutable std::unique_ptr<RareMembers> m_rare;
 
     friend class ElementArena;
 };
 
-/// Makes the elements of a reader that makes thousands of them, in blocks of many: each costs a step along a
-/// block, not an allocation of its own, and so do the attributes that it keeps in one piece with itself. A block goes
-/// with the last element in it, or with the arena if that goes later, so elements may outlive the arena and die in
-/// any order.
+/// Makes the elements of a reader that makes thousands of them from an arena of their own, each in one piece with the
+/// attributes that it keeps. Elements may outlive the arena and die in any order.
 class ElementArena {
 public:
-    ElementArena() = default;
-    ElementArena(const ElementArena&) = delete;
-    ElementArena& operator=(const ElementArena&) = delete;
-    ~ElementArena();
-
     /// Without name or parent, and with those attributes, in that order.
     std::unique_ptr<CCOLLADATemplate> NewElement(std::span<const DocumentAttribute> attributes = {});
 
 private:
-    friend class CCOLLADATemplate;
-    struct Block;
-
-    /// Gives up the place of an element that has ended.
-    static void Release(CCOLLADATemplate* element, int place);
-    /// Room for a piece of that many bytes, from the current block or a new one.
-    std::byte* Take(std::size_t bytes);
-
-    Block* m_block = nullptr;
-    /// The bytes of the block that are taken.
-    std::size_t m_taken = 0;
+    Arena m_arena;
 };
 
 /// Null for a plain template, and for null.

@@ -3,6 +3,7 @@
 
 #include <new>
 
+#include "lanthorn/base/arena.h"
 #include "lanthorn/base/trace.h"
 #include "lanthorn/scene/animation/fcurve.h"
 #include "lanthorn/scene/appearance/image_library.h"
@@ -86,7 +87,7 @@ int CSLScene::Read() {
 int CSLScene::ReadScene() {
     Clear();
     // A load makes many objects, most of them small.
-    const ObjectArena arena;
+    const Arena::ThreadScope arena;
     m_root.Replace(MakeRoot());
     m_isLoading = true;
     const int status = PopulateScene();

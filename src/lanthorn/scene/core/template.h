@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "lanthorn/base/arena.h"
 #include "lanthorn/fileio/templates/template.h"
 #include "lanthorn/scene/core/fcurve_type.h"
 #include "lanthorn/scene/core/load_index.h"
-#include "lanthorn/scene/core/object_arena.h"
 #include "lanthorn/scene/core/owned.h"
 #include "lanthorn/scene/core/parameter_table.h"
 #include "lanthorn/scene/core/template_type.h"
@@ -34,9 +34,9 @@ public:
     CSLTemplate(CSLScene* scene, CSLModel* parent, CdotQELTemplate* source);
     ~CSLTemplate() override;
 
-    /// The objects of a load take their storage from its `ObjectArena`, the others from the heap.
-    static void* operator new(std::size_t size) { return ObjectArena::Allocate(size); }
-    static void operator delete(void* storage) noexcept { ObjectArena::Free(storage); }
+    /// The objects of a load take their storage from its arena, the others from the heap.
+    static void* operator new(std::size_t size) { return Arena::AllocateForThread(size); }
+    static void operator delete(void* storage) noexcept { Arena::Free(storage); }
 
     virtual ETemplateType Type() const = 0;
     /// Makes the parts that the object needs and lacks.

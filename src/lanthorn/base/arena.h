@@ -1,0 +1,69 @@
+// Storage for the many small members of a large structure.
+#pragma once
+
+#include <cstddef>
+
+namespace lanthorn {
+
+/// Gives the members of a structure that makes thousands of them, such as the elements of a document or the objects
+/// of a scene, their storage from blocks of many: each costs a step along a block, not an allocation of its own, and
+/// its release is a count. A block goes with the last member in it, or with the arena if that goes later, so members
+/// may outlive the arena and die in any order and in any thread.
+///
+/// The word before each member tells its block, or that it has storage of its own, so `Free` takes back all that
+/// either `Allocate` gave. In builds with the address sanitizer, the bytes of a block that no live member holds are
+/// poisoned until the block goes, so that a use after release is caught even while the block lives.
+class Arena {
+public:
+    /// What `Allocate` gives, and the most that it aligns to.
+    static constexpr std::size_t kAlignment = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
+    /// A larger member has storage of its own, so that a block holds many.
+    static constexpr std::size_t kLargestMember = 4088;
+
+    Arena() noexcept = default;
+    Arena(const Arena&) = delete;
+    Arena& operator=(const Arena&) = delete;
+    ~Arena();
+
+    /// Storage for a member of that size with that alignment, a power of two from 8 to `kAlignment`: a step along
+    /// this arena's block, or storage of its own when the member is larger than `kLargestMember`. Throws
+    /// `std::bad_alloc`.
+    void* Allocate(std::size_t size, std::size_t alignment = kAlignment);
+    /// The same from the arena of the thread's innermost `ThreadScope`, or storage of its own when there is none.
+    static void* AllocateForThread(std::size_t size);
+    /// Takes back what either gave, from whichever thread. Does nothing for null.
+    static void Free(void* storage) noexcept;
+
+    class ThreadScope;
+
+private:
+    struct Block;
+    struct Header;
+
+    /// Enough for some hundred small members.
+    static constexpr std::size_t kBlockBytes = std::size_t{64} << 10;
+
+    /// Starts another block, and gives up the one before.
+    void StartBlock();
+    static void* OwnStorage(std::size_t size);
+
+    Block* m_block = nullptr;
+    /// The bytes of the block that are taken, its head among them; as if it were full while there is none.
+    std::size_t m_taken = kBlockBytes;
+};
+
+/// While it lives, `Arena::AllocateForThread` in its thread takes from an arena of its own. Scopes nest, and the
+/// innermost one serves.
+class Arena::ThreadScope {
+public:
+    ThreadScope() noexcept;
+    ThreadScope(const ThreadScope&) = delete;
+    ThreadScope& operator=(const ThreadScope&) = delete;
+    ~ThreadScope();
+
+private:
+    Arena m_arena;
+    Arena* m_outer;
+};
+
+}  // namespace lanthorn
