@@ -23,8 +23,9 @@ int CSLQELSubComponentList::SetCount(int count) {
 }
 
 std::span<const std::string> CSLQELSubComponentList::AttributeNames() const {
-    const std::vector<std::string>* names = MutableNames();
-    return names ? *names : std::span<const std::string>();
+    // Read without making the list of names, which a list without attributes never needs.
+    const CdotQELParam* names = ParameterAt(Template(), kAttributes);
+    return names ? names->GetValue().Strings() : std::span<const std::string>();
 }
 
 CSLQELSubComponentList::IndexArray* CSLQELSubComponentList::GetAttributeByName(TextView name) const {
