@@ -1,6 +1,8 @@
 #include "lanthorn/collada/model/node_transform.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 
 #include "lanthorn/base/number_text.h"
 #include "lanthorn/collada/document/collada_scene.h"
@@ -41,12 +43,23 @@ void AddPlaceholder(CCOLLADATemplate& node, int index) {
     placeholder->SetOwnExtra(false);
 }
 
-/// By member: whether the chain undoes it.
-const std::array<bool, kTransformMembers.size()>& UndoneInChain() {
+/// The members that the chain undoes, and by member whether it does.
+struct UndoneMembers {
+    std::array<bool, kTransformMembers.size()> isUndone{};
+    std::array<ETransformMember, kTransformMembers.size()> members{};
+    std::size_t count = 0;
+
+    std::span<const ETransformMember> List() const { return std::span(members).first(count); }
+};
+
+const UndoneMembers& UndoneInChain() {
     static const auto kUndone = [] {
-        std::array<bool, kTransformMembers.size()> undone{};
+        UndoneMembers undone;
         for (const ChainSlot& slot : ChainSlots()) {
-            if (slot.isInverse) undone[static_cast<std::size_t>(slot.member)] = true;
+            bool& isUndone = undone.isUndone[static_cast<std::size_t>(slot.member)];
+            if (!slot.isInverse || isUndone) continue;
+            isUndone = true;
+            undone.members[undone.count++] = slot.member;
         }
         return undone;
     }();
@@ -54,7 +67,7 @@ const std::array<bool, kTransformMembers.size()>& UndoneInChain() {
 }
 
 bool IsUndoneInChain(ETransformMember member) {
-    return UndoneInChain()[static_cast<std::size_t>(member)];
+    return UndoneInChain().isUndone[static_cast<std::size_t>(member)];
 }
 
 CCOLLADATemplate* FindHolder(const CdotQELTemplate& parent, const CdotQELParam* value) {
@@ -141,17 +154,22 @@ NodeTransform::Values NodeTransform::GetValues() const {
 }
 
 void NodeTransform::NoteValuesRead() {
+    static constexpr auto kMembers = [] {
+        std::array<ETransformMember, kTransformMembers.size()> members{};
+        for (std::size_t index = 0; index < members.size(); ++index) members[index] = kTransformMembers[index].member;
+        return members;
+    }();
+    // A change to a value that an element holds outgrows the elements only where the chain undoes the member; any
+    // other value that changes is either the element's, which is written, or a spare one made since, which starts as
+    // the deferred value that a member left out reads as.
+    const std::span<const ETransformMember> noted =
+        m_spareValues ? std::span<const ETransformMember>(kMembers) : UndoneInChain().List();
     const Values& deferred = DeferredValues();
-    const auto& undone = UndoneInChain();
     m_valuesRead.clear();
-    for (const TransformMemberInfo& info : kTransformMembers) {
-        // A change to a value that an element holds outgrows the elements only where the chain undoes the member;
-        // any other value that changes is either the element's, which is written, or a spare one made since, which
-        // starts as the deferred value that a member left out reads as.
-        if (!m_spareValues && !undone[static_cast<std::size_t>(info.member)]) continue;
-        if (IsDeferred(info.member, 0) && IsDeferred(info.member, 1) && IsDeferred(info.member, 2)) continue;
-        const CDYBCVector3D value = Get(info.member);
-        if (value != deferred[static_cast<std::size_t>(info.member)]) m_valuesRead.emplace_back(info.member, value);
+    for (const ETransformMember member : noted) {
+        if (IsDeferred(member, 0) && IsDeferred(member, 1) && IsDeferred(member, 2)) continue;
+        const CDYBCVector3D value = Get(member);
+        if (value != deferred[static_cast<std::size_t>(member)]) m_valuesRead.emplace_back(member, value);
     }
     m_hasValuesRead = true;
 }
