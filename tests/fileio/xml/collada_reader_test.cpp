@@ -60,10 +60,14 @@ TEST(COLLADAReader, ReadsAHandWrittenDocumentAndItsRewrite) {
     EXPECT_EQ(second.Write(), rewrite);
 }
 
-TEST(COLLADAReader, AttributeValuesOfEveryLengthAndScriptArriveWhole) {
+TEST(COLLADAReader, AttributeValuesAndTextsOfEveryLengthAndScriptArriveWhole) {
     const std::string values[] = {
         "",
         "a",
+        Repeated("x", 15) + "é",
+        Repeated("x", 16) + "é" + Repeated("x", 20),
+        Repeated("x", 17) + "🦉",
+        Repeated("x", 33),
         Repeated("x", 63),
         Repeated("x", 64),
         Repeated("x", 65),
@@ -75,10 +79,13 @@ TEST(COLLADAReader, AttributeValuesOfEveryLengthAndScriptArriveWhole) {
     for (const std::string& value : values) {
         SCOPED_TRACE(value);
         Document document;
-        ASSERT_EQ(document.Read(Join("<r a='", value, "'><c b='", value, "'/></r>")), kOk);
+        ASSERT_EQ(document.Read(Join("<r a='", value, "'><c b='", value, "'/><text>", value, "</text></r>")), kOk);
         EXPECT_EQ(document.Root().Attribute("a"), value);
         EXPECT_FALSE(document.Root().Attribute("a").IsNull());
         EXPECT_EQ(document.Root().Child("c")->Attribute("b"), value);
+        if (!value.empty()) {
+            EXPECT_EQ(document.Root().Child("text")->Text(), value);
+        }
     }
 }
 

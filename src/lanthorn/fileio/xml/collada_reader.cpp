@@ -57,7 +57,8 @@ constexpr std::size_t kMaxMessageLength = 4096;
 class Narrower {
 public:
     void Append(std::string& out, std::span<const XMLCh> units) {
-        while (units.size() >= kRun && AppendIfASCII(out, units.first<kRun>())) units = units.subspan(kRun);
+        while (units.size() >= kLongRun && AppendIfASCII<kLongRun>(out, units)) units = units.subspan(kLongRun);
+        while (units.size() >= kShortRun && AppendIfASCII<kShortRun>(out, units)) units = units.subspan(kShortRun);
         while (!units.empty()) {
             const auto ascii = std::ranges::find_if(units, [](XMLCh unit) { return unit >= 0x80; });
             AppendASCII(out, {units.begin(), ascii});
@@ -82,25 +83,32 @@ public:
     }
 
 private:
-    /// A fixed length lets the compiler narrow many units at a time.
-    static constexpr std::size_t kRun = 128;
+    // A fixed length lets the compiler narrow many units at a time: the long runs are for long texts, the short ones
+    // for the values and words that fill most documents.
+    static constexpr std::size_t kLongRun = 128;
+    static constexpr std::size_t kShortRun = 16;
 
-    static bool AppendIfASCII(std::string& out, std::span<const XMLCh, kRun> units) {
-        std::array<char, kRun> bytes;
+    /// The first `kLength` units, which there must be, unless one of them is no ASCII.
+    template <std::size_t kLength>
+    static bool AppendIfASCII(std::string& out, std::span<const XMLCh> units) {
+        std::array<char, kLength> bytes;
         XMLCh allBits = 0;
-        for (std::size_t i = 0; i < kRun; ++i) {
+        for (std::size_t i = 0; i < kLength; ++i) {
             allBits |= units[i];
             bytes[i] = static_cast<char>(units[i]);
         }
-        if (allBits < 0x80) out.append(bytes.data(), kRun);
+        if (allBits < 0x80) out.append(bytes.data(), kLength);
         return allBits < 0x80;
     }
 
     static void AppendASCII(std::string& out, std::span<const XMLCh> units) {
         const std::size_t start = out.size();
         out.resize(start + units.size());
-        std::ranges::transform(units, out.begin() + static_cast<std::ptrdiff_t>(start),
-                               [](XMLCh unit) { return static_cast<char>(unit); });
+        char* to = out.data() + start;
+        for (; units.size() >= kShortRun; units = units.subspan(kShortRun), to += kShortRun) {
+            for (std::size_t i = 0; i < kShortRun; ++i) to[i] = static_cast<char>(units[i]);
+        }
+        std::ranges::transform(units, to, [](XMLCh unit) { return static_cast<char>(unit); });
     }
 
     void AppendUnit(std::string& out, char32_t unit) {
