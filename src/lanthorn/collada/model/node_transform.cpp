@@ -21,12 +21,22 @@ namespace {
 
 enum ProductParameter { kOrderParameter, kScalingParameter, kProductParameterCount };
 
+/// The values of a product that tells nothing, made once: a product copies them, and shares their names.
+const CdotQELParams& UntoldProductValues() {
+    static const auto kValues = [] {
+        auto values = CdotQELParams::Create();
+        AddNamedParameters(*values, {{"rotorder", TinyVariant::String("XYZ")}, {"dyscaling", TinyVariant::Bool(true)}});
+        return values;
+    }();
+    return *kValues;
+}
+
 /// What the document does not tell is as for an element that was read.
 void PrepareProduct(CCOLLADATemplate& product) {
     if (product.Params().GetCount() != kProductParameterCount || !product.Params().Find("rotorder")) {
         product.Params().Clear();
-        AddNamedParameters(product.Params(),
-                           {{"rotorder", TinyVariant::String("XYZ")}, {"dyscaling", TinyVariant::Bool(true)}});
+        product.Params().AddNamedAs(UntoldProductValues(), kProductParameterCount,
+                                    [](const CdotQELParam& untold) { return untold.GetValue(); });
     }
     ReadProductValues(product);
 }
