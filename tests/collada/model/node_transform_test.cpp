@@ -314,7 +314,10 @@ TEST(NodeTransform, ANodeReadWithoutElementsHasAnEmptyStackThatTakesSteps) {
 
     other.SetPolymatricks(nullptr);
     EXPECT_NE(other.GetDetachedPolymatricks(), nullptr) << "the stack that was replaced stays with the transform";
-    EXPECT_NE(other.AddPolymatricks(), nullptr);
+    CSLQELPolymatricks* added = other.AddPolymatricks();
+    ASSERT_NE(added, nullptr);
+    other.SetPolymatricks(nullptr);
+    EXPECT_EQ(other.GetDetachedPolymatricks(), added) << "the one detached last";
 
     EXPECT_EQ(bare.AddPolymatricks(), nullptr) << "the node has its stack";
     ASSERT_NE(bare.GetPolymatricks(), nullptr);

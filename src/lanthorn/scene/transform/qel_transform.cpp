@@ -334,7 +334,8 @@ int CSLQELTransform::Synchronize() {
     return SyncSteps(CSLTemplate::Synchronize(), "CSLTemplate::Synchronize")
         .Then(m_limits, "m_QELLimits::Synchronize")
         .Then(m_stack, kStackOperation)
-        .Then(m_detachedStacks, kStackOperation)
+        .Then(m_firstDetachedStack, kStackOperation)
+        .Then(m_laterDetachedStacks, kStackOperation)
         .Status();
 }
 
@@ -366,7 +367,8 @@ TextView CSLQELTransform::ParameterNameFromProxy(const CSLAnimatableType* proxy)
 void CSLQELTransform::ListTemplates(std::vector<CdotQELTemplate*>& templates) const {
     CSLTemplate::ListTemplates(templates);
     if (m_stack) m_stack->ListTemplates(templates);
-    for (const CSLQELPolymatricks* stack : m_detachedStacks) stack->ListTemplates(templates);
+    if (m_firstDetachedStack) m_firstDetachedStack->ListTemplates(templates);
+    for (const CSLQELPolymatricks* stack : m_laterDetachedStacks) stack->ListTemplates(templates);
 }
 
 CDYBCVector3D CSLQELTransform::Get(EMember member) const {
@@ -556,12 +558,17 @@ CSLQELPolymatricks* CSLQELTransform::SetPolymatricks(std::unique_ptr<CSLQELPolym
     ComputeWaitingMatrices();
     // An owed stack is detached like one that was made.
     GetPolymatricks();
-    m_detachedStacks.Connect(m_stack.Release());
+    if (!m_firstDetachedStack) {
+        m_firstDetachedStack.Replace(m_stack.Release());
+    } else {
+        m_laterDetachedStacks.Connect(m_stack.Release());
+    }
     return m_stack.Connect(std::move(stack));
 }
 
 CSLQELPolymatricks* CSLQELTransform::GetDetachedPolymatricks() const {
-    return m_detachedStacks.Items()[m_detachedStacks.Count() - 1];
+    const int laterCount = m_laterDetachedStacks.Count();
+    return laterCount > 0 ? m_laterDetachedStacks.Items()[laterCount - 1] : m_firstDetachedStack.Get();
 }
 
 CSLQELPolymatricks* CSLQELTransform::AddPolymatricks() {

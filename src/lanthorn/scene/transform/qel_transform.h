@@ -344,11 +344,14 @@ private:
     mutable Parts* m_parts = nullptr;
     mutable std::unique_ptr<Parts> m_madeParts;
     mutable std::atomic<EMatrices> m_matrixState{EMatrices::kComputed};
+    /// Beside the other flag, where it takes no word of its own.
+    mutable std::atomic<bool> m_isStackOwed{false};
     OwnedList<CSLQELLimit, kMostlyEmpty> m_limits;
     /// Mutable for the stack that is owed, which is made when it is first read.
     mutable OwnedSlot<CSLQELPolymatricks> m_stack;
-    mutable std::atomic<bool> m_isStackOwed{false};
-    OwnedList<CSLQELPolymatricks> m_detachedStacks;
+    /// The stacks that were detached, in turn: most transforms that detach one, by converting it, detach no other.
+    OwnedSlot<CSLQELPolymatricks> m_firstDetachedStack;
+    OwnedList<CSLQELPolymatricks> m_laterDetachedStacks;
 };
 
 }  // namespace lanthorn
