@@ -332,6 +332,23 @@ TEST(NodeTransform, ANodeReadWithoutElementsHasAnEmptyStackThatTakesSteps) {
     EXPECT_THAT(witnessed["child"], MatrixNear(Matrix::Translation(1, 7, 3)));
 }
 
+TEST(NodeTransform, TheOrderThatAProductTellsNeedsNoChainUntilItChanges) {
+    const std::string product = R"(<extra><technique profile="QEL"><QEL_Transform>
+        <qel_param sid="rotorder">"ZYX" </qel_param><qel_param sid="dyscaling">FALSE</qel_param>
+        </QEL_Transform></technique></extra>)";
+    TestDocument scene(DocumentOf(VisualSceneOf(Join(R"(<node id="told">)", product, R"(</node><node id="turned">)",
+                                                     R"(<rotate>1 0 0 10</rotate><rotate>0 1 0 20</rotate>)", product,
+                                                     R"(</node><node id="changed">)", product, "</node>"))));
+    EXPECT_EQ(scene.Model("told").QELTransform()->GetRotationOrder(), ERotationOrder::kZYX);
+    EXPECT_EQ(scene.Model("turned").QELTransform()->GetRotationOrderName(), "YXZ") << "as the elements apply";
+    scene.Model("changed").QELTransform()->SetRotationOrder(ERotationOrder::kYZX);
+
+    const std::string written = ExpectStableDocument(scene);
+    EXPECT_EQ(test::XPathText(written, R"(count(//*[@id="told"]/*))"), "1") << written;
+    EXPECT_EQ(test::XPathText(written, R"(count(//*[@id="turned"]/*))"), "3") << written;
+    EXPECT_NE(test::XPathText(written, R"(count(//*[@id="changed"]/*))"), "1") << written;
+}
+
 TEST(NodeTransform, ExchangingAndReparentingMoveElementsAndTargets) {
     TestDocument scene(DocumentOf(VisualSceneOf(R"(<node id="top"><scale>2 2 2</scale>
         <node id="read"><translate sid="t">1 2 3</translate></node></node>)")));

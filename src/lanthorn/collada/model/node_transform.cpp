@@ -195,7 +195,8 @@ void NodeTransform::BindToSpareValues() {
     // Every member reads as deferred now.
     m_valuesRead.clear();
     m_hasValuesRead = true;
-    m_orderRead = GetRotationOrder();
+    // A product that the document lacks tells the first order.
+    m_orderRead = m_unlisted ? ERotationOrder::kXYZ : GetRotationOrder();
 }
 
 void NodeTransform::ProvideDeferredAxes() {
@@ -212,9 +213,11 @@ void NodeTransform::ProvideDeferredAxes() {
 }
 
 void NodeTransform::FinishReading() {
+    // Only converting steps changes the order that binding to spare values noted.
+    const bool isOrderNoted = HasSpareValues() && !MadePolymatricks();
     if (HasSpareValues()) ConvertPolymatricksToSRT();
     NoteValuesRead();
-    m_orderRead = GetRotationOrder();
+    if (!isOrderNoted) m_orderRead = GetRotationOrder();
     // Most nodes that are read are never asked for their matrices.
     PutOffMatrices();
 }
