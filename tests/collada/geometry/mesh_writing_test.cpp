@@ -261,6 +261,20 @@ TEST(MeshEditing, ARenamedListTakesItsInputsAlongAndFreesItsName) {
     EXPECT_EQ(ValuesOf(*column), (Ints{0, 1, 2}));
 }
 
+TEST(MeshEditing, RenamingTheListOfOneGeometryLeavesTheListsOfOthersWithTheSameSemantic) {
+    const std::string other = Join("</mesh></geometry><geometry id='other'><mesh>", SourceOf("q", "XYZ", 1, "1 2 3"),
+                                   "<vertices id='w'><input semantic='POSITION' source='#q'/></vertices>");
+    TestDocument scene(MeshDocument(Join(Square(), other),
+                                    Join(InstanceNode("a"), "<node id='b'><instance_geometry url='#other'/></node>")));
+    CSLQELShape::AttributeList& renamed = *scene.PrimitiveOf<CSLCOLLADAMesh>("a").QELShape()->GetVertexPositionList();
+    const CSLQELShape::AttributeList& kept =
+        *scene.PrimitiveOf<CSLCOLLADAMesh>("b").QELShape()->GetVertexPositionList();
+    ASSERT_EQ(kept.GetName(), "POSITION");
+    renamed.SetName("corners");
+    EXPECT_EQ(renamed.GetName(), "corners");
+    EXPECT_EQ(kept.GetName(), "POSITION");
+}
+
 TEST(MeshEditing, ListsThatReadOneArrayAreResizedApart) {
     const std::string document = MeshDocument(
         Join(SourceOf("one", "ST", 2, "0 1 2 3"), "<source id='two'><technique_common>",

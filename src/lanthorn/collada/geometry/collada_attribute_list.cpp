@@ -1,6 +1,7 @@
 #include "lanthorn/collada/geometry/collada_attribute_list.h"
 
 #include <algorithm>
+#include <array>
 
 #include "lanthorn/base/number_text.h"
 #include "lanthorn/collada/document/collada_scene.h"
@@ -33,6 +34,17 @@ constexpr SemanticRow kSemantics[] = {
     {"TEXTANGENT", "XYZW"},
     {"TEXBINORMAL", "XYZW"},
 };
+
+/// The name that a list takes from a semantic of the table, one text shared by all of them; null for another.
+const CDYBCString* SharedNameOf(TextView semantic) {
+    static const auto names = [] {
+        std::array<CDYBCString, std::size(kSemantics)> texts;
+        for (std::size_t row = 0; row < texts.size(); ++row) texts[row].SetText(kSemantics[row].semantic);
+        return texts;
+    }();
+    const auto* row = std::ranges::find(kSemantics, semantic, &SemanticRow::semantic);
+    return row == std::end(kSemantics) ? nullptr : &names[static_cast<std::size_t>(row - std::begin(kSemantics))];
+}
 
 SemanticRow RowOf(TextView semantic) {
     const auto* row = std::ranges::find(kSemantics, semantic, &SemanticRow::semantic);
@@ -160,7 +172,11 @@ void CSLCOLLADASubComponentAttributeList::ResolveSemantic(const CCOLLADATemplate
     const TextView semantic = input.Attribute("semantic");
     if (semantic.IsNull()) return;
     m_semantic = semantic;
-    SetName(m_semantic);
+    if (const CDYBCString* shared = SharedNameOf(semantic)) {
+        Name() = *shared;
+    } else {
+        SetName(m_semantic);
+    }
     m_storedName = GetName();
 }
 
