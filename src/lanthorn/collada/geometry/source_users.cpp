@@ -1,6 +1,7 @@
 #include "lanthorn/collada/geometry/source_users.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "lanthorn/collada/document/collada_scene.h"
 #include "lanthorn/collada/document/elements.h"
@@ -27,16 +28,25 @@ std::unordered_set<std::string> IDsNamedFromOutside(CCOLLADATemplate& document) 
 }  // namespace
 
 void SourceUsers::Add(CSLTemplate& list) {
-    m_lists.emplace(list.Template(), &list);
+    m_isSorted = m_isSorted && (m_lists.empty() || std::less_equal()(m_lists.back().source, list.Template()));
+    m_lists.push_back({list.Template(), Link(&list)});
+}
+
+std::span<const SourceUsers::Entry> SourceUsers::EntriesOf(const CdotQELTemplate* source) const {
+    if (!m_isSorted) {
+        std::ranges::sort(m_lists, std::less(), &Entry::source);
+        m_isSorted = true;
+    }
+    const auto first = std::ranges::lower_bound(m_lists, source, std::less(), &Entry::source);
+    const auto last = std::ranges::upper_bound(first, m_lists.end(), source, std::less(), &Entry::source);
+    return {std::to_address(first), static_cast<std::size_t>(last - first)};
 }
 
 bool SourceUsers::IsShown(const CdotQELTemplate* source, const CSLTemplate* except) const {
     if (!source) return false;
-    const auto [first, last] = m_lists.equal_range(source);
     // A destroyed element may have had the same address.
-    return std::any_of(first, last, [&](const auto& entry) {
-        const Link<CSLTemplate>& list = entry.second;
-        return list && list.Get() != except && list->Template() == source;
+    return std::ranges::any_of(EntriesOf(source), [&](const Entry& entry) {
+        return entry.list && entry.list.Get() != except && entry.list->Template() == source;
     });
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "lanthorn/base/link.h"
 
@@ -28,9 +29,18 @@ public:
     bool IsNeededByOthers(const CSLTemplate& list);
 
 private:
+    struct Entry {
+        const CdotQELTemplate* source;
+        Link<CSLTemplate> list;
+    };
+
+    /// The entries of that source, sorting first those added since the last lookup.
+    std::span<const Entry> EntriesOf(const CdotQELTemplate* source) const;
+
     CSLCOLLADAScene& m_scene;
-    /// Most sources have one list.
-    std::unordered_multimap<const CdotQELTemplate*, Link<CSLTemplate>> m_lists;
+    /// Most sources have one list. Added in the order of reading, sorted by source when next looked up.
+    mutable std::vector<Entry> m_lists;
+    mutable bool m_isSorted = true;
     /// Gathered when they are first asked for.
     std::optional<std::unordered_set<std::string>> m_idsNamedFromOutside;
 };
