@@ -65,6 +65,7 @@ TEST(COLLADAReader, AttributeValuesAndTextsOfEveryLengthAndScriptArriveWhole) {
         "",
         "a",
         Repeated("x", 15) + "é",
+        Repeated("x", 16),
         Repeated("x", 16) + "é" + Repeated("x", 20),
         Repeated("x", 17) + "🦉",
         Repeated("x", 33),
@@ -79,10 +80,16 @@ TEST(COLLADAReader, AttributeValuesAndTextsOfEveryLengthAndScriptArriveWhole) {
     for (const std::string& value : values) {
         SCOPED_TRACE(value);
         Document document;
-        ASSERT_EQ(document.Read(Join("<r a='", value, "'><c b='", value, "'/><text>", value, "</text></r>")), kOk);
+        ASSERT_EQ(document.Read(Join("<r a='", value, "'><c before='", Repeated("y", 20), "' b='", value,
+                                     "' after='z'/><text>", value, "</text></r>")),
+                  kOk);
         EXPECT_EQ(document.Root().Attribute("a"), value);
         EXPECT_FALSE(document.Root().Attribute("a").IsNull());
-        EXPECT_EQ(document.Root().Child("c")->Attribute("b"), value);
+        // The attributes of an element are converted one behind the other.
+        const CCOLLADATemplate& c = *document.Root().Child("c");
+        EXPECT_EQ(c.Attribute("before"), Repeated("y", 20));
+        EXPECT_EQ(c.Attribute("b"), value);
+        EXPECT_EQ(c.Attribute("after"), "z");
         if (!value.empty()) {
             EXPECT_EQ(document.Root().Child("text")->Text(), value);
         }

@@ -70,16 +70,22 @@ public:
     }
 
     /// For a whole text that ends with a zero unit, such as the value of an attribute: most are short and ASCII, which
-    /// one pass measures as it checks.
+    /// one pass narrows as it measures and checks, a short run at a time.
     static void AppendWhole(std::string& out, const XMLCh* text) {
+        const std::size_t start = out.size();
+        std::array<char, kShortRun> bytes;
         XMLCh allBits = 0;
-        std::size_t length = 0;
-        for (; text[length] != 0; ++length) allBits |= text[length];
-        if (allBits < 0x80) {
-            AppendASCII(out, {text, length});
-        } else {
-            Narrower().Append(out, {text, length});
+        const XMLCh* unit = text;
+        for (std::size_t taken = kShortRun; taken == kShortRun; unit += taken) {
+            for (taken = 0; taken < kShortRun && unit[taken] != 0; ++taken) {
+                allBits |= unit[taken];
+                bytes[taken] = static_cast<char>(unit[taken]);
+            }
+            out.append(bytes.data(), taken);
         }
+        if (allBits < 0x80) return;
+        out.resize(start);
+        Narrower().Append(out, {text, static_cast<std::size_t>(unit - text)});
     }
 
 private:
