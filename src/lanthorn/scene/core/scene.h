@@ -6,10 +6,9 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "lanthorn/base/name_table.h"
 #include "lanthorn/fileio/parser/parser.h"
 #include "lanthorn/scene/core/message_handler.h"
 #include "lanthorn/scene/core/name_map.h"
@@ -241,8 +240,8 @@ private:
     CQELParser::TemplateHook m_parserTemplateHook;
     /// In the order of the names, in which the load steps run.
     std::map<std::string, SLTemplateCallbacks, std::less<>> m_callbacks;
-    /// The same records, found in constant time for each template. The keys view those of `m_callbacks`.
-    std::unordered_map<std::string_view, SLTemplateCallbacks*> m_callbacksByName;
+    /// The same records, found in constant time for each template. The names view the keys of `m_callbacks`.
+    NameTable<SLTemplateCallbacks> m_callbacksByName;
     /// Present while the loader walks the tree.
     std::optional<std::vector<TemplateMove>> m_waitingMoves;
     std::size_t m_paddingLeft = 0;

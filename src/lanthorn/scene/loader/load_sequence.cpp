@@ -30,7 +30,7 @@ int CSLScene::RegisterCallback(TextView typeName, SLTemplateCallbacks callbacks)
     const auto [record, added] = m_callbacks.insert_or_assign(std::string(typeName), std::move(callbacks));
     if (!added) return kOk;
     try {
-        m_callbacksByName.emplace(record->first, &record->second);
+        m_callbacksByName.Add(record->first, &record->second);
     } catch (...) {
         m_callbacks.erase(record);
         throw;
@@ -39,20 +39,19 @@ int CSLScene::RegisterCallback(TextView typeName, SLTemplateCallbacks callbacks)
 }
 
 SLTemplateCallbacks* CSLScene::GetCallbacks(TextView typeName) {
-    const auto record = m_callbacksByName.find(std::string_view(typeName));
-    return record == m_callbacksByName.end() ? nullptr : record->second;
+    return m_callbacksByName.Find(typeName);
 }
 
 int CSLScene::UnregisterCallback(TextView typeName) {
     const auto record = m_callbacks.find(std::string_view(typeName));
     if (record == m_callbacks.end()) return kNotFound;
-    m_callbacksByName.erase(record->first);
+    m_callbacksByName.Remove(record->first);
     m_callbacks.erase(record);
     return kOk;
 }
 
 int CSLScene::ClearCallbacks() {
-    m_callbacksByName.clear();
+    m_callbacksByName.Clear();
     m_callbacks.clear();
     return kOk;
 }
