@@ -4,9 +4,11 @@
 #include <map>
 #include <span>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
+#include "lanthorn/base/checked_cast.h"
 #include "lanthorn/collada/document/collada_scene.h"
 #include "lanthorn/collada/model/collada_camera.h"
 #include "lanthorn/collada/model/collada_light.h"
@@ -46,7 +48,11 @@ struct DocumentLoad : LoadState {
         : scene(loading), index(document), visualScene(loading.InstancedVisualScene()) {}
 
     /// Throws `std::bad_cast` for the context of any other load.
-    static DocumentLoad& Of(const SLLoadContext& context) { return dynamic_cast<DocumentLoad&>(context.state); }
+    static DocumentLoad& Of(const SLLoadContext& context) {
+        auto* load = CheckedCast<DocumentLoad>(&context.state);
+        if (!load) throw std::bad_cast();
+        return *load;
+    }
 
     CSLCOLLADAScene& scene;
     DocumentIndex index;

@@ -8,11 +8,11 @@
 #include <memory>
 #include <new>
 #include <span>
-#include <typeinfo>
 #include <utility>
 #include <vector>
 
 #include "lanthorn/base/arena.h"
+#include "lanthorn/base/checked_cast.h"
 #include "lanthorn/fileio/templates/template.h"
 
 namespace lanthorn {
@@ -208,10 +208,8 @@ private:
 
 /// Null for a plain template, and for null.
 inline const CCOLLADATemplate* AsElement(const CdotQELTemplate* candidate) {
-    // Most elements are of this very class, which a comparison of types tells sooner than a cast.
-    if (candidate && typeid(*candidate) == typeid(CCOLLADATemplate))
-        return static_cast<const CCOLLADATemplate*>(candidate);
-    return dynamic_cast<const CCOLLADATemplate*>(candidate);
+    // Most elements are of this very class.
+    return CheckedCast<const CCOLLADATemplate>(candidate);
 }
 inline CCOLLADATemplate* AsElement(CdotQELTemplate* candidate) {
     return const_cast<CCOLLADATemplate*>(AsElement(static_cast<const CdotQELTemplate*>(candidate)));

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "lanthorn/base/checked_cast.h"
 #include "lanthorn/scene/core/message_handler.h"
 #include "lanthorn/scene/core/name_map.h"
 #include "lanthorn/scene/core/template.h"
@@ -93,7 +94,7 @@ struct SLLoadContext {
     /// Null when the parent object is absent or no `T`.
     template <typename T>
     T* ParentAs() const {
-        return dynamic_cast<T*>(parent.Get());
+        return CheckedCast<T>(parent.Get());
     }
 
     /// A `T` of the current model on that template.
