@@ -32,5 +32,19 @@ TEST(Link, OutlivesItsFormerTarget) {
     EXPECT_EQ(link.Get(), &second);
 }
 
+TEST(Link, SetToItsOwnTargetAgainStillReadsNullOnceItIsGone) {
+    auto target = std::make_unique<CDYBCNode>();
+    Link<CDYBCNode> first(target.get());
+    Link<CDYBCNode> second(first);
+    first = target.get();
+    second = target.get();
+    EXPECT_EQ(first.Get(), target.get());
+    EXPECT_EQ(second.Get(), target.get());
+
+    target.reset();
+    EXPECT_EQ(first.Get(), nullptr);
+    EXPECT_EQ(second.Get(), nullptr);
+}
+
 }  // namespace
 }  // namespace lanthorn

@@ -78,7 +78,9 @@ public:
     explicit Link(T* target) { *this = target; }
     Link(const Link& other) noexcept : LinkBase() { *this = other; }
 
+    /// A link that points at the target already stays as it is.
     Link& operator=(T* target) {
+        if (m_target == target && IsAttached()) return *this;
         m_target = target;
         Attach(target);
         return *this;

@@ -109,17 +109,24 @@ int CSLScene::ReadTemplateRecursively(CdotQELTemplate& source, SLLoadContext& co
     const Link<CSLTemplate> object(record->ReadCallback(source, context));
     if (!object) return ReadChildren(source, context);
 
+    // Most templates have no children, and then an object without a callback after them is done.
+    const bool hasChildren = source.GetChildren().GetCount() > 0;
+    if (!hasChildren && !record->PostChildrenCallback) return kOk;
+
     std::optional<SLLoadContext> scope;
     if (CSLModel* model = ScopeOpenedBy(*object.Get())) {
         scope.emplace(context);
         scope->model = model;
     }
     SLLoadContext& inner = scope ? *scope : context;
-    const Link<CSLTemplate> outerParent = std::exchange(inner.parent, object);
-    const int status = ReadChildren(source, inner);
-    inner.parent = outerParent;
+    if (hasChildren) {
+        const Link<CSLTemplate> outerParent = std::exchange(inner.parent, object);
+        const int status = ReadChildren(source, inner);
+        inner.parent = outerParent;
+        if (status != kOk) return status;
+    }
 
-    if (status != kOk || !object || !record->PostChildrenCallback) return status;
+    if (!object || !record->PostChildrenCallback) return kOk;
     inner.userData = record->userData;
     return TraceFailure(record->PostChildrenCallback(*object.Get(), inner), "PostChildrenCallback");
 }
