@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "lanthorn/base/arena.h"
 #include "lanthorn/fileio/xml/collada_template.h"
 #include "lanthorn/scene/geometry/qel_sub_component_list.h"
 
@@ -16,6 +17,10 @@ class CSLCOLLADAShape;
 /// instances of the geometry share.
 class FaceElement : public Linkable {
 public:
+    /// The objects of a load take their storage from its arena, the others from the heap.
+    static void* operator new(std::size_t size) { return Arena::AllocateForThread(size); }
+    static void operator delete(void* storage) noexcept { Arena::Free(storage); }
+
     static bool IsFaceElement(const CdotQELTemplate& candidate);
 
     /// The columns are empty until `Read`.

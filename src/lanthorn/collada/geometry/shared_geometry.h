@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "lanthorn/base/arena.h"
 #include "lanthorn/collada/geometry/collada_shape.h"
 #include "lanthorn/collada/geometry/collada_vertex_list.h"
 #include "lanthorn/collada/geometry/face_element.h"
@@ -15,6 +16,10 @@ class GeometryTable;
 /// The content of one "geometry" element. It is read once and written once, however many meshes show it.
 class SharedGeometry : public Linkable {
 public:
+    /// The objects of a load take their storage from its arena, the others from the heap.
+    static void* operator new(std::size_t size) { return Arena::AllocateForThread(size); }
+    static void operator delete(void* storage) noexcept { Arena::Free(storage); }
+
     /// Reads the element, or lays it out when it has no shape yet. `first` is the mesh that asks for it.
     SharedGeometry(const CSLCOLLADAMesh& first, CCOLLADATemplate& geometry);
 
