@@ -1,4 +1,5 @@
 // From the nodes of a document and their transform elements to the model tree.
+#include <algorithm>
 #include <utility>
 
 #include "lanthorn/collada/document/product_elements.h"
@@ -71,6 +72,14 @@ CSLTemplate* ReadStep(CCOLLADATemplate& element, SLLoadContext& context) {
     const CSLQELTransform* transform = context.model->QELTransform();
     CSLQELPolymatricks* stack = transform ? transform->GetPolymatricks() : nullptr;
     if (!stack) return nullptr;
+    // The steps of a node are read one after another: the first gives the stack room for all of them.
+    if (stack->GetTransformCount() == 0) {
+        const CdotQELTemplates& siblings = element.GetParent()->GetChildren();
+        stack->ReserveTransforms(
+            static_cast<int>(std::count_if(siblings.begin(), siblings.end(), [](const CdotQELTemplate* sibling) {
+                return IsTransformElement(*sibling);
+            })));
+    }
 
     Step* step = (stack->*kConnect)(context.Make<Step>(element));
     // Its name is a "sid", which other nodes use too.

@@ -55,6 +55,10 @@ public:
         return index;
     }
 
+    /// Gives room for that many objects in all, so that a list filled one by one to a size known before moves none.
+    void Reserve(int count) {
+        if (count > Count()) Made().reserve(static_cast<std::size_t>(count));
+    }
     /// Appends; refuses only null.
     template <std::derived_from<T> U>
     U* Connect(std::unique_ptr<U>&& object) {

@@ -27,6 +27,8 @@ public:
     /// Of the stack and of each step.
     int EvaluateFCurves(float time) override;
     int GetTransformCount() const { return m_steps.Count(); }
+    /// Room for that many steps in all, for a reader that connects them one by one.
+    void ReserveTransforms(int count) { m_steps.Reserve(count); }
 
     CSLQELTranslate* ConnectTranslate(std::unique_ptr<CSLQELTranslate>&& step) {
         return m_steps.Connect(std::move(step));
