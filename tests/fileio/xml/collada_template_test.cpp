@@ -117,6 +117,34 @@ TEST(COLLADATemplate, AttributesOfADocumentAreFoundWrittenAndChangedAsAddedOnesA
     EXPECT_EQ(FlatForm(*read), Join("<node><><3><id><first><name><", longText, "><id><second><0><0>"));
 }
 
+TEST(COLLADATemplate, AnElementOfADocumentKeepsEveryOneOfManyAttributesInOrder) {
+    // Short attributes, so that even the most fit in one piece with their element.
+    for (const int count : {1, 255, 256, 300}) {
+        SCOPED_TRACE(count);
+        std::vector<CDYBCString> names;
+        std::vector<std::string> texts;
+        for (int i = 0; i < count; ++i) {
+            names.emplace_back(Join("a", FormatInt(i)));
+            texts.push_back(FormatInt(i));
+        }
+        std::vector<DocumentAttribute> given;
+        for (int i = 0; i < count; ++i) given.push_back({&names[i], texts[i]});
+        ElementArena arena;
+        const std::unique_ptr<CCOLLADATemplate> element = arena.NewElement(given);
+
+        int visited = 0;
+        element->ForEachAttributeText([&](TextView name, TextView text) {
+            EXPECT_EQ(name, names[visited].View());
+            EXPECT_EQ(text, texts[visited]);
+            ++visited;
+        });
+        EXPECT_EQ(visited, count);
+        for (int i = 0; i < count; ++i) ASSERT_EQ(element->Attribute(names[i].View()), texts[i]) << i;
+        EXPECT_EQ(std::as_const(*element).Attributes().GetCount(), count);
+        EXPECT_EQ(element->Attribute(names[count - 1].View()), texts[count - 1]);
+    }
+}
+
 TEST(COLLADATemplate, DescendantsAreCountedOneByOneInDocumentOrder) {
     Document document;
     ASSERT_EQ(document.Read("<r><x><m id='a'><m id='b'/></m><m id='c'/></x><node><m id='d'/></node>"

@@ -1,6 +1,7 @@
 #include "lanthorn/fileio/xml/collada_template.h"
 
 #include <cstring>
+#include <limits>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -88,59 +89,74 @@ CdotQELParams ParametersOf(std::size_t count, AttributeAt attributeAt) {
 
 }  // namespace
 
-/// A head, an entry for each attribute, and then their texts, each with a NUL.
-struct CCOLLADATemplate::DocumentAttributes {
-    struct Entry {
-        CDYBCString name;
-        /// Of the text, from the first text.
-        std::uint32_t offset;
-        std::uint32_t length;
-    };
+/// The name of each attribute, then where its text lies among the texts, and then the texts, each with a NUL.
+class CCOLLADATemplate::DocumentAttributes {
+public:
+    /// Those of the element.
+    explicit DocumentAttributes(const CCOLLADATemplate& element)
+        : m_names(reinterpret_cast<CDYBCString*>(const_cast<CCOLLADATemplate*>(&element) + 1)),
+          m_count(element.m_documentAttributeCount) {}
 
     /// Without the padding behind them.
     static std::size_t Bytes(std::span<const DocumentAttribute> attributes) {
-        std::size_t bytes = sizeof(DocumentAttributes) + attributes.size() * sizeof(Entry);
+        std::size_t bytes = attributes.size() * (sizeof(CDYBCString) + sizeof(Place));
         for (const DocumentAttribute& attribute : attributes) bytes += attribute.text.size() + 1;
         return bytes;
     }
 
-    /// In room of `Bytes` for them, which hold less than 4 GB.
-    static void MakeAt(void* room, std::span<const DocumentAttribute> attributes) {
-        auto* const given = ::new (room) DocumentAttributes{attributes.size()};
-        auto* entry = reinterpret_cast<Entry*>(given + 1);
-        char* const texts = reinterpret_cast<char*>(entry + attributes.size());
-        std::uint32_t offset = 0;
-        for (const DocumentAttribute& attribute : attributes) {
-            const auto length = static_cast<std::uint32_t>(attribute.text.size());
-            ::new (entry++) Entry{*attribute.name, offset, length};
-            if (length > 0) std::memcpy(texts + offset, attribute.text.data(), length);
+    /// In room of `Bytes` for them, right behind the element, which they must fit with it into `kLargestPiece`.
+    static void MakeAt(CCOLLADATemplate& element, std::span<const DocumentAttribute> attributes) {
+        auto* const names = reinterpret_cast<CDYBCString*>(&element + 1);
+        auto* const places = reinterpret_cast<Place*>(names + attributes.size());
+        char* const texts = reinterpret_cast<char*>(places + attributes.size());
+        std::uint16_t offset = 0;
+        for (std::size_t i = 0; i < attributes.size(); ++i) {
+            ::new (names + i) CDYBCString(*attributes[i].name);
+            const auto length = static_cast<std::uint16_t>(attributes[i].text.size());
+            if (length > 0) std::memcpy(texts + offset, attributes[i].text.data(), length);
             texts[offset + length] = '\0';
-            offset += length + 1;
+            places[i] = {offset, length};
+            offset = static_cast<std::uint16_t>(offset + length + 1);
         }
+        element.m_documentAttributeCount = static_cast<std::uint8_t>(attributes.size());
     }
 
-    std::span<Entry> Entries() { return {reinterpret_cast<Entry*>(this + 1), count}; }
-    std::span<const Entry> Entries() const { return {reinterpret_cast<const Entry*>(this + 1), count}; }
+    std::size_t Count() const { return m_count; }
+    const CDYBCString& Name(std::size_t index) const { return m_names[index]; }
     /// Terminated.
-    TextView Text(const Entry& entry) const {
-        const char* const texts = reinterpret_cast<const char*>(Entries().data() + count);
-        return TextView(std::string_view(texts + entry.offset, entry.length));
+    TextView Text(std::size_t index) const {
+        const Place place = Places()[index];
+        const char* const texts = reinterpret_cast<const char*>(Places() + m_count);
+        return TextView(std::string_view(texts + place.offset, place.length));
     }
     CdotQELParams Parameters() const {
-        return ParametersOf(count, [this](int i) { return DocumentAttribute{&Entries()[i].name, Text(Entries()[i])}; });
+        return ParametersOf(m_count, [this](int i) { return DocumentAttribute{&Name(i), Text(i)}; });
     }
+    /// Leaves the texts, so that views of them stay valid while the element lives.
+    void DestroyNames() const { std::ranges::destroy(std::span(m_names, m_count)); }
 
-    std::size_t count;
+private:
+    /// Of the text, from the first text. The element and its attributes fit into `kLargestPiece`.
+    struct Place {
+        std::uint16_t offset;
+        std::uint16_t length;
+    };
+    static_assert(kLargestPiece <= std::numeric_limits<std::uint16_t>::max());
+
+    const Place* Places() const { return reinterpret_cast<const Place*>(m_names + m_count); }
+
+    CDYBCString* m_names;
+    std::size_t m_count;
 };
 
 std::unique_ptr<CCOLLADATemplate> ElementArena::NewElement(std::span<const DocumentAttribute> attributes) {
     using DocumentAttributes = CCOLLADATemplate::DocumentAttributes;
-    static_assert(alignof(DocumentAttributes) <= alignof(CCOLLADATemplate) &&
-                  sizeof(CCOLLADATemplate) % alignof(DocumentAttributes) == 0);
+    static_assert(alignof(CDYBCString) <= alignof(CCOLLADATemplate) &&
+                  sizeof(CCOLLADATemplate) % alignof(CDYBCString) == 0);
 
     const std::size_t piece =
         sizeof(CCOLLADATemplate) + (attributes.empty() ? 0 : DocumentAttributes::Bytes(attributes));
-    if (piece > kLargestPiece) {
+    if (piece > kLargestPiece || attributes.size() > std::numeric_limits<std::uint8_t>::max()) {
         std::unique_ptr<CCOLLADATemplate> element = NewElement();
         element->Rare().attributes = ParametersOf(attributes.size(), [&](int i) { return attributes[i]; });
         return element;
@@ -153,10 +169,7 @@ std::unique_ptr<CCOLLADATemplate> ElementArena::NewElement(std::span<const Docum
         Arena::Free(room);
         throw;
     }
-    if (!attributes.empty()) {
-        DocumentAttributes::MakeAt(element + 1, attributes);
-        element->m_hasDocumentAttributes = true;
-    }
+    if (!attributes.empty()) DocumentAttributes::MakeAt(*element, attributes);
     return std::unique_ptr<CCOLLADATemplate>(element);
 }
 
@@ -168,7 +181,7 @@ CCOLLADATemplate::CCOLLADATemplate(TextView name) {
 }
 
 CCOLLADATemplate::~CCOLLADATemplate() {
-    if (DocumentAttributes* const given = Given()) std::ranges::destroy(given->Entries());
+    if (const auto given = Given()) given->DestroyNames();
 }
 
 std::unique_ptr<CCOLLADATemplate> CCOLLADATemplate::Create(TextView name) {
@@ -216,7 +229,7 @@ void CCOLLADATemplate::InitFromSchema(TextView typeName, const CQELParser* parse
 std::unique_ptr<CdotQELTemplate> CCOLLADATemplate::Clone() const {
     auto clone = Create();
     CloneInto(*clone);
-    if (const DocumentAttributes* const given = Given()) {
+    if (const auto given = Given()) {
         clone->Rare().attributes = given->Parameters();
     } else if (const CdotQELParams* attributes = AttributesIfAny(); attributes && attributes->GetCount() > 0) {
         CdotQELParams& copies = clone->Rare().attributes;
@@ -227,21 +240,21 @@ std::unique_ptr<CdotQELTemplate> CCOLLADATemplate::Clone() const {
 
 CdotQELParams& CCOLLADATemplate::ParameterAttributes() const {
     CdotQELParams& attributes = Rare().attributes;
-    if (DocumentAttributes* const given = Given()) {
+    if (const auto given = Given()) {
         attributes = given->Parameters();
         // The texts stay in the arena, unused, and earlier views of them stay valid.
-        std::ranges::destroy(given->Entries());
-        m_hasDocumentAttributes = false;
+        given->DestroyNames();
+        m_documentAttributeCount = 0;
     }
     return attributes;
 }
 
 TextView CCOLLADATemplate::Attribute(TextView name) const {
-    if (const DocumentAttributes* const given = Given()) {
-        const std::span<const DocumentAttributes::Entry> entries = given->Entries();
-        const auto last = std::ranges::find_if(entries.rbegin(), entries.rend(),
-                                               [name](const auto& entry) { return IsSpelt(entry.name, name); });
-        return last == entries.rend() ? TextView() : given->Text(*last);
+    if (const auto given = Given()) {
+        for (std::size_t i = given->Count(); i-- > 0;) {
+            if (IsSpelt(given->Name(i), name)) return given->Text(i);
+        }
+        return TextView();
     }
     const CdotQELParams* const attributes = AttributesIfAny();
     const CdotQELParam* const attribute = attributes ? FindLast(*attributes, name) : nullptr;
@@ -249,8 +262,8 @@ TextView CCOLLADATemplate::Attribute(TextView name) const {
 }
 
 void CCOLLADATemplate::ForEachAttributeText(const std::function<void(TextView name, TextView text)>& visit) const {
-    if (const DocumentAttributes* const given = Given()) {
-        for (const DocumentAttributes::Entry& entry : given->Entries()) visit(entry.name, given->Text(entry));
+    if (const auto given = Given()) {
+        for (std::size_t i = 0; i < given->Count(); ++i) visit(given->Name(i), given->Text(i));
         return;
     }
     if (const CdotQELParams* const attributes = AttributesIfAny()) {
@@ -375,6 +388,11 @@ CCOLLADATemplate* CCOLLADATemplate::ResolveSource() const {
     CDYBCString fragment;
     DYSplitURI(Attribute("source"), nullptr, nullptr, nullptr, nullptr, &fragment);
     return FindByID(fragment);
+}
+
+std::optional<CCOLLADATemplate::DocumentAttributes> CCOLLADATemplate::Given() const {
+    if (m_documentAttributeCount == 0) return std::nullopt;
+    return DocumentAttributes(*this);
 }
 
 CCOLLADATemplate::RareMembers& CCOLLADATemplate::Rare() const {

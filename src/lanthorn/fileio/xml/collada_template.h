@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <memory>
 #include <new>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -167,7 +168,7 @@ private:
         CdotQELParams attributes;
     };
     /// The attributes that a document gave, right behind their element in its arena.
-    struct DocumentAttributes;
+    class DocumentAttributes;
 
     /// The parent whose extra technique this element uses, if any.
     CCOLLADATemplate* ExtraLender() const { return m_ownExtra ? nullptr : ParentElement(); }
@@ -175,11 +176,8 @@ private:
     /// Remembers the technique that a search found or made, and returns it.
     CCOLLADATemplate* KeepExtraTechnique(CCOLLADATemplate* technique) const;
 
-    /// Null unless a document gave attributes that are not parameters yet.
-    DocumentAttributes* Given() const {
-        return m_hasDocumentAttributes ? reinterpret_cast<DocumentAttributes*>(const_cast<CCOLLADATemplate*>(this) + 1)
-                                       : nullptr;
-    }
+    /// None unless a document gave attributes that are not parameters yet.
+    std::optional<DocumentAttributes> Given() const;
     /// Makes parameters of the attributes that a document gave, unless that has been done.
     CdotQELParams& ParameterAttributes() const;
     /// Null while there are none.
@@ -188,8 +186,8 @@ private:
     // The small members go first, into the bytes that the template leaves free behind its own.
     EWriteStyle m_writeStyle = EWriteStyle::kOrdinary;
     bool m_ownExtra = true;
-    /// Whether `DocumentAttributes` follow the element in its arena.
-    mutable bool m_hasDocumentAttributes = false;
+    /// How many `DocumentAttributes` follow the element in its arena: none once they are parameters.
+    mutable std::uint8_t m_documentAttributeCount = 0;
     mutable std::unique_ptr<RareMembers> m_rare;
 
     friend class ElementArena;
