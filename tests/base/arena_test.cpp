@@ -98,17 +98,24 @@ TEST(Arena, TheInnermostScopeOfAThreadServesIt) {
     std::vector<void*> outer;
     std::vector<void*> inner;
     std::vector<void*> otherThread;
+    bool otherThreadIsServed = true;
     {
         const Arena::ThreadScope outerScope;
         outer.push_back(Arena::AllocateForThread(32));
         {
             const Arena::ThreadScope innerScope;
             inner.push_back(Arena::AllocateForThread(32));
-            std::thread([&] { otherThread.push_back(Arena::AllocateForThread(32)); }).join();
+            std::thread([&] {
+                otherThreadIsServed = Arena::ServesThread();
+                otherThread.push_back(Arena::AllocateForThread(32));
+            }).join();
             inner.push_back(Arena::AllocateForThread(32));
         }
+        EXPECT_TRUE(Arena::ServesThread());
         outer.push_back(Arena::AllocateForThread(32));
     }
+    EXPECT_FALSE(Arena::ServesThread());
+    EXPECT_FALSE(otherThreadIsServed);
     // Steps of 48 bytes along one block each.
     EXPECT_EQ(static_cast<std::byte*>(inner[1]) - static_cast<std::byte*>(inner[0]), 48);
     EXPECT_EQ(static_cast<std::byte*>(outer[1]) - static_cast<std::byte*>(outer[0]), 48);

@@ -82,6 +82,10 @@ void* Arena::AllocateForThread(std::size_t size) {
     return arena ? arena->Allocate(size) : OwnStorage(size);
 }
 
+bool Arena::ServesThread() noexcept {
+    return t_arena != nullptr;
+}
+
 void Arena::Free(void* storage) noexcept {
     if (!storage) return;
     Header& header = Header::Of(storage);

@@ -31,6 +31,8 @@ public:
     void* Allocate(std::size_t size, std::size_t alignment = kAlignment);
     /// The same from the arena of the thread's innermost `ThreadScope`, or storage of its own when there is none.
     static void* AllocateForThread(std::size_t size);
+    /// Whether a `ThreadScope` serves the thread.
+    static bool ServesThread() noexcept;
     /// Takes back what either gave, from whichever thread. Does nothing for null.
     static void Free(void* storage) noexcept;
 

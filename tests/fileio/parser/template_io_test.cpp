@@ -153,5 +153,30 @@ TEST_F(TemplateIO, NestingIsSafeUpToTheLimitAndRefusedBeyond) {
     EXPECT_EQ(parser.Save(parser.folder.Path("deep.qel")), kBadTemplate);
 }
 
+TEST(TemplatesThatWereRead, OutliveTheirParserAndChangeAsAnyOther) {
+    std::vector<std::unique_ptr<CdotQELTemplate>> kept;
+    {
+        RecordingParser parser;
+        std::string transform = "QEL_Transform { 1,2,3,0,0,0,\"XYZ\",1,1,1,0,";
+        for (int i = 0; i < 33; ++i) transform += "0,";
+        ASSERT_EQ(parser.ReadBody("DY_Model a { " + transform + " } } DY_Ambience { .5, 1, -2 } DY_Model b { }"), kOk);
+        ASSERT_EQ(parser.Roots().GetCount(), 3);
+        kept = parser.Roots().RemoveAll();
+    }
+    // Parameters made one by one, and in blocks large and small, end in any order after the read.
+    CdotQELTemplate& transform = *kept[0]->GetChildren().Item(0);
+    ASSERT_GT(transform.Params().GetCount(), 40);
+    const std::unique_ptr<CdotQELParam> x = transform.Params().Remove(0);
+    transform.Params().Add("extra", TinyVariant::Int(7));
+    kept[1]->Params().Add("extra", TinyVariant::Int(8), 0);
+    kept[2]->GetChildren().Add(kept[0]->GetChildren().Remove(0));
+    kept.erase(kept.begin(), kept.begin() + 2);
+
+    EXPECT_EQ(x->GetValue().AsFloat(), 1);
+    const CdotQELParams& moved = kept[0]->GetChildren().Item(0)->Params();
+    EXPECT_EQ(moved.Value(0).AsFloat(), 2);
+    EXPECT_EQ(moved.Value("extra").AsInt(), 7);
+}
+
 }  // namespace
 }  // namespace lanthorn::test

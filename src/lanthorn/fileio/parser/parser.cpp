@@ -6,6 +6,7 @@
 #include <new>
 #include <utility>
 
+#include "lanthorn/base/arena.h"
 #include "lanthorn/base/number_text.h"
 #include "lanthorn/base/status.h"
 #include "lanthorn/base/trace.h"
@@ -229,6 +230,8 @@ int CQELParser::ReadTree() {
     if (m_format == EFileFormat::kCOLLADA) return ParseCOLLADA();
 
     m_unsupported.Clear();
+    // A file of many small templates makes many templates and parameter blocks.
+    const Arena::ThreadScope arena;
     const int status = ReadChildren(nullptr);
     return status == kOk ? kOk : SetError(status);
 }

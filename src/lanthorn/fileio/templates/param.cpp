@@ -20,8 +20,7 @@ namespace lanthorn {
     }
     std::byte* const storage =
         reinterpret_cast<std::byte*>(param) - CdotQELParams::kBlockHeader - (slot - 1) * sizeof(CdotQELParam);
-    auto* const block = std::launder(reinterpret_cast<CdotQELParams::Block*>(storage));
-    if (--block->live == 0) ::operator delete(storage);
+    CdotQELParams::Release(std::launder(reinterpret_cast<CdotQELParams::Block*>(storage)));
 }
 
 [[gnu::noinline]] void CdotQELParam::operator delete(void* storage) {
@@ -57,6 +56,24 @@ CdotQELParam* CdotQELParams::Add(std::unique_ptr<CdotQELParam> param, int index)
 
 CdotQELParam* CdotQELParams::Add(TextView name, TinyVariant value, int index) {
     return Insert(std::make_unique<CdotQELParam>(name, std::move(value)), index);
+}
+
+CdotQELParams::Block* CdotQELParams::StartBlock(int count) {
+    const std::size_t bytes = kBlockHeader + count * sizeof(CdotQELParam);
+    // Outside an arena, the heap's own storage spares the word that the arena's would take.
+    const bool isArenaStep = bytes <= kLargestArenaBlock && Arena::ServesThread();
+    void* const storage = isArenaStep ? Arena::AllocateForThread(bytes) : ::operator new(bytes);
+    return ::new (storage) Block{static_cast<std::uint32_t>(count), isArenaStep};
+}
+
+void CdotQELParams::Release(Block* block, std::uint32_t parameters) noexcept {
+    block->live -= parameters;
+    if (block->live != 0) return;
+    if (block->isArenaStep) {
+        Arena::Free(block);
+    } else {
+        ::operator delete(block);
+    }
 }
 
 int CdotQELParams::AddBlock(int count) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <new>
 
+#include "lanthorn/base/arena.h"
 #include "lanthorn/base/node.h"
 #include "lanthorn/fileio/templates/node_list.h"
 #include "lanthorn/fileio/templates/variant.h"
@@ -18,7 +19,8 @@ namespace lanthorn {
 class CdotQELParam final : public CDYBCNode {
 public:
     /// A parameter has storage of its own, or shares a block with those that were made with it (see
-    /// `CdotQELParams::AddNamedAs`). Either way `delete` ends it alone; a block goes with its last parameter.
+    /// `CdotQELParams::AddNamedAs`). Either way `delete` ends it alone; a block goes with its last parameter. A small
+    /// block that is made while an arena serves the thread is a step of it; the rest is storage of the heap.
     static void* operator new(std::size_t size);
     static void operator delete(CdotQELParam* param, std::destroying_delete_t);
     /// Only for a parameter whose construction failed, which has storage of its own.
@@ -99,15 +101,26 @@ public:
     const TinyVariant& Value(TextView name) const { return Value(FindIndex(name)); }
 
 private:
-    /// What the parameters of a block share: the number of them that are alive. The parameters follow it.
+    /// What the parameters of a block share: the number of them that are alive, and where the block's storage is
+    /// from. The parameters follow it.
     struct Block {
-        std::size_t live = 0;
+        std::uint32_t live;
+        bool isArenaStep;
     };
     static constexpr std::size_t kBlockHeader = sizeof(Block);
     static_assert(kBlockHeader % alignof(CdotQELParam) == 0);
     /// The most parameters that one block holds, so that each knows its place.
     static constexpr int kMaxBlockCount = std::numeric_limits<std::uint16_t>::max();
+    /// A larger block has storage of its own from the heap: in an arena, the rest of a block that it no longer fits
+    /// would go unused.
+    static constexpr std::size_t kLargestArenaBlock = 512;
     friend class CdotQELParam;
+
+    /// Storage for a block of that many parameters, its count of the living set to all of them. Throws
+    /// `std::bad_alloc`.
+    static Block* StartBlock(int count);
+    /// Counts that many parameters of the block out, and frees the block once none is left.
+    static void Release(Block* block, std::uint32_t parameters = 1) noexcept;
 
     /// Appends the parameters that `make(CdotQELParam* storage, int index)` constructs, which take one allocation.
     /// Adds nothing when one of them fails.
@@ -128,9 +141,8 @@ private:
     /// At most as many as a parameter can count, into a list that has room for them.
     template <typename Maker>
     void AddOneBlock(int count, int first, Maker& make) {
-        std::byte* const storage = static_cast<std::byte*>(::operator new(kBlockHeader + count * sizeof(CdotQELParam)));
-        Block* const block = ::new (storage) Block{static_cast<std::size_t>(count)};
-        auto* const params = reinterpret_cast<CdotQELParam*>(storage + kBlockHeader);
+        Block* const block = StartBlock(count);
+        auto* const params = reinterpret_cast<CdotQELParam*>(reinterpret_cast<std::byte*>(block) + kBlockHeader);
         for (int i = 0; i < count; ++i) {
             CdotQELParam* param;
             try {
@@ -138,8 +150,7 @@ private:
             } catch (...) {
                 // The parameters that were never made will not end; those that were end the block with the last of
                 // them.
-                block->live -= count - i;
-                if (block->live == 0) ::operator delete(storage);
+                Release(block, static_cast<std::uint32_t>(count - i));
                 throw;
             }
             param->m_blockSlot = static_cast<std::uint16_t>(i + 1);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "lanthorn/base/arena.h"
 #include "lanthorn/fileio/templates/param.h"
 
 namespace lanthorn {
@@ -63,6 +64,10 @@ private:
 /// name, parameters, children, and the functions that read and write its body.
 class CdotQELTemplate : public CDYBCNode {
 public:
+    /// The templates of a read take their storage from its arena, the others from the heap.
+    static void* operator new(std::size_t size) { return Arena::AllocateForThread(size); }
+    static void operator delete(void* storage) noexcept { Arena::Free(storage); }
+
     CdotQELTemplate() = default;
     explicit CdotQELTemplate(TextView typeName);
     /// Throws `std::out_of_range` for a version number outside -32768 to 32767.

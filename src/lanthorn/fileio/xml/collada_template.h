@@ -41,10 +41,6 @@ struct DocumentAttribute {
 /// when there is no match.
 class CCOLLADATemplate : public CdotQELTemplate {
 public:
-    /// An element has storage of its own, or a place in an arena; either way `delete` ends it alone.
-    static void* operator new(std::size_t size) { return Arena::AllocateForThread(size); }
-    static void operator delete(void* storage) noexcept { Arena::Free(storage); }
-
     explicit CCOLLADATemplate(TextView name = {});
     ~CCOLLADATemplate() override;
 
