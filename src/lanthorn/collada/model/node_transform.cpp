@@ -4,6 +4,7 @@
 #include <array>
 #include <span>
 
+#include "lanthorn/base/checked_cast.h"
 #include "lanthorn/base/number_text.h"
 #include "lanthorn/collada/document/collada_scene.h"
 #include "lanthorn/collada/document/elements.h"
@@ -115,7 +116,7 @@ NodeTransform::NodeTransform(CSLModel& model, CCOLLADATemplate& product, std::un
 NodeTransform::~NodeTransform() = default;
 
 NodeTransform* NodeTransform::Of(const CSLModel& model) {
-    return dynamic_cast<NodeTransform*>(model.QELTransform());
+    return CheckedCast<NodeTransform>(model.QELTransform());
 }
 
 NodeTransform* NodeTransform::AddTo(CSLModel& model, CCOLLADATemplate* listed) {

@@ -1,7 +1,9 @@
 // From the nodes of a document and their transform elements to the model tree.
 #include <algorithm>
+#include <typeinfo>
 #include <utility>
 
+#include "lanthorn/base/checked_cast.h"
 #include "lanthorn/collada/document/product_elements.h"
 #include "lanthorn/collada/model/collada_model.h"
 #include "lanthorn/collada/model/node_parts.h"
@@ -38,7 +40,9 @@ CSLTemplate* ReadNode(CCOLLADATemplate& node, SLLoadContext& context) {
 
 /// A "DY_Null" that the document did not have is not written either.
 int AddNullUnlessShown(CSLTemplate& object, SLLoadContext& context) {
-    auto& model = dynamic_cast<CSLCOLLADAModel&>(object);
+    auto* const loaded = CheckedCast<CSLCOLLADAModel>(&object);
+    if (!loaded) throw std::bad_cast();
+    CSLCOLLADAModel& model = *loaded;
     if (model.Primitive()) return kOk;
     CCOLLADATemplate& node = *model.Node();
     // Most nodes have no instance, and so no room for its name.

@@ -1,6 +1,7 @@
 // Resolves the "instance_node" elements of a document, once all its nodes have models.
 #include <unordered_set>
 
+#include "lanthorn/base/checked_cast.h"
 #include "lanthorn/collada/document/elements.h"
 #include "lanthorn/collada/document/kept_references.h"
 #include "lanthorn/collada/model/collada_instance.h"
@@ -149,7 +150,7 @@ private:
 /// A node shows its first instance only; the others stay as they were read, unless the node that they name goes.
 void NoteHiddenInstances(const std::vector<CSLModel*>& models, const SLLoadContext& context) {
     for (CSLModel* model : models) {
-        auto* node = dynamic_cast<CSLCOLLADAModel*>(model);
+        auto* node = CheckedCast<CSLCOLLADAModel>(model);
         if (!node || !node->Node()) continue;
         const CdotQELTemplate* shown = node->InstanceElement();
         for (CCOLLADATemplate* instance : node->Node()->Children("instance_node")) {
