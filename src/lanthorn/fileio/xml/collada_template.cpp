@@ -413,9 +413,12 @@ CCOLLADATemplate* CCOLLADATemplate::FindExtraTechnique() const {
     if (m_rare && m_rare->extraTechnique && m_rare->extraTechnique->GetParent()) return m_rare->extraTechnique.Get();
     if (const CCOLLADATemplate* lender = ExtraLender()) return lender->FindExtraTechnique();
 
-    for (const CCOLLADATemplate* extra : Children("extra")) {
-        for (CCOLLADATemplate* technique : extra->Children()) {
-            if (technique->Attribute("profile") == kOwnProfile) return KeepExtraTechnique(technique);
+    // Walked in place: most elements that are asked have no "extra" at all.
+    for (CdotQELTemplate* extra : GetChildren()) {
+        if (!IfElementNamed(extra, "extra")) continue;
+        for (CdotQELTemplate* child : extra->GetChildren()) {
+            CCOLLADATemplate* const technique = AsElement(child);
+            if (technique && technique->Attribute("profile") == kOwnProfile) return KeepExtraTechnique(technique);
         }
     }
     return nullptr;
