@@ -26,7 +26,10 @@ enum ProductParameter { kOrderParameter, kScalingParameter, kProductParameterCou
 const CdotQELParams& UntoldProductValues() {
     static const auto kValues = [] {
         auto values = CdotQELParams::Create();
-        AddNamedParameters(*values, {{"rotorder", TinyVariant::String("XYZ")}, {"dyscaling", TinyVariant::Bool(true)}});
+        // One at a time, so that each has storage of its own rather than a step of the arena of the first load that
+        // asks, which they would keep for as long as the program runs.
+        values->Add("rotorder", TinyVariant::String("XYZ"));
+        values->Add("dyscaling", TinyVariant::Bool(true));
         return values;
     }();
     return *kValues;
