@@ -68,4 +68,11 @@ private:
     Arena* m_outer;
 };
 
+/// A base for the classes whose objects take their storage from the arena of the thread's innermost `ThreadScope`,
+/// such as the objects of a load, and from the heap when there is none.
+struct ThreadArenaStorage {
+    static void* operator new(std::size_t size) { return Arena::AllocateForThread(size); }
+    static void operator delete(void* storage) noexcept { Arena::Free(storage); }
+};
+
 }  // namespace lanthorn

@@ -15,12 +15,8 @@ class CSLCOLLADAShape;
 
 /// One "triangles", "polylist" or "polygons" element with its indices as columns, which the face lists of all
 /// instances of the geometry share.
-class FaceElement : public Linkable {
+class FaceElement : public Linkable, public ThreadArenaStorage {
 public:
-    /// The objects of a load take their storage from its arena, the others from the heap.
-    static void* operator new(std::size_t size) { return Arena::AllocateForThread(size); }
-    static void operator delete(void* storage) noexcept { Arena::Free(storage); }
-
     static bool IsFaceElement(const CdotQELTemplate& candidate);
 
     /// The columns are empty until `Read`.

@@ -14,12 +14,8 @@ namespace lanthorn {
 class GeometryTable;
 
 /// The content of one "geometry" element. It is read once and written once, however many meshes show it.
-class SharedGeometry : public Linkable {
+class SharedGeometry : public Linkable, public ThreadArenaStorage {
 public:
-    /// The objects of a load take their storage from its arena, the others from the heap.
-    static void* operator new(std::size_t size) { return Arena::AllocateForThread(size); }
-    static void operator delete(void* storage) noexcept { Arena::Free(storage); }
-
     /// Reads the element, or lays it out when it has no shape yet. `first` is the mesh that asks for it.
     SharedGeometry(const CSLCOLLADAMesh& first, CCOLLADATemplate& geometry);
 

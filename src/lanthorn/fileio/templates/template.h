@@ -62,12 +62,8 @@ private:
 
 /// One template of a file, or the definition of a type of them: a type name (the node's name), an optional instance
 /// name, parameters, children, and the functions that read and write its body.
-class CdotQELTemplate : public CDYBCNode {
+class CdotQELTemplate : public CDYBCNode, public ThreadArenaStorage {
 public:
-    /// The templates of a read take their storage from its arena, the others from the heap.
-    static void* operator new(std::size_t size) { return Arena::AllocateForThread(size); }
-    static void operator delete(void* storage) noexcept { Arena::Free(storage); }
-
     CdotQELTemplate() = default;
     explicit CdotQELTemplate(TextView typeName);
     /// Throws `std::out_of_range` for a version number outside -32768 to 32767.

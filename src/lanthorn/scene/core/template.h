@@ -24,7 +24,7 @@ class CSLUserDataBlob;
 /// Base of every scene object. An object is bound to one template of the file and reads and writes its values in
 /// place, through proxies; the template belongs to the parser's tree. Any object can carry custom parameter sets,
 /// user-data blobs and f-curves.
-class CSLTemplate : public CDYBCNode {
+class CSLTemplate : public CDYBCNode, public ThreadArenaStorage {
 public:
     using EFCurveType = lanthorn::EFCurveType;
     using EFCurveInterpolationType = lanthorn::EFCurveInterpolationType;
@@ -33,10 +33,6 @@ public:
     /// The object takes the template's instance name. The scene must outlive it; the other two may be null.
     CSLTemplate(CSLScene* scene, CSLModel* parent, CdotQELTemplate* source);
     ~CSLTemplate() override;
-
-    /// The objects of a load take their storage from its arena, the others from the heap.
-    static void* operator new(std::size_t size) { return Arena::AllocateForThread(size); }
-    static void operator delete(void* storage) noexcept { Arena::Free(storage); }
 
     virtual ETemplateType Type() const = 0;
     /// Makes the parts that the object needs and lacks.
