@@ -118,10 +118,13 @@ const char* QuickScanElement(const char*, std::int16_t&) {
 /// The longest end of a list that is copied to be scanned quickly; a short list is all end.
 constexpr std::size_t kPaddedTail = 64;
 
-/// Fills `out` on from `count` with the words that the quick scan reads, from `at` on while it is before
+/// Fills `out` on from `filled` with the words that the quick scan reads, from `scanned` on while it is before
 /// `quickLast`. Stops at the start of a word that it cannot read.
 template <typename Element>
-void QuickScanWords(const char*& at, const char* quickLast, std::span<Element> out, std::size_t& count) {
+void QuickScanWords(const char*& scanned, const char* quickLast, std::span<Element> out, std::size_t& filled) {
+    // Copies that the loop can keep in registers, which the caller's cannot be while they are written through.
+    const char* at = scanned;
+    std::size_t count = filled;
     for (; at < quickLast && count < out.size(); ++at) {
         if (IsListSeparator(*at)) continue;
         const char* const end = QuickScanElement(at, out[count]);
@@ -130,6 +133,8 @@ void QuickScanWords(const char*& at, const char* quickLast, std::span<Element> o
         at = end;
         ++count;
     }
+    scanned = at;
+    filled = count;
 }
 
 /// `QuickScanWords` over the rest of the text, at most `kPaddedTail` bytes, in a copy behind which separators stand
