@@ -95,7 +95,7 @@ bool HasQuickScan(std::int16_t) {
     return false;
 }
 
-const char* QuickScanElement(const char* first, float& element) {
+[[gnu::always_inline]] inline const char* QuickScanElement(const char* first, float& element) {
     double number;
     const char* const end = ScanPlainDecimal<false>(first, first + kQuickScanReach, number);
     if (!end || !IsListSeparator(*end)) return nullptr;
@@ -103,7 +103,7 @@ const char* QuickScanElement(const char* first, float& element) {
     return end;
 }
 
-const char* QuickScanElement(const char* first, std::int32_t& element) {
+[[gnu::always_inline]] inline const char* QuickScanElement(const char* first, std::int32_t& element) {
     std::int64_t number;
     const char* const end = ScanShortInteger(first, first + kQuickScanReach, number);
     if (!end || !IsListSeparator(*end)) return nullptr;
@@ -120,8 +120,12 @@ constexpr std::size_t kPaddedTail = 64;
 
 /// Fills `out` on from `filled` with the words that the quick scan reads, from `scanned` on while it is before
 /// `quickLast`. Stops at the start of a word that it cannot read.
+///
+/// It and the scans of a word are inlined where they are used: in a call of their own, the loop keeps fewer of its
+/// constants in registers, and every number of a long list costs more.
 template <typename Element>
-void QuickScanWords(const char*& scanned, const char* quickLast, std::span<Element> out, std::size_t& filled) {
+[[gnu::always_inline]] inline void QuickScanWords(const char*& scanned, const char* quickLast, std::span<Element> out,
+                                                  std::size_t& filled) {
     // Copies that the loop can keep in registers, which the caller's cannot be while they are written through.
     const char* at = scanned;
     std::size_t count = filled;
