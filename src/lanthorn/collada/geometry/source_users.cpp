@@ -28,14 +28,19 @@ std::unordered_set<std::string> IDsNamedFromOutside(CCOLLADATemplate& document) 
 }  // namespace
 
 void SourceUsers::Add(CSLTemplate& list) {
-    m_isSorted = m_isSorted && (m_lists.empty() || std::less_equal()(m_lists.back().source, list.Template()));
+    const bool staysSorted =
+        m_sorted == m_lists.size() && (m_lists.empty() || std::less_equal()(m_lists.back().source, list.Template()));
     m_lists.push_back({list.Template(), Link(&list)});
+    if (staysSorted) m_sorted = m_lists.size();
 }
 
 std::span<const SourceUsers::Entry> SourceUsers::EntriesOf(const CdotQELTemplate* source) const {
-    if (!m_isSorted) {
-        std::ranges::sort(m_lists, std::less(), &Entry::source);
-        m_isSorted = true;
+    if (m_sorted < m_lists.size()) {
+        // When adds and lookups alternate, each lookup sorts only what was added since the one before.
+        const auto added = m_lists.begin() + static_cast<std::ptrdiff_t>(m_sorted);
+        std::ranges::sort(added, m_lists.end(), std::less(), &Entry::source);
+        std::ranges::inplace_merge(m_lists, added, std::less(), &Entry::source);
+        m_sorted = m_lists.size();
     }
     const auto first = std::ranges::lower_bound(m_lists, source, std::less(), &Entry::source);
     const auto last = std::ranges::upper_bound(first, m_lists.end(), source, std::less(), &Entry::source);

@@ -34,13 +34,14 @@ private:
         Link<CSLTemplate> list;
     };
 
-    /// The entries of that source, sorting first those added since the last lookup.
+    /// The entries of that source, sorting first those added since the last lookup and merging them with the others.
     std::span<const Entry> EntriesOf(const CdotQELTemplate* source) const;
 
     CSLCOLLADAScene& m_scene;
     /// Most sources have one list. Added in the order of reading, sorted by source when next looked up.
     mutable std::vector<Entry> m_lists;
-    mutable bool m_isSorted = true;
+    /// The first entries, which are in order.
+    mutable std::size_t m_sorted = 0;
     /// Gathered when they are first asked for.
     std::optional<std::unordered_set<std::string>> m_idsNamedFromOutside;
 };
