@@ -125,7 +125,7 @@ void CSLCOLLADASubComponentAttributeList::LayOut(CCOLLADATemplate& source) {
 }
 
 void CSLCOLLADASubComponentAttributeList::Read(const CCOLLADATemplate& source, const SourceArrays& arrays) {
-    m_storedName = GetName();
+    m_storedName = Name();
     m_accessor = FindAccessor(source);
     m_array = arrays.Find(LocalID(AttributeOf(Accessor(), "source")));
     if (!m_array) m_array = source.Child("float_array");
@@ -153,18 +153,21 @@ void CSLCOLLADASubComponentAttributeList::Read(const CCOLLADATemplate& source, c
 
 void CSLCOLLADASubComponentAttributeList::Gather(int count) {
     const std::span<const float> floats = m_array->Value().Elements<float>();
-    m_gathered.reserve(static_cast<std::size_t>(count) * Width());
+    std::vector<float> gathered;
+    gathered.reserve(static_cast<std::size_t>(count) * Width());
     for (int element = 0; element < count; ++element) {
         const auto first = floats.begin() + m_offset + std::ptrdiff_t{element} * m_stride;
-        m_gathered.insert(m_gathered.end(), first, first + Width());
+        gathered.insert(gathered.end(), first, first + Width());
     }
-    HoldCopy(TinyVariant::FloatArray(m_gathered));
+    TinyVariant values = TinyVariant::FloatArray(gathered);
+    HoldCopy(std::move(values), std::move(gathered));
 }
 
-void CSLCOLLADASubComponentAttributeList::HoldCopy(TinyVariant values) {
-    auto copy = std::make_unique<CdotQELTemplate>();
-    copy->Params().Add("array", std::move(values));
-    GetAttributeArray().Connect(copy.get(), 0);
+void CSLCOLLADASubComponentAttributeList::HoldCopy(TinyVariant values, std::vector<float> gathered) {
+    auto copy = std::make_unique<Copy>();
+    copy->values.Params().Add("array", std::move(values));
+    copy->gathered = std::move(gathered);
+    GetAttributeArray().Connect(&copy->values, 0);
     m_copy = std::move(copy);
 }
 
@@ -177,7 +180,7 @@ void CSLCOLLADASubComponentAttributeList::ResolveSemantic(const CCOLLADATemplate
     } else {
         SetName(m_semantic);
     }
-    m_storedName = GetName();
+    m_storedName = Name();
 }
 
 void CSLCOLLADASubComponentAttributeList::ResolveSemanticAndName(const CCOLLADATemplate& input) {
@@ -185,7 +188,7 @@ void CSLCOLLADASubComponentAttributeList::ResolveSemanticAndName(const CCOLLADAT
     if (semantic.IsNull()) return;
     m_semantic = semantic;
     SetName(AttributeNameOf(GetSourceID(), GeometryIDOf(Template())));
-    m_storedName = GetName();
+    m_storedName = Name();
 }
 
 bool CSLCOLLADASubComponentAttributeList::BelongsToVertices() const {
@@ -203,13 +206,13 @@ void CSLCOLLADASubComponentAttributeList::ListTemplates(std::vector<CdotQELTempl
 int CSLCOLLADASubComponentAttributeList::Synchronize() {
     CCOLLADATemplate* source = ElementOf(this);
     if (!source) return kOk;
-    const bool isRenamed = m_storedName != GetName() && RowOf(m_semantic).idSuffix.empty();
+    const bool isRenamed = (!m_storedName || m_storedName->View() != GetName()) && RowOf(m_semantic).idSuffix.empty();
     if (!m_storedName || (isRenamed && !IsNeededByOthers())) AssignID(*source);
 
     if (HasLostItsPlace()) TakeOwnArray(*source);
     if (!m_array) return kOk;
 
-    if (!IsInPlace() && (IsResized() || !std::ranges::equal(GetAttributeArray().Records(), m_gathered))) {
+    if (!IsInPlace() && (IsResized() || !std::ranges::equal(GetAttributeArray().Records(), m_copy->gathered))) {
         if (IsResized()) {
             // What follows in the array is another accessor's, so the values move to its end.
             m_offset = m_array->Value().Count();
@@ -242,7 +245,7 @@ void CSLCOLLADASubComponentAttributeList::AssignID(CCOLLADATemplate& source) {
     if (suffix.empty()) suffix = GetName().empty() ? GetSemantic() : GetName();
     source.SetAttribute("id", UnusedID(source.ParentElement(), Join(GeometryIDOf(Template()), "-", suffix)));
     if (m_array && !m_storedName) m_array->SetAttribute("id", UnusedArrayID(source));
-    m_storedName = GetName();
+    m_storedName = Name();
 }
 
 void CSLCOLLADASubComponentAttributeList::TakeOwnArray(CCOLLADATemplate& source) {
@@ -263,7 +266,7 @@ int CSLCOLLADASubComponentAttributeList::Scatter() {
         std::copy_n(values.begin() + element * Width(), Width(),
                     array.Elements<float>().begin() + m_offset + element * m_stride);
     }
-    m_gathered.assign(values.begin(), values.end());
+    m_copy->gathered.assign(values.begin(), values.end());
     m_array->SetAttribute("count", FormatInt(array.Count()));
     return kOk;
 }

@@ -50,15 +50,17 @@ public:
 
 private:
     int Width() const { return static_cast<int>(GetAttributeType()); }
-    bool IsInPlace() const { return !m_copy || GetAttributeArray().ParameterReference() != m_copy->Params().Item(0); }
+    bool IsInPlace() const {
+        return !m_copy || GetAttributeArray().ParameterReference() != m_copy->values.Params().Item(0);
+    }
     /// The index behind the last value in the array.
     std::int64_t End() const;
 
     void LayOut(CCOLLADATemplate& source);
     void Read(const CCOLLADATemplate& source, const SourceArrays& arrays);
     void Gather(int count);
-    /// Makes the copy, with these values, and shows it.
-    void HoldCopy(TinyVariant values);
+    /// Makes the copy, with these values, and shows it. `gathered` are the values as they were gathered.
+    void HoldCopy(TinyVariant values, std::vector<float> gathered = {});
 
     bool IsNeededByOthers() const;
     bool IsResized() const;
@@ -69,11 +71,18 @@ private:
     void WriteLayout(CCOLLADATemplate& source);
     void WriteParams();
 
+    /// The values of a list that are not in place, which another accessor may read too: so they are only put back
+    /// when they differ from what was gathered.
+    struct Copy {
+        CdotQELTemplate values;
+        std::vector<float> gathered;
+    };
+
     std::string m_semantic;
     Link<CCOLLADATemplate> m_array;
     Link<CCOLLADATemplate> m_accessor;
-    /// The name that the id stands for; nothing while the source is new.
-    std::optional<std::string> m_storedName;
+    /// The name that the id stands for, which shares the text of the name; nothing while the source is new.
+    std::optional<CDYBCString> m_storedName;
 
     // The layout that the document has.
     int m_offset = 0;
@@ -81,10 +90,8 @@ private:
     int m_storedWidth = 0;
     int m_storedFloats = 0;
 
-    /// Holds the values unless they are in place; made only then. Another accessor may read the same floats, so they
-    /// are only put back when they differ from what was gathered.
-    std::unique_ptr<CdotQELTemplate> m_copy;
-    std::vector<float> m_gathered;
+    /// Made only when the values are not in place.
+    std::unique_ptr<Copy> m_copy;
 };
 
 }  // namespace lanthorn

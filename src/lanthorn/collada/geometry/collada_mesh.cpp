@@ -61,7 +61,7 @@ CSLCOLLADAMesh::CSLCOLLADAMesh(CSLScene* scene, CSLModel* parent, CdotQELTemplat
     : CSLQELMesh(scene, parent, geometry) {
     const TextView name = AttributeOf(geometry, "name");
     if (!name.IsNull() && COLLADASceneOf(*this).Geometries().Afford(2 * std::ssize(name))) SetName(name);
-    m_storedName = GetName();
+    m_storedName = Name();
 }
 
 int CSLCOLLADAMesh::Fix() {
@@ -178,8 +178,8 @@ int CSLCOLLADAMesh::Synchronize() {
 int CSLCOLLADAMesh::SynchronizeOwnParts() {
     CCOLLADATemplate* geometry = ElementOf(this);
     if (!geometry) return kOk;
-    if (GetName() != m_storedName) {
-        m_storedName = GetName();
+    if (GetName() != m_storedName.View()) {
+        m_storedName = Name();
         SetNameAttribute(*geometry, m_storedName);
     }
     // The base would make the name the id.

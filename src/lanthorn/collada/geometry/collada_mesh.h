@@ -64,8 +64,8 @@ private:
     int SynchronizeOwnParts();
 
     Link<SharedGeometry> m_geometry;
-    /// As it was last read or written.
-    std::string m_storedName;
+    /// As it was last read or written, sharing the text of the name.
+    CDYBCString m_storedName;
 };
 
 }  // namespace lanthorn
