@@ -134,6 +134,30 @@ TEST(ListContent, EveryFormReadsTheSameAtTheEndOfAListOfAnyLength) {
     }
 }
 
+TEST(ListContent, TheDensestListFillsItsCountAndNoMore) {
+    // One digit and one separator a word: a list cannot hold more words in its bytes, so the room is all that
+    // stops a scan of a text that holds more of them.
+    for (const int words : {30, 31, 400}) {
+        for (const char* end : {"", " "}) {
+            std::string text;
+            std::vector<double> digits;
+            for (int word = 0; word < words; ++word) {
+                digits.push_back(word % 10);
+                text += Join(word ? " " : "", std::to_string(word % 10));
+            }
+            text += end;
+            for (const int count : {words - 1, words, words + 1}) {
+                SCOPED_TRACE(testing::Message()
+                             << words << " words" << (*end ? " and a blank" : "") << ", count " << count);
+                std::vector<double> expected(digits.begin(), digits.begin() + std::min(words, count));
+                expected.resize(static_cast<std::size_t>(count));
+                EXPECT_THAT(ValuesOf(TextToFixedIntegerArray(text, count)), ElementsAreArray(expected));
+                EXPECT_THAT(ValuesOf(TextToFixedFloatArray(text, count)), ElementsAreArray(expected));
+            }
+        }
+    }
+}
+
 TEST(ListContent, AListOfAGivenCountHasZerosForWhatTheTextLacksOrCannotRead) {
     const auto counted = [](TinyVariant (*read)(TextView, int&)) {
         return [=](TextView text, int count) { return read(text, count); };

@@ -118,6 +118,20 @@ const char* QuickScanElement(const char*, std::int16_t&) {
 /// The longest end of a list that is copied to be scanned quickly; a short list is all end.
 constexpr std::size_t kPaddedTail = 64;
 
+/// The loop of `QuickScanWords`, which asks whether `out` has room for another value only if `kAsksRoom`.
+template <bool kAsksRoom, typename Element>
+[[gnu::always_inline]] inline void QuickScanWordsInto(const char*& at, const char* quickLast, std::span<Element> out,
+                                                      std::size_t& count) {
+    for (; at < quickLast && (!kAsksRoom || count < out.size()); ++at) {
+        if (IsListSeparator(*at)) continue;
+        const char* const end = QuickScanElement(at, out[count]);
+        if (!end) break;
+        // The loop steps over the separator that ends the word.
+        at = end;
+        ++count;
+    }
+}
+
 /// Fills `out` on from `filled` with the words that the quick scan reads, from `scanned` on while it is before
 /// `quickLast`. Stops at the start of a word that it cannot read.
 ///
@@ -129,13 +143,13 @@ template <typename Element>
     // Copies that the loop can keep in registers, which the caller's cannot be while they are written through.
     const char* at = scanned;
     std::size_t count = filled;
-    for (; at < quickLast && count < out.size(); ++at) {
-        if (IsListSeparator(*at)) continue;
-        const char* const end = QuickScanElement(at, out[count]);
-        if (!end) break;
-        // The loop steps over the separator that ends the word.
-        at = end;
-        ++count;
+    // A word and the separator behind it take two bytes at least, so where the room outlasts the words that the text
+    // can hold, the loop need not ask for it.
+    const std::size_t words = at < quickLast ? (static_cast<std::size_t>(quickLast - at) + 1) / 2 : 0;
+    if (out.size() - count >= words) {
+        QuickScanWordsInto<false>(at, quickLast, out, count);
+    } else {
+        QuickScanWordsInto<true>(at, quickLast, out, count);
     }
     scanned = at;
     filled = count;
