@@ -90,6 +90,8 @@ int CSLCOLLADAScene::PopulateScene() {
     for (const std::string& warning : Parser()->ReadWarnings()) Warn(*this, warning);
     DocumentLoad load(*this, *DocumentRoot());
     m_loadedVisualScene = load.visualScene;
+    // Most documents place most of their nodes at the top level of the scene.
+    if (load.visualScene) load.models.Reserve(static_cast<std::size_t>(load.visualScene->GetChildren().GetCount()));
     SLLoadContext context(*this, load);
 
     std::vector<CdotQELTemplate*> libraries;

@@ -1,6 +1,9 @@
 #include "lanthorn/scene/loader/load_context.h"
 
 #include <algorithm>
+#include <bit>
+#include <functional>
+#include <new>
 
 #include "lanthorn/scene/core/scene.h"
 #include "lanthorn/scene/model/model.h"
@@ -20,18 +23,52 @@ void AddQualifiedName(LoadState& state, CSLModel& model, bool withBareName) {
     }
     const std::string name = model.GetQualifiedName();
     state.qualifierBytes += name.size() - std::min(name.size(), model.GetName().size());
-    if (withBareName) {
-        state.models.Add(name, bare, &model);
-    } else {
-        state.models.AddAgain(name, &model);
-    }
+    state.models.Add(name, bare, &model);
 }
 
 }  // namespace
 
+ModelNames::~ModelNames() {
+    for (Entry* entry : m_places) {
+        if (!entry) continue;
+        entry->~Entry();
+        Arena::Free(entry);
+    }
+}
+
+void ModelNames::Reserve(std::size_t count) {
+    if (2 * count <= m_places.size()) return;
+    std::vector<Entry*> entered(std::bit_ceil(2 * count));
+    std::swap(m_places, entered);
+    for (Entry* entry : entered) {
+        if (entry) m_places[PlaceOf(entry->name, entry->hash)] = entry;
+    }
+}
+
+std::size_t ModelNames::PlaceOf(std::string_view name, std::size_t hash) const {
+    const std::size_t last = m_places.size() - 1;
+    std::size_t at = hash & last;
+    for (; m_places[at]; at = (at + 1) & last) {
+        if (m_places[at]->hash == hash && m_places[at]->name == name) break;
+    }
+    return at;
+}
+
 ModelNames::Entry* ModelNames::EntryOf(TextView name) {
     if (name.IsNull()) return nullptr;
-    return &m_entries.try_emplace(std::string(name)).first->second;
+    const std::size_t hash = std::hash<std::string_view>()(name);
+    if (!m_places.empty()) {
+        if (Entry* entered = m_places[PlaceOf(name, hash)]) return entered;
+    }
+    // Room first, so that a failure to allocate leaves the table as it was.
+    if (2 * (m_count + 1) > m_places.size()) Reserve(std::max<std::size_t>(m_count + 1, 2 * m_count));
+    void* const storage = m_storage.Allocate(sizeof(Entry) + name.size(), alignof(Entry));
+    char* const text = static_cast<char*>(storage) + sizeof(Entry);
+    std::ranges::copy(name, text);
+    Entry* const entry = ::new (storage) Entry{hash, std::string_view(text, name.size()), {}, {}};
+    m_places[PlaceOf(name, hash)] = entry;
+    ++m_count;
+    return entry;
 }
 
 void ModelNames::Add(TextView qualifiedName, TextView bareName, CSLModel* model) {
@@ -42,20 +79,12 @@ void ModelNames::Add(TextView qualifiedName, TextView bareName, CSLModel* model)
     if (Entry* bare = isSame ? qualified : EntryOf(bareName)) bare->bare.SetOnce(model);
 }
 
-void ModelNames::AddAgain(TextView qualifiedName, CSLModel* model) {
-    const auto entry = qualifiedName.IsNull() ? m_entries.end() : m_entries.find(std::string_view(qualifiedName));
-    if (entry == m_entries.end()) {
-        Add(qualifiedName, TextView(), model);
-    } else {
-        entry->second.qualified.SetOnce(model);
-    }
-}
-
 CSLModel* ModelNames::Find(TextView name) const {
-    const auto entry = name.IsNull() ? m_entries.end() : m_entries.find(std::string_view(name));
-    if (entry == m_entries.end()) return nullptr;
-    CSLModel* qualified = entry->second.qualified.Get();
-    return qualified ? qualified : entry->second.bare.Get();
+    if (name.IsNull() || m_places.empty()) return nullptr;
+    const Entry* entry = m_places[PlaceOf(name, std::hash<std::string_view>()(name))];
+    if (!entry) return nullptr;
+    CSLModel* qualified = entry->qualified.Get();
+    return qualified ? qualified : entry->bare.Get();
 }
 
 SLLoadContext::SLLoadContext(CSLScene& loading, LoadState& shared)

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "lanthorn/base/arena.h"
 #include "lanthorn/base/checked_cast.h"
 #include "lanthorn/scene/core/message_handler.h"
 #include "lanthorn/scene/core/name_map.h"
@@ -31,28 +32,41 @@ struct SLPendingReference {
 
 /// The models of a load by their qualified names and by their bare names. A name that is both takes one entry. The
 /// first model entered under a name, in each of the two ways, keeps it for as long as it lives.
+///
+/// A load enters a name or two for every model, so each entry takes a step of an arena of its own with its name, and
+/// keeps the name's hash, so that growing the table of them hashes nothing again.
 class ModelNames {
 public:
+    ModelNames() = default;
+    ModelNames(const ModelNames&) = delete;
+    ModelNames& operator=(const ModelNames&) = delete;
+    ~ModelNames();
+
     /// A null name is not entered.
     void Add(TextView qualifiedName, TextView bareName, CSLModel* model);
-    /// As `Add` without a bare name, for a name that is most likely entered already: it is looked up before it is
-    /// copied.
-    void AddAgain(TextView qualifiedName, CSLModel* model);
-    /// Makes room for that many names, so that entering them rehashes nothing.
-    void Reserve(std::size_t count) { m_entries.reserve(count); }
+    /// Makes room for that many names, so that entering them moves no entry of the table.
+    void Reserve(std::size_t count);
     /// By qualified name or else by bare name.
     CSLModel* Find(TextView name) const;
 
 private:
+    /// Its name follows it in its step of the arena.
     struct Entry {
+        std::size_t hash;
+        std::string_view name;
         Link<CSLModel> qualified;
         Link<CSLModel> bare;
     };
 
-    /// Null for a null name.
+    /// The place that holds the name, or else the free place where it would go.
+    std::size_t PlaceOf(std::string_view name, std::size_t hash) const;
+    /// Finds or enters the name; null for a null name.
     Entry* EntryOf(TextView name);
 
-    std::unordered_map<std::string, Entry, NameHash, std::equal_to<>> m_entries;
+    Arena m_storage;
+    /// A power of two of places, at most half of them taken.
+    std::vector<Entry*> m_places;
+    std::size_t m_count = 0;
 };
 
 /// What all scopes of one load share. A flavour of the scene derives from it to keep more between its passes.
