@@ -14,11 +14,16 @@ namespace {
 
 constexpr std::string_view kProxySuffix = "_ModelProxy";
 
+/// Null for most models. Their primitive's type tells them far sooner than a cast that fails.
+CSLCOLLADAInstance* InstanceOf(const CSLModel* model) {
+    return model->GetPrimitiveType() == ETemplateType::kInstance ? PrimitiveAs<CSLCOLLADAInstance>(model) : nullptr;
+}
+
 /// The instances that name a node of this document, with that node's model as their reference for now.
 std::vector<CSLCOLLADAInstance*> FindTargets(const std::vector<CSLModel*>& models, const SLLoadContext& context) {
     std::vector<CSLCOLLADAInstance*> instances;
     for (CSLModel* model : models) {
-        auto* instance = PrimitiveAs<CSLCOLLADAInstance>(model);
+        CSLCOLLADAInstance* instance = InstanceOf(model);
         const TextView url = AttributeOf(ElementOf(instance), "url");
         if (url.empty()) continue;
         if (!url.starts_with('#')) {
