@@ -6,6 +6,7 @@
 #include <new>
 #include <span>
 
+#include "lanthorn/base/arena.h"
 #include "lanthorn/base/number_text.h"
 #include "lanthorn/base/status.h"
 #include "lanthorn/base/trace.h"
@@ -40,12 +41,13 @@ CDYBCString& CDYBCString::operator=(CDYBCString&& other) noexcept {
 }
 
 void CDYBCString::Release(Shared* text) noexcept {
-    if (text && text->owners.fetch_sub(1, std::memory_order_acq_rel) == 1) ::operator delete(text);
+    if (text && text->owners.fetch_sub(1, std::memory_order_acq_rel) == 1) Arena::Free(text);
 }
 
 CDYBCString::Shared* CDYBCString::Reserve(std::size_t capacity, std::size_t keep) const {
     if (capacity > std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
-    Shared* text = static_cast<Shared*>(::operator new(sizeof(Shared) + capacity + 1));
+    // While a load serves the thread with an arena, its names and texts take steps of it as its objects do.
+    Shared* text = static_cast<Shared*>(Arena::AllocateForThread(sizeof(Shared) + capacity + 1));
     ::new (text) Shared{{1}, static_cast<std::uint32_t>(keep), static_cast<std::uint32_t>(capacity)};
     if (keep > 0) std::memcpy(text->Data(), m_text->Data(), keep);
     text->Data()[keep] = '\0';
