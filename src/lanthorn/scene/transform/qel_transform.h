@@ -195,7 +195,7 @@ protected:
 private:
     using MemberArray = std::array<CSLVector3DProxy, kTransformMembers.size()>;
     /// Starts unbound.
-    struct MemberProxies {
+    struct MemberProxies : ThreadArenaStorage {
         MemberArray proxies;
     };
     static constexpr std::size_t kValueCount = kTransformMembers.size() * 3;
@@ -205,7 +205,7 @@ private:
     static constexpr std::size_t kDYScalingValue = kValueCount + 1;
     /// Axis by axis, member after member, a link for each value that is bound. A transform that takes links mostly
     /// binds a few of its values, to the steps of a stack that it converted, and a link is as large as three pointers.
-    class ValueLinks {
+    class ValueLinks : public ThreadArenaStorage {
     public:
         /// Null for a value that is unbound, and for one whose parameter is gone.
         CdotQELParam* operator[](std::size_t value) const {
@@ -234,7 +234,7 @@ private:
     /// gone, reads as 0 and takes no value. The parameters of a template mostly share one block, so an address is
     /// kept as its distance in bytes from the first. That costs an eighth of the links, and finds a parameter that
     /// moved within the template as well.
-    struct OwnValues {
+    struct OwnValues : ThreadArenaStorage {
         using Offset = std::int16_t;
         static constexpr Offset kAbsent = std::numeric_limits<Offset>::min();
         Link<CdotQELTemplate> holder;
@@ -298,7 +298,7 @@ private:
 protected:
     /// What a transform needs once it is asked for more than its values, in one block: the matrices, and the proxies
     /// of the two values that are no members. Those are mostly asked for after the matrices are computed.
-    struct Parts {
+    struct Parts : ThreadArenaStorage {
         Matrices matrices;
         std::optional<ExtraProxies> extras;
     };
@@ -334,7 +334,8 @@ private:
     // Most transforms are never asked for the proxies of their members, and a proxy costs twice as much as a link.
     // So the members read through their own parameters, or through links to those of other templates, which read as
     // 0 once a parameter is gone, until a proxy is first asked for. At most one of the three is there; none while
-    // every member is unbound.
+    // every member is unbound. Like the transform and its parts, each takes its storage from the arena of the load
+    // that makes it, rather than an allocation of its own.
     mutable std::unique_ptr<MemberProxies> m_members;
     mutable std::unique_ptr<OwnValues> m_own;
     mutable std::unique_ptr<ValueLinks> m_values;
