@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -123,6 +125,21 @@ TEST(Arena, TheInnermostScopeOfAThreadServesIt) {
         std::memset(member, 1, 32);
         Arena::Free(member);
     }
+}
+
+TEST(Arena, AContainerOfTheAllocatorKeepsItsValuesAsItGrowsAndOutlivesTheScope) {
+    std::vector<std::int32_t, ThreadArenaAllocator<std::int32_t>> values;
+    {
+        const Arena::ThreadScope scope;
+        // Past the largest member, so that the last room is storage of its own.
+        for (std::int32_t value = 0; value < 5000; ++value) values.push_back(value);
+    }
+    values.push_back(5000);
+    for (std::size_t index = 0; index < values.size(); ++index)
+        ASSERT_EQ(values[index], static_cast<std::int32_t>(index));
+    // A count whose size does not fit in a size asks for no room at all.
+    EXPECT_THROW(ThreadArenaAllocator<std::int64_t>().allocate(std::numeric_limits<std::size_t>::max() / 4),
+                 std::bad_array_new_length);
 }
 
 TEST(Arena, TheSanitizerCatchesAUseOfAReleasedMemberWhileItsBlockLives) {

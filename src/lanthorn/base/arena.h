@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
+#include <new>
 
 namespace lanthorn {
 
@@ -73,6 +75,25 @@ private:
 struct ThreadArenaStorage {
     static void* operator new(std::size_t size) { return Arena::AllocateForThread(size); }
     static void operator delete(void* storage) noexcept { Arena::Free(storage); }
+};
+
+/// The same for the storage of a container, such as the list of a scene object's children: a step along the arena's
+/// block rather than an allocation of its own.
+template <typename T>
+struct ThreadArenaAllocator {
+    using value_type = T;
+
+    ThreadArenaAllocator() noexcept = default;
+    template <typename U>
+    ThreadArenaAllocator(const ThreadArenaAllocator<U>&) noexcept {}
+
+    T* allocate(std::size_t count) {
+        if (count > std::numeric_limits<std::size_t>::max() / sizeof(T)) throw std::bad_array_new_length();
+        return static_cast<T*>(Arena::AllocateForThread(count * sizeof(T)));
+    }
+    void deallocate(T* storage, std::size_t) noexcept { Arena::Free(storage); }
+
+    friend bool operator==(const ThreadArenaAllocator&, const ThreadArenaAllocator&) noexcept { return true; }
 };
 
 }  // namespace lanthorn

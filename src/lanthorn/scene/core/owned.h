@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "lanthorn/base/arena.h"
 #include "lanthorn/base/pointer_range.h"
 #include "lanthorn/base/status.h"
 #include "lanthorn/base/text_view.h"
@@ -35,7 +36,9 @@ public:
     OwnedList& operator=(const OwnedList&) = delete;
     ~OwnedList() { DestroyAll(); }
 
-    PointerRange<T> Items() const { return Existing() ? PointerRange<T>(*Existing()) : PointerRange<T>(); }
+    PointerRange<T> Items() const {
+        return Existing() ? PointerRange<T>(Existing()->data(), Existing()->size()) : PointerRange<T>();
+    }
     auto begin() const { return Items().begin(); }
     auto end() const { return Items().end(); }
     int Count() const { return Existing() ? static_cast<int>(Existing()->size()) : 0; }
@@ -127,7 +130,8 @@ private:
         if constexpr (kStorageWhenFilled) m_items.reset();
     }
 
-    using Storage = std::vector<std::unique_ptr<T>>;
+    /// A load makes many small lists, so each takes its storage from the load's arena, as its objects do.
+    using Storage = std::vector<std::unique_ptr<T>, ThreadArenaAllocator<std::unique_ptr<T>>>;
 
     const Storage* Existing() const {
         if constexpr (kStorageWhenFilled) {
