@@ -210,8 +210,9 @@ bool CSLQELTransform::ConvertPolymatricksToSRT() {
     ComputeWaitingMatrices();
     if (!m_stack || m_stack->GetTransformCount() == 0) return true;
 
-    // A stack longer than the whole chain cannot convert; the rest fit in place.
-    std::array<Step, kSlotCount> held;
+    // A stack longer than the whole chain cannot convert; the rest fit in room that each thread makes once, as no
+    // conversion starts within another, rather than in room cleared for each stack.
+    static thread_local std::array<Step, kSlotCount> held;
     const auto count = static_cast<std::size_t>(m_stack->GetTransformCount());
     if (count > held.size()) return false;
     std::size_t filled = 0;
