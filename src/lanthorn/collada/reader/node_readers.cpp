@@ -86,10 +86,12 @@ CSLTemplate* ReadStep(CCOLLADATemplate& element, SLLoadContext& context) {
     }
 
     Step* step = (stack->*kConnect)(context.Make<Step>(element));
-    // Its name is a "sid", which other nodes use too.
+    // Its name is a "sid", which other nodes use too. Most elements have none, and the step's name is then empty
+    // already, as its element's.
     element.SetWriteStyle(EWriteStyle::kNoID);
     const TextView sid = element.Attribute("sid");
-    step->SetName(sid.IsNull() ? TextView("") : sid);
+    const TextView name = step->GetName();
+    if (!sid.IsNull() || name.IsNull() || !name.empty()) step->SetName(sid.IsNull() ? TextView("") : sid);
     // Made once for each thread that reads, like the other shared names.
     static thread_local const std::vector<CDYBCString> kNames = ValueNames(*step);
     RegisterNewStep(*step, DocumentLoad::Of(context).scene.SIDs(), kNames, sid);
