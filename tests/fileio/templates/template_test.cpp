@@ -148,6 +148,52 @@ TEST(Templates, TakeZeroedParametersAndCallbacksFromTheSchema) {
     EXPECT_EQ(cluster.Params().Value("subElems").Count(), 0);
 }
 
+template <int kTag>
+int WriteTagged(CQELParser&, CdotQELTemplate&, int) {
+    return kTag;
+}
+
+TEST(Templates, KeepEachCallbackApartFromTheOthersAndFromOtherTemplates) {
+    // Templates of one kind share their callbacks: setting one of a template's must change nothing else.
+    CdotQELTemplate first;
+    CdotQELTemplate second;
+    first.SetWriteEndCallback(WriteTagged<1>);
+    second.SetWriteEndCallback(WriteTagged<1>);
+    second.SetWriteCallback(WriteTagged<2>);
+    EXPECT_EQ(first.GetWriteCallback(), &WriteTemplateGeneric);
+    EXPECT_EQ(second.GetWriteEndCallback(), &WriteTagged<1>);
+
+    const std::array<TemplateWriter, 20> writers = {WriteTagged<10>, WriteTagged<11>, WriteTagged<12>, WriteTagged<13>,
+                                                    WriteTagged<14>, WriteTagged<15>, WriteTagged<16>, WriteTagged<17>,
+                                                    WriteTagged<18>, WriteTagged<19>, WriteTagged<20>, WriteTagged<21>,
+                                                    WriteTagged<22>, WriteTagged<23>, WriteTagged<24>, WriteTagged<25>,
+                                                    WriteTagged<26>, WriteTagged<27>, WriteTagged<28>, WriteTagged<29>};
+    std::vector<std::unique_ptr<CdotQELTemplate>> many;
+    for (const TemplateWriter writer : writers) {
+        many.push_back(std::make_unique<CdotQELTemplate>());
+        many.back()->SetCallbacks({nullptr, writer, WriteTagged<3>});
+        first.SetWriteCallback(writer);
+    }
+    for (std::size_t i = 0; i < writers.size(); ++i) {
+        EXPECT_EQ(many[i]->GetWriteCallback(), writers[i]) << i;
+        EXPECT_EQ(many[i]->GetReadCallback(), nullptr) << i;
+        EXPECT_EQ(many[i]->GetWriteEndCallback(), &WriteTagged<3>) << i;
+    }
+    EXPECT_EQ(first.GetReadCallback(), &ReadTemplateGeneric);
+    EXPECT_EQ(first.GetWriteCallback(), writers.back());
+    EXPECT_EQ(first.GetWriteEndCallback(), &WriteTagged<1>);
+    EXPECT_EQ(second.GetWriteCallback(), &WriteTagged<2>);
+    EXPECT_EQ(second.GetReadCallback(), &ReadTemplateGeneric);
+
+    EXPECT_EQ(first.GetUserPointer(), nullptr);
+    EXPECT_EQ(first.UserName().GetLength(), 0);
+    first.SetUserPointer(&second);
+    first.SetUserName("user");
+    EXPECT_EQ(first.GetUserPointer(), &second);
+    EXPECT_EQ(first.UserName().View(), "user");
+    EXPECT_EQ(second.GetUserPointer(), nullptr);
+}
+
 TEST(Templates, KeepTheirVersionsAndRefuseOnesTheyCannotHold) {
     const CdotQELTemplate widest("type", nullptr, nullptr, 32767, -32768);
     EXPECT_EQ(widest.GetMajorVersion(), 32767);

@@ -55,8 +55,7 @@ void ReadProductValues(CCOLLADATemplate& product) {
     product.GetChildren().DeleteIf([&](const CdotQELTemplate& child) {
         return child.IsNamed("qel_param") && AsElement(&child) && ReadProductValue(product, *AsElement(&child));
     });
-    product.SetWriteCallback(WriteTemplateAsCOLLADA);
-    product.SetWriteEndCallback(WriteTemplateAsCOLLADAEnd);
+    product.SetCallbacks({product.GetReadCallback(), WriteTemplateAsCOLLADA, WriteTemplateAsCOLLADAEnd});
 }
 
 ProductElement FindOrAddProduct(CCOLLADATemplate& owner, TextView typeName, const CQELParser& parser) {

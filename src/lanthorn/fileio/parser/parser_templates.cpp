@@ -99,8 +99,7 @@ int CQELParser::ReadDefinedTemplate(std::unique_ptr<CdotQELTemplate> owned, cons
     // Callbacks look at the parent, so a child is attached first. A root joins the tree only once it is complete.
     CdotQELTemplate& target = *owned;
     if (parent) parent->GetChildren().Add(std::move(owned));
-    target.SetReadCallback(definition.GetReadCallback());
-    target.SetWriteCallback(definition.GetWriteCallback());
+    target.TakeCallbacks(definition);
 
     if (m_input->IsClosingBrace()) m_error = kBadToken;
     target.GetReadCallback()(*this, definition, target);

@@ -1,6 +1,10 @@
 #include "lanthorn/fileio/templates/template.h"
 
+#include <array>
+#include <cstdint>
+#include <mutex>
 #include <stdexcept>
+#include <unordered_set>
 #include <utility>
 
 #include "lanthorn/base/number_text.h"
@@ -12,6 +16,35 @@ namespace {
 bool HasNames(const CdotQELTemplate& candidate, TextView typeName, TextView instanceName) {
     return !typeName.empty() && !instanceName.empty() && candidate.IsNamed(typeName) &&
            candidate.InstanceName().View() == instanceName;
+}
+
+/// Of the three addresses, mixed so that the top bits differ too.
+std::uint64_t MixOf(const TemplateCallbacks& callbacks) {
+    constexpr std::uint64_t kOdd = 0x9E3779B97F4A7C15;
+    std::uint64_t mix = reinterpret_cast<std::uintptr_t>(callbacks.reader) * kOdd;
+    mix = (mix ^ reinterpret_cast<std::uintptr_t>(callbacks.writer)) * kOdd;
+    return (mix ^ reinterpret_cast<std::uintptr_t>(callbacks.endWriter)) * kOdd;
+}
+
+struct HashOfCallbacks {
+    std::size_t operator()(const TemplateCallbacks& callbacks) const { return MixOf(callbacks) >> 32; }
+};
+
+/// The one set of those callbacks that every template with them shares. A program has a few dozen kinds of
+/// template, so the sets stay few, and they last as long as the program.
+const TemplateCallbacks& SharedCallbacks(const TemplateCallbacks& callbacks) {
+    // A load sets a few sets over and over, which each thread remembers without a lock.
+    constexpr int kRecentBits = 4;
+    thread_local std::array<const TemplateCallbacks*, std::size_t{1} << kRecentBits> recent{};
+    const TemplateCallbacks*& slot = recent[MixOf(callbacks) >> (64 - kRecentBits)];
+    if (slot && *slot == callbacks) return *slot;
+
+    static std::mutex mutex;
+    // Never destroyed, since templates of static storage may use them to the end.
+    static auto& shared = *new std::unordered_set<TemplateCallbacks, HashOfCallbacks>;
+    const std::lock_guard lock(mutex);
+    slot = &*shared.insert(callbacks).first;
+    return *slot;
 }
 
 }  // namespace
@@ -86,8 +119,9 @@ CdotQELTemplate::CdotQELTemplate(TextView typeName) {
 }
 
 CdotQELTemplate::CdotQELTemplate(TextView typeName, TemplateReader reader, TemplateWriter writer, int major, int minor)
-    : m_reader(reader), m_writer(writer), m_major(NarrowVersion(major)), m_minor(NarrowVersion(minor)) {
+    : m_major(NarrowVersion(major)), m_minor(NarrowVersion(minor)) {
     Name().SetText(typeName);
+    SetCallbacks({reader, writer, nullptr});
 }
 
 void CdotQELTemplate::InitFromSchema(TextView typeName, const CQELParser* parser) {
@@ -105,9 +139,7 @@ void CdotQELTemplate::InitFromDefinition(const CdotQELTemplate& definition) {
     // The names are the definition's own texts, which the copies share.
     Name() = definition.Name();
     m_readFlags = m_writeFlags = 0;
-    m_reader = definition.m_reader;
-    m_writer = definition.m_writer;
-    m_endWriter = definition.m_endWriter;
+    m_callbacks = definition.m_callbacks;
     m_params.AddNamedAs(definition.m_params, definition.m_params.GetCount(),
                         [](const CdotQELParam& defined) { return TinyVariant(defined.GetValue().Type()); });
 }
@@ -130,6 +162,28 @@ CdotQELTemplate* CdotQELTemplate::FindChild(TextView typeName, TextView instance
         if (HasNames(*child, typeName, instanceName)) return child;
     }
     return nullptr;
+}
+
+const CDYBCString& CdotQELTemplate::UserName() const {
+    static const CDYBCString kNone;
+    return m_rare ? m_rare->userName : kNone;
+}
+
+void CdotQELTemplate::SetCallbacks(const TemplateCallbacks& callbacks) {
+    if (callbacks != *m_callbacks) m_callbacks = &SharedCallbacks(callbacks);
+}
+
+void CdotQELTemplate::TakeCallbacks(const CdotQELTemplate& definition) {
+    if (definition.GetWriteEndCallback() == GetWriteEndCallback()) {
+        m_callbacks = definition.m_callbacks;
+    } else {
+        SetCallbacks({definition.GetReadCallback(), definition.GetWriteCallback(), GetWriteEndCallback()});
+    }
+}
+
+CdotQELTemplate::RareMembers& CdotQELTemplate::Rare() {
+    if (!m_rare) m_rare = std::make_unique<RareMembers>();
+    return *m_rare;
 }
 
 std::uint32_t CdotQELTemplate::SetReadFlags(std::uint32_t bits) {

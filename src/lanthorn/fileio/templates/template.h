@@ -27,6 +27,16 @@ using TemplateWriter = int (*)(CQELParser& parser, CdotQELTemplate& source, int 
 int ReadTemplateGeneric(CQELParser& parser, const CdotQELTemplate& definition, CdotQELTemplate& target);
 int WriteTemplateGeneric(CQELParser& parser, CdotQELTemplate& source, int indentation);
 
+/// The functions that read and write a template's body, and its end in a COLLADA document. They are the same for
+/// every template of a kind, so that a template holds one pointer to a set of them that lasts as long as the program.
+struct TemplateCallbacks {
+    TemplateReader reader = ReadTemplateGeneric;
+    TemplateWriter writer = WriteTemplateGeneric;
+    TemplateWriter endWriter = nullptr;
+
+    bool operator==(const TemplateCallbacks&) const = default;
+};
+
 /// An ordered list that owns templates and keeps their parent pointers true. Names in searches are type names.
 class CdotQELTemplates : public NodeList<CdotQELTemplate> {
 public:
@@ -83,8 +93,8 @@ public:
     CDYBCString& InstanceName() { return m_instanceName; }
     const CDYBCString& InstanceName() const { return m_instanceName; }
     virtual void SetInstanceName(TextView name) { m_instanceName.SetText(name); }
-    const CDYBCString& UserName() const { return m_userName; }
-    void SetUserName(TextView name) { m_userName.SetText(name); }
+    const CDYBCString& UserName() const;
+    void SetUserName(TextView name) { Rare().userName.SetText(name); }
 
     CdotQELParams& Params() { return m_params; }
     const CdotQELParams& Params() const { return m_params; }
@@ -105,13 +115,17 @@ public:
         return parent.m_children.Add(std::move(child));
     }
 
-    TemplateReader GetReadCallback() const { return m_reader; }
-    void SetReadCallback(TemplateReader reader) { m_reader = reader; }
-    TemplateWriter GetWriteCallback() const { return m_writer; }
-    void SetWriteCallback(TemplateWriter writer) { m_writer = writer; }
+    TemplateReader GetReadCallback() const { return m_callbacks->reader; }
+    void SetReadCallback(TemplateReader reader) { SetCallbacks({reader, GetWriteCallback(), GetWriteEndCallback()}); }
+    TemplateWriter GetWriteCallback() const { return m_callbacks->writer; }
+    void SetWriteCallback(TemplateWriter writer) { SetCallbacks({GetReadCallback(), writer, GetWriteEndCallback()}); }
     /// Called after the children, in a COLLADA document only. May be null.
-    TemplateWriter GetWriteEndCallback() const { return m_endWriter; }
-    void SetWriteEndCallback(TemplateWriter writer) { m_endWriter = writer; }
+    TemplateWriter GetWriteEndCallback() const { return m_callbacks->endWriter; }
+    void SetWriteEndCallback(TemplateWriter writer) { SetCallbacks({GetReadCallback(), GetWriteCallback(), writer}); }
+    /// All three at once.
+    void SetCallbacks(const TemplateCallbacks& callbacks);
+    /// The read and write callbacks of the definition; the end callback stays.
+    void TakeCallbacks(const CdotQELTemplate& definition);
 
     /// The setters add the bits to the word and return them.
     std::uint32_t GetReadFlags() const { return m_readFlags; }
@@ -121,8 +135,8 @@ public:
 
     int GetMajorVersion() const { return m_major; }
     int GetMinorVersion() const { return m_minor; }
-    void* GetUserPointer() const { return m_userPointer; }
-    void SetUserPointer(void* pointer) { m_userPointer = pointer; }
+    void* GetUserPointer() const { return m_rare ? m_rare->userPointer : nullptr; }
+    void SetUserPointer(void* pointer) { Rare().userPointer = pointer; }
 
     /// Whether the body is kept as unparsed text, because the file's version does not define the type.
     bool IsRawText() const;
@@ -130,20 +144,28 @@ public:
 protected:
     /// The part of `Clone` that every kind of template shares.
     void CloneInto(CdotQELTemplate& clone) const;
+    /// Callbacks that last as long as the program, which the template takes without looking for a shared set.
+    void SetLastingCallbacks(const TemplateCallbacks& lasting) { m_callbacks = &lasting; }
 
 private:
+    /// What the application may hang on a template, which the toolkit never does: made when first set.
+    struct RareMembers {
+        CDYBCString userName;
+        void* userPointer = nullptr;
+    };
+
+    static constexpr TemplateCallbacks kGenericCallbacks{};
+
     static std::int16_t NarrowVersion(int number);
+    RareMembers& Rare();
 
     CDYBCString m_instanceName;
-    CDYBCString m_userName;
     CdotQELParams m_params;
     CdotQELTemplates m_children{this};
     /// A plain pointer, which the lists keep true: a template leaves its list through `Remove` or dies with it.
     CdotQELTemplate* m_parent = nullptr;
-    TemplateReader m_reader = ReadTemplateGeneric;
-    TemplateWriter m_writer = WriteTemplateGeneric;
-    TemplateWriter m_endWriter = nullptr;
-    void* m_userPointer = nullptr;
+    const TemplateCallbacks* m_callbacks = &kGenericCallbacks;
+    std::unique_ptr<RareMembers> m_rare;
     std::uint32_t m_readFlags = 0;
     std::uint32_t m_writeFlags = 0;
     // Narrow, so that a derived class can place small members in the bytes behind them.

@@ -20,6 +20,8 @@ constexpr std::size_t kLargestPiece = Arena::kLargestMember;
 
 constexpr TextView kOwnProfile = "QEL";
 
+constexpr TemplateCallbacks kElementCallbacks{ReadTemplateGeneric, WriteCOLLADAElement, WriteCOLLADAElementEnd};
+
 CdotQELParam* FindLast(const CdotQELParams& params, TextView name) {
     for (int index = params.GetCount() - 1; index >= 0; --index) {
         if (params.Item(index)->IsNamed(name)) return params.Item(index);
@@ -176,8 +178,7 @@ std::unique_ptr<CCOLLADATemplate> ElementArena::NewElement(std::span<const Docum
 CCOLLADATemplate::CCOLLADATemplate(TextView name) {
     // Most elements are named after they are made.
     if (!name.IsNull()) Name().SetText(name);
-    SetWriteCallback(WriteCOLLADAElement);
-    SetWriteEndCallback(WriteCOLLADAElementEnd);
+    SetLastingCallbacks(kElementCallbacks);
 }
 
 CCOLLADATemplate::~CCOLLADATemplate() {
@@ -195,9 +196,8 @@ CCOLLADATemplate* CCOLLADATemplate::Create(CdotQELTemplate& parent, TextView nam
 std::unique_ptr<CCOLLADATemplate> CCOLLADATemplate::CreateFromSchema(TextView typeName, const CQELParser* parser) {
     // With a schema, the element takes the text of its definition's name, which costs nothing to copy.
     auto element = Create(parser ? TextView() : typeName);
-    element->InitFromSchema(typeName, parser);
-    element->SetWriteCallback(WriteTemplateAsCOLLADA);
-    element->SetWriteEndCallback(WriteTemplateAsCOLLADAEnd);
+    element->CdotQELTemplate::InitFromSchema(typeName, parser);
+    element->SetCallbacks({element->GetReadCallback(), WriteTemplateAsCOLLADA, WriteTemplateAsCOLLADAEnd});
     return element;
 }
 
@@ -222,8 +222,7 @@ void CCOLLADATemplate::InitFromSchema(TextView typeName, const CQELParser* parse
     const TemplateWriter writer = GetWriteCallback();
     const TemplateWriter endWriter = GetWriteEndCallback();
     CdotQELTemplate::InitFromSchema(typeName, parser);
-    SetWriteCallback(writer);
-    SetWriteEndCallback(endWriter);
+    SetCallbacks({GetReadCallback(), writer, endWriter});
 }
 
 std::unique_ptr<CdotQELTemplate> CCOLLADATemplate::Clone() const {
