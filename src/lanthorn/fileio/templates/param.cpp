@@ -55,7 +55,12 @@ CdotQELParam* CdotQELParams::Add(std::unique_ptr<CdotQELParam> param, int index)
 }
 
 CdotQELParam* CdotQELParams::Add(TextView name, TinyVariant value, int index) {
-    return Insert(std::make_unique<CdotQELParam>(name, std::move(value)), index);
+    if (Item(index) || !Arena::ServesThread()) {
+        return Insert(std::make_unique<CdotQELParam>(name, std::move(value)), index);
+    }
+    // A block of one, which is a step of the arena rather than an allocation.
+    AddMade(1, [&](CdotQELParam* storage, int) { return ::new (storage) CdotQELParam(name, std::move(value)); });
+    return Item(GetCount() - 1);
 }
 
 CdotQELParams::Block* CdotQELParams::StartBlock(int count) {

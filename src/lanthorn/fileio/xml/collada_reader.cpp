@@ -794,6 +794,8 @@ int CQELParser::ParseCOLLADA() {
     const std::uintmax_t fileSize = std::filesystem::file_size(std::string(m_fileName.View()), noSize);
     const std::int64_t size = noSize ? 0 : static_cast<std::int64_t>(fileSize);
     try {
+        // The elements of a document take their storage from an arena of their own, and their values from this one.
+        const Arena::ThreadScope arena;
         const XercesPlatform platform;
         const std::string start = StartOfFile(m_fileName);
         const bool withoutDTD = ShowsNoDTD(start);
