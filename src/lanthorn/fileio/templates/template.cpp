@@ -1,5 +1,6 @@
 #include "lanthorn/fileio/templates/template.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <mutex>
@@ -18,33 +19,35 @@ bool HasNames(const CdotQELTemplate& candidate, TextView typeName, TextView inst
            candidate.InstanceName().View() == instanceName;
 }
 
-/// Of the three addresses, mixed so that the top bits differ too.
-std::uint64_t MixOf(const TemplateCallbacks& callbacks) {
-    constexpr std::uint64_t kOdd = 0x9E3779B97F4A7C15;
-    std::uint64_t mix = reinterpret_cast<std::uintptr_t>(callbacks.reader) * kOdd;
-    mix = (mix ^ reinterpret_cast<std::uintptr_t>(callbacks.writer)) * kOdd;
-    return (mix ^ reinterpret_cast<std::uintptr_t>(callbacks.endWriter)) * kOdd;
-}
-
 struct HashOfCallbacks {
-    std::size_t operator()(const TemplateCallbacks& callbacks) const { return MixOf(callbacks) >> 32; }
+    std::size_t operator()(const TemplateCallbacks& callbacks) const {
+        constexpr std::uint64_t kOdd = 0x9E3779B97F4A7C15;
+        std::uint64_t mix = reinterpret_cast<std::uintptr_t>(callbacks.reader) * kOdd;
+        mix = (mix ^ reinterpret_cast<std::uintptr_t>(callbacks.writer)) * kOdd;
+        return static_cast<std::size_t>(((mix ^ reinterpret_cast<std::uintptr_t>(callbacks.endWriter)) * kOdd) >> 32);
+    }
 };
 
 /// The one set of those callbacks that every template with them shares. A program has a few dozen kinds of
 /// template, so the sets stay few, and they last as long as the program.
 const TemplateCallbacks& SharedCallbacks(const TemplateCallbacks& callbacks) {
-    // A load sets a few sets over and over, which each thread remembers without a lock.
-    constexpr int kRecentBits = 4;
-    thread_local std::array<const TemplateCallbacks*, std::size_t{1} << kRecentBits> recent{};
-    const TemplateCallbacks*& slot = recent[MixOf(callbacks) >> (64 - kRecentBits)];
-    if (slot && *slot == callbacks) return *slot;
+    // A load sets a few sets over and over, which each thread remembers without a lock: eight that it used
+    // lately, the one used last first.
+    thread_local std::array<const TemplateCallbacks*, 8> recent{};
+    for (auto at = recent.begin(); at != recent.end() && *at; ++at) {
+        if (**at == callbacks) {
+            std::iter_swap(recent.begin(), at);
+            return *recent.front();
+        }
+    }
 
     static std::mutex mutex;
     // Never destroyed, since templates of static storage may use them to the end.
     static auto& shared = *new std::unordered_set<TemplateCallbacks, HashOfCallbacks>;
     const std::lock_guard lock(mutex);
-    slot = &*shared.insert(callbacks).first;
-    return *slot;
+    std::shift_right(recent.begin(), recent.end(), 1);
+    recent.front() = &*shared.insert(callbacks).first;
+    return *recent.front();
 }
 
 }  // namespace
