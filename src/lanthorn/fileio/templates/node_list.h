@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "lanthorn/base/arena.h"
 #include "lanthorn/base/pointer_range.h"
 #include "lanthorn/base/text_view.h"
 
@@ -15,7 +16,8 @@ namespace lanthorn {
 
 /// The owners of a list's nodes, in order, as a vector of them that holds a single owner in place: most lists of a
 /// document have one member or none. A list that grows past one gets room for three at once, which the smallest
-/// block of the heap holds, and doubles from there. The rest is as `std::vector`, as far as the lists use it.
+/// block of the heap holds, and doubles from there; while an arena serves the thread, as it does a load, the room is
+/// a step of it, like the nodes. The rest is as `std::vector`, as far as the lists use it.
 template <typename Node>
 class NodeOwners {
 public:
@@ -49,7 +51,7 @@ public:
     void reserve(std::size_t count) {
         if (count <= m_capacity) return;
         if (count > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("a list of nodes too long");
-        Owner* const room = std::allocator<Owner>().allocate(count);
+        Owner* const room = static_cast<Owner*>(Arena::AllocateForThread(count * sizeof(Owner)));
         std::uninitialized_move(begin(), end(), room);
         std::destroy(begin(), end());
         Free();
@@ -90,7 +92,7 @@ private:
     bool IsInPlace() const { return m_first == &m_inPlace; }
     /// Needs an empty list.
     void Free() noexcept {
-        if (!IsInPlace()) std::allocator<Owner>().deallocate(m_first, m_capacity);
+        if (!IsInPlace()) Arena::Free(m_first);
         m_first = &m_inPlace;
         m_capacity = 1;
     }
