@@ -31,6 +31,7 @@
 #include <xercesc/util/OutOfMemoryException.hpp>
 #include <xercesc/util/SecurityManager.hpp>
 
+#include "lanthorn/base/arena.h"
 #include "lanthorn/base/file.h"
 #include "lanthorn/base/number_text.h"
 #include "lanthorn/base/status.h"
@@ -789,6 +790,8 @@ private:
 int CQELParser::ParseCOLLADA() {
     ClearTemplateSchema();
     LoadTemplateSchema(1, 41, EFileFormat::kCOLLADA);
+    // The lists and texts of a document's many small elements take steps of an arena, as the dotQEL reader's do.
+    const Arena::ThreadScope arena;
 
     std::error_code noSize;
     const std::uintmax_t fileSize = std::filesystem::file_size(std::string(m_fileName.View()), noSize);
