@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 
+#include "lanthorn/base/arena.h"
 #include "lanthorn/fileio/templates/node_list.h"
 #include "lanthorn/scene/core/template.h"
 #include "lanthorn/scene/geometry/face_material.h"
@@ -77,7 +79,8 @@ private:
     Input* InputOf(int index);
     IndexArray& AddColumn(const IndexArray& column);
 
-    std::shared_ptr<Table> m_table = std::make_shared<Table>();
+    /// From the arena of a load, as the lists that share it are.
+    std::shared_ptr<Table> m_table = std::allocate_shared<Table>(ThreadArenaAllocator<Table>());
 };
 
 class CSLQELVertexList : public CSLQELSubComponentList {
