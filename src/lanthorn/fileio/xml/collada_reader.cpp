@@ -790,8 +790,6 @@ private:
 int CQELParser::ParseCOLLADA() {
     ClearTemplateSchema();
     LoadTemplateSchema(1, 41, EFileFormat::kCOLLADA);
-    // The lists and texts of a document's many small elements take steps of an arena, as the dotQEL reader's do.
-    const Arena::ThreadScope arena;
 
     std::error_code noSize;
     const std::uintmax_t fileSize = std::filesystem::file_size(std::string(m_fileName.View()), noSize);
