@@ -181,7 +181,7 @@ void NodeTransform::NoteValuesRead() {
     const Values& deferred = DeferredValues();
     m_valuesRead.clear();
     for (const ETransformMember member : noted) {
-        if (IsDeferred(member, 0) && IsDeferred(member, 1) && IsDeferred(member, 2)) continue;
+        if (IsWhollyDeferred(member)) continue;
         const CDYBCVector3D value = Get(member);
         if (value != deferred[static_cast<std::size_t>(member)]) m_valuesRead.emplace_back(member, value);
     }

@@ -377,7 +377,7 @@ CDYBCVector3D CSLQELTransform::Get(EMember member) const {
         return {LinkedValue(member, 0), LinkedValue(member, 1), LinkedValue(member, 2)};
     }
     CDYBCVector3D value = InfoOf(member).kind == EMemberKind::kScale ? kOnes : kZeros;
-    if (IsDeferred(member, 0) && IsDeferred(member, 1) && IsDeferred(member, 2)) return value;
+    if (IsWhollyDeferred(member)) return value;
     for (int axis = 0; axis < 3; ++axis) {
         if (IsDeferred(member, axis)) continue;
         value[axis] = IsLinked() ? LinkedValue(member, axis) : MemberProxy(member).GetProxy(axis).Get();

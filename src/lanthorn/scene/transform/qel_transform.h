@@ -169,6 +169,12 @@ protected:
     /// that are left. Most transforms are never asked, and so are spared a template of values of their own.
     void DeferAxes();
     bool IsDeferred(EMember member, int axis) const { return (m_deferredAxes & AxisBit(member, axis)) != 0; }
+    /// Whether all three axes of the member are.
+    bool IsWhollyDeferred(EMember member) const {
+        constexpr std::uint64_t kThreeAxes = 7;
+        const std::uint64_t axes = AxisBit(member, 0) * kThreeAxes;
+        return (m_deferredAxes & axes) == axes;
+    }
     bool HasDeferredAxes() const { return m_deferredAxes != 0; }
     /// Binds each axis for which `IsDeferred` holds to a value that reads as the identity.
     virtual void ProvideDeferredAxes() {}

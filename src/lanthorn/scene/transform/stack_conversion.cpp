@@ -4,7 +4,9 @@
 // into those slots and the steps that undo others really do.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
+#include <ranges>
 #include <span>
 
 #include "lanthorn/scene/transform/qel_polymatricks.h"
@@ -105,20 +107,38 @@ bool Takes(const Group& group, const Step& step) {
     return step.object->Type() == (isScale ? ETemplateType::kQELScale : ETemplateType::kQELTranslate);
 }
 
-/// Each step takes the next free slot of its kind. Nothing when the slots run out.
-std::optional<Assignment> Assign(Steps steps) {
-    const auto* length = std::ranges::lower_bound(kFormLengths, steps.size());
-    if (length == std::end(kFormLengths)) return std::nullopt;
+/// The groups of each form, by their place in the chain, so that a short stack is held against its few groups alone.
+struct FormGroups {
+    std::array<std::uint8_t, std::size(kChain)> places{};
+    std::size_t count = 0;
 
-    Assignment assignment;
-    for (const Group& group : kChain) {
-        if (group.forms[length - kFormLengths] == ' ') continue;
+    auto Groups() const {
+        return std::span(places).first(count) |
+               std::views::transform([](std::uint8_t place) -> const Group& { return kChain[place]; });
+    }
+};
+
+constexpr auto kFormGroups = [] {
+    std::array<FormGroups, std::size(kFormLengths)> forms{};
+    for (std::size_t form = 0; form < forms.size(); ++form) {
+        for (std::size_t place = 0; place < std::size(kChain); ++place) {
+            if (kChain[place].forms[form] != ' ')
+                forms[form].places[forms[form].count++] = static_cast<std::uint8_t>(place);
+        }
+    }
+    return forms;
+}();
+
+/// Each step takes the next free slot of its kind. False when the slots run out. The groups that the form lacks
+/// take no steps.
+bool Assign(Steps steps, const FormGroups& form, Assignment& assignment) {
+    for (const Group& group : form.Groups()) {
         std::size_t count = 0;
         while (count < std::min(group.SlotCount(), steps.size()) && Takes(group, steps[count])) ++count;
         assignment.Of(group.member, group.isInverse) = steps.first(count);
         steps = steps.subspan(count);
     }
-    return steps.empty() ? std::optional(assignment) : std::nullopt;
+    return steps.empty();
 }
 
 /// Files hold six decimals, so only the smaller of two factors is as exact as the tolerance asks.
@@ -145,8 +165,9 @@ bool Undoes(EMemberKind kind, Steps inverse, Steps steps) {
     return std::equal(steps.begin(), steps.end(), inverse.rbegin(), inverse.rend(), areOpposite);
 }
 
-bool InversesMatch(Assignment& assignment) {
-    return std::ranges::all_of(kChain, [&](const Group& group) {
+/// A group and its inverse are in the same forms, and both empty where the form lacks them.
+bool InversesMatch(Assignment& assignment, const FormGroups& form) {
+    return std::ranges::all_of(form.Groups(), [&](const Group& group) {
         return !group.isInverse ||
                Undoes(group.Kind(), assignment.Of(group.member, kInverse), assignment.Of(group.member));
     });
@@ -160,15 +181,16 @@ bool Follows(Steps rotations, ERotationOrder order) {
     return std::ranges::adjacent_find(rotations, std::less_equal(), turn) == rotations.end();
 }
 
-/// The first order that suits all groups of rotations.
-std::optional<ERotationOrder> FindRotationOrder(Assignment& assignment) {
+/// The first order that suits all groups of rotations. Only the groups of the form hold steps.
+std::optional<ERotationOrder> FindRotationOrder(Assignment& assignment, const FormGroups& form) {
     for (std::size_t index = 0; index < kRotationOrderNames.names.size(); ++index) {
         const auto order = static_cast<ERotationOrder>(index);
-        const auto suits = [&](const TransformMemberInfo& info) {
-            return Follows(assignment.Of(info.member),
-                           info.kind == EMemberKind::kRotation ? order : ERotationOrder::kXYZ);
+        const auto suits = [&](const Group& group) {
+            return group.isInverse || !group.HoldsAngles() ||
+                   Follows(assignment.Of(group.member),
+                           group.Kind() == EMemberKind::kRotation ? order : ERotationOrder::kXYZ);
         };
-        if (std::ranges::all_of(kTransformMembers, suits)) return order;
+        if (std::ranges::all_of(form.Groups(), suits)) return order;
     }
     return std::nullopt;
 }
@@ -221,16 +243,20 @@ bool CSLQELTransform::ConvertPolymatricksToSRT() {
         if (!step) return false;
         held[filled++] = *step;
     }
-    std::optional<Assignment> assignment = Assign(Steps(held).first(count));
-    if (!assignment || !InversesMatch(*assignment)) return false;
-    const std::optional<ERotationOrder> order = FindRotationOrder(*assignment);
+    // The first form that is long enough, which the count above ensures there is.
+    const auto* length = std::ranges::lower_bound(kFormLengths, count);
+    const FormGroups& form = kFormGroups[static_cast<std::size_t>(length - kFormLengths)];
+    Assignment assignment;
+    if (!Assign(Steps(held).first(count), form, assignment) || !InversesMatch(assignment, form)) return false;
+    const std::optional<ERotationOrder> order = FindRotationOrder(assignment, form);
     if (!order) return false;
 
     for (const Group& group : kChain) {
-        if (group.isInverse) continue;
-        // A member that no step falls to and that reads as the identity is left as it is.
-        const Steps steps = assignment->Of(group.member);
-        if (steps.empty() && IsDeferred(group.member, 0) && IsDeferred(group.member, 1) && IsDeferred(group.member, 2))
+        const Steps steps = assignment.Of(group.member);
+        // A member that no step falls to is left as it is, unless it is a scale that does not read as 1. One that is
+        // wholly deferred reads as the identity, and stays so while the others bind.
+        if (group.isInverse ||
+            (steps.empty() && (group.Kind() != EMemberKind::kScale || IsWhollyDeferred(group.member))))
             continue;
         const auto bindAxis = [&](int axis, TransformStep& step, int index) {
             BindAxis(group.member, axis, ParameterAt(step.Template(), index));
