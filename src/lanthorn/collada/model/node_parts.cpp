@@ -45,7 +45,9 @@ constexpr SidGroupKind kStepValues{ValuesOfStep, MemberText, EFCurveType::kParam
 }  // namespace
 
 bool IsTransformElement(const CdotQELTemplate& candidate) {
-    return std::ranges::any_of(kStepKinds, [&](const StepKind& kind) { return candidate.IsNamed(kind.elementName); });
+    // The name is taken once: most elements that are asked about are of none of the kinds.
+    const std::string_view name = candidate.TypeName();
+    return std::ranges::any_of(kStepKinds, [&](const StepKind& kind) { return name == kind.elementName; });
 }
 
 TextView ElementNameOf(const TransformStep& step) {

@@ -105,30 +105,32 @@ int CSLScene::ReadTemplateRecursively(CdotQELTemplate& source, SLLoadContext& co
     if (!record || !record->ReadCallback) return ReadChildren(source, context);
 
     context.userData = record->userData;
-    // A link, because a child's object can displace this one.
-    const Link<CSLTemplate> object(record->ReadCallback(source, context));
-    if (!object) return ReadChildren(source, context);
+    CSLTemplate* made = record->ReadCallback(source, context);
+    if (!made) return ReadChildren(source, context);
 
     // Most templates have no children, and then an object without a callback after them is done.
     const bool hasChildren = source.GetChildren().GetCount() > 0;
     if (!hasChildren && !record->PostChildrenCallback) return kOk;
 
     std::optional<SLLoadContext> scope;
-    if (CSLModel* model = ScopeOpenedBy(*object.Get())) {
+    if (CSLModel* model = ScopeOpenedBy(*made)) {
         scope.emplace(context);
         scope->model = model;
     }
     SLLoadContext& inner = scope ? *scope : context;
     if (hasChildren) {
+        // A link, because a child's object can displace this one.
+        const Link<CSLTemplate> object(made);
         const Link<CSLTemplate> outerParent = std::exchange(inner.parent, object);
         const int status = ReadChildren(source, inner);
         inner.parent = outerParent;
         if (status != kOk) return status;
+        made = object.Get();
     }
 
-    if (!object || !record->PostChildrenCallback) return kOk;
+    if (!made || !record->PostChildrenCallback) return kOk;
     inner.userData = record->userData;
-    return TraceFailure(record->PostChildrenCallback(*object.Get(), inner), "PostChildrenCallback");
+    return TraceFailure(record->PostChildrenCallback(*made, inner), "PostChildrenCallback");
 }
 
 int CSLScene::ReadChildren(CdotQELTemplate& source, SLLoadContext& context) {
