@@ -246,6 +246,28 @@ TEST(COLLADAReader, ReadsEveryKindOfMarkupAsNamespacesWould) {
     }
 }
 
+TEST(COLLADAReader, ReadsThePlainestDocumentsAsTheLibraryWould) {
+    const std::string body = Repeated("<e a='1'>x</e>", 50);
+    const std::string documents[] = {
+        "<?xml version='1.0' encoding='UTF-8'?>\r\n<r a='x\r\ny&#10;&amp;' b=\"&#x1F989; \"><e/>\r\n"
+        "<float_array count='3'>1\r\n2&#32;3</float_array><name>caf\xC3\xA9 \r</name>\r\n</r>\r\n",
+        "<r><e><![CDATA[a]]>b&lt;c<!-- x --><?p q?>d</e> <e>\r\r</e></r>",
+        Join("<r>", body, "<?t:pi?></r>"),
+        Join("<r>", body, "]]></r>"),
+        Join("<r>", body, "<!-- a -- b --></r>"),
+        Join("<r>", body, "<e a='1' a='2'/></r>"),
+        Join("<r>", body, "<e a='1'b='2'/></r>"),
+        Join("<r>", body, "</e></r>"),
+        Join("<r>", body, "&unknown;</r>"),
+        Join("<r>", body, "&#xFFFE;</r>"),
+        Join("<r>", body, "</r>x"),
+    };
+    for (const std::string& text : documents) {
+        SCOPED_TRACE(text.substr(0, 60) + text.substr(text.size() - std::min<std::size_t>(text.size(), 30)));
+        ReadBothWays(text);
+    }
+}
+
 TEST(COLLADAReader, TakesTheSchemaInstanceOfTheRootAsNamespacesWould) {
     constexpr std::string_view kInstance = "xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance'";
     const std::string body = Repeated("<e a='1'>x</e>", 50);

@@ -16,6 +16,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -39,6 +40,7 @@
 #include "lanthorn/fileio/xml/document_builder.h"
 #include "lanthorn/fileio/xml/utf8_widener.h"
 #include "lanthorn/fileio/xml/value_types.h"
+#include "lanthorn/fileio/xml/xml_scanner.h"
 #include "lanthorn/fileio/xml/xml_text.h"
 
 namespace lanthorn {
@@ -444,86 +446,72 @@ enum class ENameKind : std::uint8_t {
     kPrefixed,
 };
 
-ENameKind KindOfName(std::u16string_view name) {
-    constexpr std::pair<std::u16string_view, ENameKind> kKinds[] = {
-        {u"xmlns", ENameKind::kDefaultNamespace},
-        {u"xmlns:xsi", ENameKind::kSchemaInstanceBinding},
-        {u"xsi:schemaLocation", ENameKind::kSchemaLocation},
-        {u"xsi:noNamespaceSchemaLocation", ENameKind::kSchemaLocation},
+ENameKind KindOfName(std::string_view name) {
+    constexpr std::pair<std::string_view, ENameKind> kKinds[] = {
+        {"xmlns", ENameKind::kDefaultNamespace},
+        {"xmlns:xsi", ENameKind::kSchemaInstanceBinding},
+        {"xsi:schemaLocation", ENameKind::kSchemaLocation},
+        {"xsi:noNamespaceSchemaLocation", ENameKind::kSchemaLocation},
     };
-    const auto* const kind = std::ranges::find(kKinds, name, &std::pair<std::u16string_view, ENameKind>::first);
+    const auto* const kind = std::ranges::find(kKinds, name, &std::pair<std::string_view, ENameKind>::first);
     if (kind != std::end(kKinds)) return kind->second;
-    return name.find(u':') != name.npos ? ENameKind::kPrefixed : ENameKind::kPlain;
+    return name.find(':') != name.npos ? ENameKind::kPrefixed : ENameKind::kPlain;
 }
 
-/// The names of a document's elements and attributes: each is stored once, and its many uses share it. They are
-/// looked up as the library spells them, in one pass over the units, so that only a new name is converted.
-class SharedNames {
+/// A name of a document's elements and attributes, which its many uses share.
+struct SharedName {
+    CDYBCString text;
+    ENameKind kind = ENameKind::kPlain;
+    /// What the content of an element of this name is read as, unless its attributes say otherwise.
+    COLLADAValueTypeOfName valueType;
+
+    /// As "xsi:schemaLocation" is.
+    bool IsPrefixed() const { return kind >= ENameKind::kSchemaInstanceBinding; }
+};
+
+/// FNV-1a, one unit at a time: names are short, and a general hash costs more than the name.
+constexpr std::uint64_t kNameHashStart = 0xcbf29ce484222325;
+constexpr std::uint64_t HashNameUnit(std::uint64_t hash, char16_t unit) {
+    return (hash ^ unit) * 0x100000001b3;
+}
+
+/// The names of a document, each stored once, and found by their spelling in units of the reader's text.
+template <typename Unit>
+class NameTable {
 public:
-    struct Name {
-        CDYBCString text;
-        ENameKind kind = ENameKind::kPlain;
-        /// What the content of an element of this name is read as, unless its attributes say otherwise.
-        COLLADAValueTypeOfName valueType;
-
-        /// As "xsi:schemaLocation" is.
-        bool IsPrefixed() const { return kind >= ENameKind::kSchemaInstanceBinding; }
-    };
-
-    const Name& Of(const XMLCh* name) {
-        // The library mostly spells a name where it spelt it last time: always, for the name of an element.
-        // Spellings lie at multiples of a few bytes apart, which their product with an odd number mixes into the
-        // bits that pick a place.
-        const std::uint64_t mixed = std::uint64_t{reinterpret_cast<std::uintptr_t>(name)} * 0x9E3779B97F4A7C15;
-        Entry*& recent = m_recent[mixed >> (64 - kRecentBits)];
-        if (recent && recent->spelling == name && Spells(recent->key, name)) return recent->name;
-        recent = &Find(name);
-        recent->spelling = name;
-        return recent->name;
-    }
-
-private:
     struct Entry {
         std::uint64_t hash;
-        std::u16string key;
-        Name name;
-        /// Where the library spelt it last.
-        const XMLCh* spelling = nullptr;
+        std::basic_string<Unit> key;
+        SharedName name;
     };
 
-    /// Whether the text that ends with a zero unit is the key. It reads no unit of the text beyond its end.
-    static bool Spells(std::u16string_view key, const XMLCh* text) {
-        for (const char16_t unit : key) {
-            if (*text++ != unit) return false;
-        }
-        return *text == 0;
-    }
-
-    Entry& Find(const XMLCh* name) {
-        // FNV-1a, counting the units on the way: names are short, and a general hash costs more than the name.
-        std::uint64_t hash = 0xcbf29ce484222325;
-        std::size_t length = 0;
-        for (; name[length] != 0; ++length) hash = (hash ^ name[length]) * 0x100000001b3;
-        const std::u16string_view key(name, length);
+    /// The hash is that of `HashNameUnit` over the units of the key. Only a new name is converted.
+    const Entry& Find(std::basic_string_view<Unit> key, std::uint64_t hash) {
         std::size_t slot = hash & (m_slots.size() - 1);
         for (; m_slots[slot]; slot = (slot + 1) & (m_slots.size() - 1)) {
-            Entry& entry = *m_slots[slot];
+            const Entry& entry = *m_slots[slot];
             // A comparison of bytes, which the library does many at a time.
-            if (entry.hash == hash && entry.key.size() == length &&
-                std::memcmp(entry.key.data(), name, length * sizeof(XMLCh)) == 0) {
+            if (entry.hash == hash && entry.key.size() == key.size() &&
+                std::memcmp(entry.key.data(), key.data(), key.size() * sizeof(Unit)) == 0) {
                 return entry;
             }
         }
         return Add(key, hash, slot);
     }
 
+private:
     /// `slot` is the free one where the search ended.
-    Entry& Add(std::u16string_view key, std::uint64_t hash, std::size_t slot) {
-        const std::string narrow = Narrow(key.data());
+    Entry& Add(std::basic_string_view<Unit> key, std::uint64_t hash, std::size_t slot) {
+        std::string narrow;
+        if constexpr (std::is_same_v<Unit, char>) {
+            narrow = key;
+        } else {
+            Narrower().Append(narrow, {key.data(), key.size()});
+        }
         Entry& entry = m_entries.emplace_back(Entry{
             hash,
-            std::u16string(key),
-            {CDYBCString(TextView{narrow}), KindOfName(key), GetCOLLADAValueTypeOfName(narrow)},
+            std::basic_string<Unit>(key),
+            {CDYBCString(TextView{narrow}), KindOfName(narrow), GetCOLLADAValueTypeOfName(narrow)},
         });
         // At most half of the slots are taken, so that a search soon meets a free one.
         if (2 * m_entries.size() <= m_slots.size()) {
@@ -542,9 +530,46 @@ private:
     std::deque<Entry> m_entries;
     /// A power of two of them.
     std::vector<Entry*> m_slots = std::vector<Entry*>(64);
+};
+
+/// The names of a document's elements and attributes as the library spells them.
+class SharedNames {
+public:
+    using Name = SharedName;
+
+    const Name& Of(const XMLCh* name) {
+        // The library mostly spells a name where it spelt it last time: always, for the name of an element.
+        // Spellings lie at multiples of a few bytes apart, which their product with an odd number mixes into the
+        // bits that pick a place.
+        const std::uint64_t mixed = std::uint64_t{reinterpret_cast<std::uintptr_t>(name)} * 0x9E3779B97F4A7C15;
+        Recent& recent = m_recent[mixed >> (64 - kRecentBits)];
+        if (recent.entry && recent.spelling == name && Spells(recent.entry->key, name)) return recent.entry->name;
+        std::uint64_t hash = kNameHashStart;
+        std::size_t length = 0;
+        for (; name[length] != 0; ++length) hash = HashNameUnit(hash, name[length]);
+        recent = {&m_table.Find({name, length}, hash), name};
+        return recent.entry->name;
+    }
+
+private:
+    struct Recent {
+        const NameTable<XMLCh>::Entry* entry = nullptr;
+        /// Where the library spelt it last.
+        const XMLCh* spelling = nullptr;
+    };
+
+    /// Whether the text that ends with a zero unit is the key. It reads no unit of the text beyond its end.
+    static bool Spells(std::u16string_view key, const XMLCh* text) {
+        for (const char16_t unit : key) {
+            if (*text++ != unit) return false;
+        }
+        return *text == 0;
+    }
+
+    NameTable<XMLCh> m_table;
     /// The entry last found at each of many spellings, by where it is.
     static constexpr int kRecentBits = 6;
-    std::array<Entry*, std::size_t{1} << kRecentBits> m_recent{};
+    std::array<Recent, std::size_t{1} << kRecentBits> m_recent{};
 };
 
 /// Thrown from a reading with plain names that cannot go on as the reading with namespaces would.
@@ -558,18 +583,18 @@ struct NeedsNamespaces {};
 /// root two.
 class PlainNameRules {
 public:
-    void CheckElement(const SharedNames::Name& name) const {
+    void CheckElement(const SharedName& name) const {
         if (name.IsPrefixed()) throw NeedsNamespaces();
     }
 
-    void CheckAttribute(const SharedNames::Name& name, const XMLCh* value) {
+    void CheckAttribute(const SharedName& name, std::string_view value) {
         switch (name.kind) {
             case ENameKind::kPlain: return;
             case ENameKind::kDefaultNamespace:
                 if (IsReservedNamespace(value)) throw NeedsNamespaces();
                 return;
             case ENameKind::kSchemaInstanceBinding:
-                if (!m_isRoot || std::u16string_view(value) != kSchemaInstance) throw NeedsNamespaces();
+                if (!m_isRoot || value != kSchemaInstance) throw NeedsNamespaces();
                 m_schemaInstanceIsBound = true;
                 return;
             case ENameKind::kSchemaLocation: m_namesSchemaLocation = true; return;
@@ -584,18 +609,17 @@ public:
     }
 
     /// With namespaces, a colon is refused in a target.
-    static void CheckProcessingInstruction(const XMLCh* target) {
-        if (xercesc::XMLString::indexOf(target, u':') >= 0) throw NeedsNamespaces();
+    static void CheckProcessingInstruction(std::string_view target) {
+        if (target.find(':') != target.npos) throw NeedsNamespaces();
     }
 
 private:
     /// The namespaces that the library refuses as a default namespace.
-    static bool IsReservedNamespace(const XMLCh* uri) {
-        return xercesc::XMLString::equals(uri, XMLUni::fgXMLNSURIName) ||
-               xercesc::XMLString::equals(uri, XMLUni::fgXMLURIName);
+    static bool IsReservedNamespace(std::string_view uri) {
+        return uri == "http://www.w3.org/2000/xmlns/" || uri == "http://www.w3.org/XML/1998/namespace";
     }
 
-    static constexpr std::u16string_view kSchemaInstance = u"http://www.w3.org/2001/XMLSchema-instance";
+    static constexpr std::string_view kSchemaInstance = "http://www.w3.org/2001/XMLSchema-instance";
 
     bool m_isRoot = true;
     bool m_schemaInstanceIsBound = false;
@@ -616,9 +640,11 @@ public:
         m_attributes.clear();
         for (XMLSize_t i = 0; i < count; ++i) {
             const SharedNames::Name& name = names.Of(attributes.getQName(i));
-            const XMLCh* value = attributes.getValue(i);
-            if (plainNames && name.kind != ENameKind::kPlain) plainNames->CheckAttribute(name, value);
-            Narrower::AppendWhole(m_texts, value);
+            const std::size_t start = m_texts.size();
+            Narrower::AppendWhole(m_texts, attributes.getValue(i));
+            if (plainNames && name.kind != ENameKind::kPlain) {
+                plainNames->CheckAttribute(name, std::string_view(m_texts).substr(start));
+            }
             m_ends.push_back(m_texts.size());
             m_attributes.push_back({&name.text, {}});
         }
@@ -651,6 +677,17 @@ const SharedNames::Name& ElementName(SharedNames& names, const SharedNames::Name
         if (*unit++ != expected) return spelt;
     }
     return names.Of(localName);
+}
+
+/// Opens an element of that name, and notes the version that the "COLLADA" element states.
+void OpenElement(DocumentBuilder& builder, const SharedName& name, std::span<const DocumentAttribute> attributes,
+                 std::optional<std::pair<int, int>>& version) {
+    auto element = builder.NewElement(attributes);
+    element->Name() = name.text;
+    if (element->IsNamed("COLLADA") && !element->Attribute("version").IsNull()) {
+        version = ParseVersion(element->Attribute("version"));
+    }
+    builder.Open(std::move(element), name.valueType);
 }
 
 /// One read of one document: receives the library's events and reports its problems. The library must be
@@ -697,14 +734,9 @@ public:
 
         const SharedNames::Name& spelt = m_names.Of(qualifiedName);
         if (m_plainNames) m_plainNames->CheckElement(spelt);
-        auto element = m_builder.NewElement(
-            m_attributeGatherer.Gather(attributes, m_names, m_plainNames ? &*m_plainNames : nullptr));
-        const SharedNames::Name& name = ElementName(m_names, spelt, namespaceURI, localName);
-        element->Name() = name.text;
-        if (element->IsNamed("COLLADA") && !element->Attribute("version").IsNull()) {
-            m_version = ParseVersion(element->Attribute("version"));
-        }
-        m_builder.Open(std::move(element), name.valueType);
+        const std::span<const DocumentAttribute> gathered =
+            m_attributeGatherer.Gather(attributes, m_names, m_plainNames ? &*m_plainNames : nullptr);
+        OpenElement(m_builder, ElementName(m_names, spelt, namespaceURI, localName), gathered, m_version);
     }
 
     void characters(const XMLCh* units, XMLSize_t length) override {
@@ -735,7 +767,7 @@ public:
     }
 
     void processingInstruction(const XMLCh* target, const XMLCh*) override {
-        if (m_plainNames) PlainNameRules::CheckProcessingInstruction(target);
+        if (m_plainNames) PlainNameRules::CheckProcessingInstruction(Narrow(target));
     }
 
     void warning(const xercesc::SAXParseException& problem) override {
@@ -785,6 +817,64 @@ private:
     std::string m_firstError;
 };
 
+/// A reading of a document of UTF-8 with plain names and no DTD, without the library, as the library would read it
+/// with plain names: it gives up where that would, and wherever its scanner does.
+class PlainReader final : public XMLScanHandler {
+public:
+    PlainReader(CQELParser& parser, std::int64_t fileSize) : m_parser(parser), m_builder(parser, fileSize) {}
+
+    /// Whether it read the document whole.
+    bool Read() {
+        DYFile file(m_parser.FileName(), EOpenMode::kReadBinary);
+        if (!file) return false;
+        try {
+            return XMLScanner(file, *this).Scan();
+        } catch (const NeedsNamespaces&) {
+            return false;
+        } catch (const RefusedDocument&) {
+            return false;
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+    }
+
+    /// What the "COLLADA" element states.
+    const std::optional<std::pair<int, int>>& Version() const { return m_version; }
+
+    void StartElement(std::string_view name, std::span<const ScannedAttribute> attributes) override {
+        const SharedName& elementName = Find(name);
+        m_rules.CheckElement(elementName);
+        m_attributes.clear();
+        for (const auto& [attributeName, text] : attributes) {
+            const SharedName& shared = Find(attributeName);
+            if (shared.kind != ENameKind::kPlain) m_rules.CheckAttribute(shared, text);
+            m_attributes.push_back({&shared.text, text});
+        }
+        m_rules.EndOfAttributes();
+        OpenElement(m_builder, elementName, m_attributes, m_version);
+    }
+    void EndElement() override { m_builder.Close(); }
+    void Characters(std::string_view text) override {
+        m_builder.CollectedText() += text;
+        m_builder.TextAdded();
+    }
+    void ProcessingInstruction(std::string_view target) override { PlainNameRules::CheckProcessingInstruction(target); }
+
+private:
+    const SharedName& Find(std::string_view name) {
+        std::uint64_t hash = kNameHashStart;
+        for (const char byte : name) hash = HashNameUnit(hash, static_cast<unsigned char>(byte));
+        return m_names.Find(name, hash).name;
+    }
+
+    CQELParser& m_parser;
+    DocumentBuilder m_builder;
+    NameTable<char> m_names;
+    PlainNameRules m_rules;
+    std::vector<DocumentAttribute> m_attributes;
+    std::optional<std::pair<int, int>> m_version;
+};
+
 }  // namespace
 
 int CQELParser::ParseCOLLADA() {
@@ -797,31 +887,37 @@ int CQELParser::ParseCOLLADA() {
     try {
         // The elements of a document take their storage from an arena of their own, and their values from this one.
         const Arena::ThreadScope arena;
-        const XercesPlatform platform;
         const std::string start = StartOfFile(m_fileName);
         const bool withoutDTD = ShowsNoDTD(start);
+        const bool leavesUTF8 = LeavesUTF8(start);
         // Nearly every document spells its names without prefixes, and reads faster without namespaces; most are
-        // UTF-8 too. Any other is read again, so that it is reported as it always is; so is every document for a
-        // template hook, which is to see each element once.
-        bool read = false;
-        if (withoutDTD && !m_templateHook) {
-            const int roots = m_roots.GetCount();
-            const std::size_t warnings = m_readWarnings.size();
-            CXERCESParser reader(*this, size, EScan::kPlainNames);
-            read = reader.ReadPlainly(LeavesUTF8(start));
-            if (read) {
-                m_parseErrorText.SetText("");
-                if (reader.Version()) std::tie(m_major, m_minor) = *reader.Version();
-            } else {
+        // UTF-8 too, and the plainest of those are read without the library. Any other is read again, so that it is
+        // reported as it always is; so is every document for a template hook, which is to see each element once.
+        const int roots = m_roots.GetCount();
+        const std::size_t warnings = m_readWarnings.size();
+        const auto keeps = [&](bool read, const auto& reader) {
+            if (!read) {
                 while (m_roots.GetCount() > roots) m_roots.Remove(roots);
                 m_readWarnings.resize(warnings);
+                return false;
             }
-        }
-        if (!read) {
-            CXERCESParser reader(*this, size, withoutDTD ? EScan::kWithoutDTD : EScan::kWithDTD);
-            m_parseErrorText.SetText(reader.Read());
+            m_parseErrorText.SetText("");
             if (reader.Version()) std::tie(m_major, m_minor) = *reader.Version();
+            return true;
+        };
+        const bool readsPlainly = withoutDTD && !m_templateHook;
+        if (readsPlainly && leavesUTF8) {
+            PlainReader reader(*this, size);
+            if (keeps(reader.Read(), reader)) return kOk;
         }
+        const XercesPlatform platform;
+        if (readsPlainly) {
+            CXERCESParser reader(*this, size, EScan::kPlainNames);
+            if (keeps(reader.ReadPlainly(leavesUTF8), reader)) return kOk;
+        }
+        CXERCESParser reader(*this, size, withoutDTD ? EScan::kWithoutDTD : EScan::kWithDTD);
+        m_parseErrorText.SetText(reader.Read());
+        if (reader.Version()) std::tie(m_major, m_minor) = *reader.Version();
     } catch (const xercesc::OutOfMemoryException&) {
         // The library's word for it, outside a parse.
         throw std::bad_alloc();

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <span>
 
+#include "lanthorn/fileio/xml/utf8_sequence.h"
+
 namespace lanthorn {
 namespace {
 
@@ -40,37 +42,6 @@ void PutCharacter(unsigned char*& units, char32_t character) {
     }
 }
 
-/// What a lead byte starts. The range of the second byte is what keeps out overlong forms, surrogates and
-/// characters beyond U+10FFFF; every later byte only has to continue.
-struct Sequence {
-    std::size_t length = 0;
-    std::uint8_t secondLeast = 0;
-    std::uint8_t secondMost = 0;
-};
-
-constexpr Sequence SequenceOf(std::uint8_t lead) {
-    if (lead < 0xC2) return {};
-    if (lead < 0xE0) return {2, 0x80, 0xBF};
-    if (lead == 0xE0) return {3, 0xA0, 0xBF};
-    if (lead == 0xED) return {3, 0x80, 0x9F};
-    if (lead < 0xF0) return {3, 0x80, 0xBF};
-    if (lead == 0xF0) return {4, 0x90, 0xBF};
-    if (lead < 0xF4) return {4, 0x80, 0xBF};
-    if (lead == 0xF4) return {4, 0x80, 0x8F};
-    return {};
-}
-
-/// The bytes are those of the whole sequence. Null where they do not continue it as they must.
-std::optional<char32_t> Decode(Sequence sequence, std::span<const std::uint8_t> bytes) {
-    if (bytes[1] < sequence.secondLeast || bytes[1] > sequence.secondMost) return std::nullopt;
-    char32_t character = bytes[0] & (0x7F >> sequence.length);
-    for (const std::uint8_t next : bytes.subspan(1)) {
-        if ((next & 0xC0) != 0x80) return std::nullopt;
-        character = character << 6 | (next & 0x3F);
-    }
-    return character;
-}
-
 struct Widened {
     std::size_t bytesRead = 0;
     std::size_t unitsWritten = 0;
@@ -96,10 +67,10 @@ std::optional<Widened> Widen(std::span<const std::uint8_t> bytes, unsigned char*
                 ++at;
                 continue;
             }
-            const Sequence sequence = SequenceOf(lead);
+            const UTF8Sequence sequence = UTF8SequenceOf(lead);
             if (sequence.length == 0) return std::nullopt;
             if (bytes.size() - at < sequence.length) return widened();
-            const std::optional<char32_t> character = Decode(sequence, bytes.subspan(at, sequence.length));
+            const std::optional<char32_t> character = DecodeUTF8(sequence, bytes.subspan(at, sequence.length));
             if (!character) return std::nullopt;
             PutCharacter(units, *character);
             at += sequence.length;
