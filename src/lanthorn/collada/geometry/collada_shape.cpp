@@ -120,11 +120,11 @@ CSLCOLLADAShape::StoredSources CSLCOLLADAShape::IndexSources() const {
         SourceList* list = AsSource(each);
         const TextView id = list ? list->GetSourceID() : TextView();
         if (id.empty()) continue;
-        stored.push_back({std::string(id), Link(list->Template()), Link(list), {}});
+        stored.push_back({CDYBCString(id), Link(list->Template()), Link(list), {}});
     }
     // Of the lists that share an id, the first keeps it.
-    if (stored.size() > 1) std::ranges::stable_sort(stored, {}, &StoredSource::id);
-    const auto sameID = [](const StoredSource& one, const StoredSource& other) { return one.id == other.id; };
+    if (stored.size() > 1) std::ranges::stable_sort(stored, {}, &StoredSource::ID);
+    const auto sameID = [](const StoredSource& one, const StoredSource& other) { return one.ID() == other.ID(); };
     stored.erase(std::unique(stored.begin(), stored.end(), sameID), stored.end());
     return stored;
 }
@@ -147,8 +147,8 @@ CSLCOLLADAShape::SourceList* CSLCOLLADAShape::FindSource(TextView id) const {
 }
 
 const CSLCOLLADAShape::StoredSource* CSLCOLLADAShape::Find(const StoredSources& stored, TextView id) {
-    const auto found = std::ranges::lower_bound(stored, std::string_view(id), {}, &StoredSource::id);
-    return found != stored.end() && found->id == std::string_view(id) ? &*found : nullptr;
+    const auto found = std::ranges::lower_bound(stored, std::string_view(id), {}, &StoredSource::ID);
+    return found != stored.end() && found->ID() == std::string_view(id) ? &*found : nullptr;
 }
 
 void CSLCOLLADAShape::IndexBindings(std::span<CCOLLADATemplate* const> inputs) {
@@ -189,7 +189,7 @@ void CSLCOLLADAShape::UpdateInputs(CCOLLADATemplate& parent, const StoredSources
             if (!users.IsShown(stored->element.Get())) RemoveInput(parent, input);
             continue;
         }
-        if (list->GetSourceID() != stored->id) input->SetAttribute("source", Join("#", list->GetSourceID()));
+        if (list->GetSourceID() != stored->ID()) input->SetAttribute("source", Join("#", list->GetSourceID()));
         if (list->GetSemantic() != stored->semantic) input->SetAttribute("semantic", list->GetSemantic());
     }
 }

@@ -2,8 +2,11 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "lanthorn/base/arena.h"
+#include "lanthorn/base/string.h"
 #include "lanthorn/collada/geometry/collada_attribute_list.h"
 #include "lanthorn/collada/geometry/small_name_map.h"
 #include "lanthorn/scene/geometry/qel_shape.h"
@@ -48,13 +51,15 @@ public:
 private:
     /// A source as it was last read or written: the first list with its id.
     struct StoredSource {
-        std::string id;
+        CDYBCString id;
         Link<CdotQELTemplate> element;
         Link<SourceList> list;
         std::string semantic;
+
+        std::string_view ID() const { return id.View(); }
     };
-    /// In the order of their ids, each id once.
-    using StoredSources = std::vector<StoredSource>;
+    /// In the order of their ids, each id once. Those of a load take their room, and their ids, from its arena.
+    using StoredSources = std::vector<StoredSource, ThreadArenaAllocator<StoredSource>>;
 
     void ReadSources(const CCOLLADATemplate& mesh);
     /// The sources as they are now.

@@ -5,15 +5,17 @@
 #include <type_traits>
 #include <utility>
 
+#include "lanthorn/base/arena.h"
 #include "lanthorn/base/status.h"
 #include "lanthorn/scene/proxies/animatable_type.h"
 
 namespace lanthorn {
 
 /// An array parameter seen as a growable array of records, each made of `kWidth` elements. The data stays in the
-/// parameter. Unbound, or on a parameter of another element type, the array is empty and cannot grow.
+/// parameter. Unbound, or on a parameter of another element type, the array is empty and cannot grow. A proxy made
+/// on its own, such as a column of a vertex list, is a step of the load's arena like the object that holds it.
 template <typename Record, typename Element = Record, int kWidth = 1>
-class CSLArrayProxy {
+class CSLArrayProxy : public ThreadArenaStorage {
     static_assert(std::is_trivially_copyable_v<Record> && sizeof(Record) == kWidth * sizeof(Element));
 
 public:
