@@ -13,4 +13,11 @@ T* CheckedCast(Object* object) {
     return dynamic_cast<T*>(object);
 }
 
+/// What `dynamic_cast<T&>` gives, as quickly: throws `std::bad_cast` for an object of another class.
+template <typename T, typename Object>
+T& CheckedCast(Object& object) {
+    T* const cast = CheckedCast<T>(&object);
+    return cast ? *cast : throw std::bad_cast();
+}
+
 }  // namespace lanthorn

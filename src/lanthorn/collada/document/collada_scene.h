@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "lanthorn/base/checked_cast.h"
 #include "lanthorn/collada/animation/channel_table.h"
 #include "lanthorn/collada/document/library.h"
 #include "lanthorn/collada/document/sid_table.h"
@@ -129,7 +130,7 @@ private:
 
 /// The scene of an object of the COLLADA flavour. Throws `std::bad_cast` for an object of any other scene.
 inline CSLCOLLADAScene& COLLADASceneOf(const CSLTemplate& object) {
-    return dynamic_cast<CSLCOLLADAScene&>(*object.Scene());
+    return CheckedCast<CSLCOLLADAScene>(*object.Scene());
 }
 
 /// The template of an object as an element; null when it has none, or a plain one.

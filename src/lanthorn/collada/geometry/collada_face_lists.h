@@ -2,6 +2,7 @@
 // attributes are those of the one element that they share.
 #pragma once
 
+#include "lanthorn/base/checked_cast.h"
 #include "lanthorn/collada/geometry/face_element.h"
 
 namespace lanthorn {
@@ -12,7 +13,7 @@ class COLLADAFaceList : public List {
 public:
     /// The columns must be a `List`.
     COLLADAFaceList(CSLScene* scene, CSLModel* parent, FaceElement& faces)
-        : List(scene, parent, dynamic_cast<const List&>(faces.Columns())), m_element(faces.Element()) {}
+        : List(scene, parent, CheckedCast<const List>(faces.Columns())), m_element(faces.Element()) {}
 
     int Synchronize() override { return kOk; }
     /// The symbol that the node binds to this list's material; null when the element has none.

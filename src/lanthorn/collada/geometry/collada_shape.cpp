@@ -4,6 +4,7 @@
 #include <numeric>
 #include <utility>
 
+#include "lanthorn/base/checked_cast.h"
 #include "lanthorn/collada/document/collada_scene.h"
 #include "lanthorn/collada/document/elements.h"
 #include "lanthorn/collada/geometry/collada_mesh.h"
@@ -39,7 +40,7 @@ CCOLLADATemplate* AsSourceElement(CdotQELTemplate* child) {
 
 /// Null for a list that is no source.
 CSLCOLLADAShape::SourceList* AsSource(CSLQELShape::AttributeList* list) {
-    return dynamic_cast<CSLCOLLADAShape::SourceList*>(list);
+    return CheckedCast<CSLCOLLADAShape::SourceList>(list);
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "lanthorn/base/arena.h"
 #include "lanthorn/collada/geometry/source_users.h"
 #include "lanthorn/scene/core/name_map.h"
 
@@ -58,7 +60,11 @@ private:
     CSLCOLLADAScene& m_scene;
     SourceUsers m_sources;
     std::vector<std::unique_ptr<SharedGeometry>> m_geometries;
-    std::unordered_map<const CCOLLADATemplate*, Link<SharedGeometry>> m_byElement;
+    /// The entries of a load are steps of its arena, as the geometries are.
+    std::unordered_map<const CCOLLADATemplate*, Link<SharedGeometry>, std::hash<const CCOLLADATemplate*>,
+                       std::equal_to<>,
+                       ThreadArenaAllocator<std::pair<const CCOLLADATemplate* const, Link<SharedGeometry>>>>
+        m_byElement;
     /// Present from `BeginWrite` to `EndWrite`.
     std::optional<std::unordered_set<const SharedGeometry*>> m_written;
 
