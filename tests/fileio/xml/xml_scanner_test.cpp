@@ -66,6 +66,8 @@ TEST(XMLScanner, ReadsTextsAndAttributesAsXMLDefinesThem) {
         {"<!-- a - b --><?p  data ?><r><![CDATA[<x>&amp;\r\n]]]]><!---->&#13;<?q?></r><!-- end --> ",
          "<?p>\n<r>\n[<x>&amp;\n]]\r]\n<?q>\n</>\n"},
         {"<a:b xmlns:a='urn:a' a:c='1'><d.e-f_g/></a:b>", "<a:b xmlns:a=[urn:a] a:c=[1]>\n<d.e-f_g>\n</>\n</>\n"},
+        {"<r a='1' b='&lt;' c='' d='\t' e='2' ab='3' ba='4'/>",
+         "<r a=[1] b=[<] c=[] d=[ ] e=[2] ab=[3] ba=[4]>\n</>\n"},
     };
     for (const auto& [document, events] : cases) EXPECT_EQ(Scanned(document), events) << document;
 }
@@ -83,6 +85,7 @@ TEST(XMLScanner, GivesUpAtWhatIsBrokenOrNotItsOwn) {
         "<r><!-- a -- b --></r>",
         "<r><!-- a ---></r>",
         "<r a='1' a='2'/>",
+        "<r ab='1' b='&lt;' ab='2'/>",
         "<r a='1'b='2'/>",
         "<r a='<'/>",
         "<r a=1/>",

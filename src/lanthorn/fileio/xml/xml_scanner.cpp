@@ -26,6 +26,8 @@ constexpr std::ptrdiff_t kLookahead = 4;
 constexpr std::size_t kLongestReference = 16;
 /// Each is compared with those before it.
 constexpr std::size_t kMostAttributes = 256;
+/// The end of an attribute's text that is not copied, as it needs nothing replaced.
+constexpr std::size_t kInPlace = std::size_t(-1);
 
 enum ByteClass : std::uint8_t {
     kNameStart = 1,
@@ -403,51 +405,30 @@ XMLScanner::EStep XMLScanner::ScanStartTag() {
         if (at == last) return EStep::kNeedsMore;
         const char quote = *at;
         if (quote != '"' && quote != '\'') return EStep::kGivesUp;
-        for (++at;;) {
-            const char* const run = at;
-            while (at != last && !Is(*at, kEndsValue)) ++at;
-            m_attributeTexts.append(run, at);
-            if (at == last) return EStep::kNeedsMore;
-            const auto byte = static_cast<unsigned char>(*at);
-            if (byte == static_cast<unsigned char>(quote)) {
-                ++at;
-                break;
-            }
-            if (byte == '"' || byte == '\'') {
-                m_attributeTexts += *at++;
-            } else if (byte == '\t' || byte == '\n') {
-                m_attributeTexts += ' ';
-                ++at;
-            } else if (byte == '\r') {
-                // A line end of two bytes is one blank.
-                if (at + 1 == last) return EStep::kNeedsMore;
-                m_attributeTexts += ' ';
-                at += at[1] == '\n' ? 2 : 1;
-            } else if (byte == '&') {
-                const std::optional<Reference> reference = ReadReference(at, last);
-                if (!reference) return EStep::kNeedsMore;
-                if (!reference->character) return EStep::kGivesUp;
-                AppendUTF8(m_attributeTexts, *reference->character);
-                at = reference->end;
-            } else if (byte >= 0x80) {
-                if (last - at < kLookahead && !m_atEndOfFile) return EStep::kNeedsMore;
-                const std::size_t length = CharacterLength(at, last);
-                if (length == 0) return EStep::kGivesUp;
-                m_attributeTexts.append(at, length);
-                at += length;
-            } else {
-                return EStep::kGivesUp;
-            }
+        const char* const text = ++at;
+        while (at != last && !Is(*at, kEndsValue)) ++at;
+        if (at == last) return EStep::kNeedsMore;
+        // Most texts need nothing replaced, and are taken where they stand.
+        std::size_t end = kInPlace;
+        if (*at != quote) {
+            m_attributeTexts.append(text, at);
+            if (const EStep step = ScanAttributeText(at, quote); step != EStep::kDone) return step;
+            end = m_attributeTexts.size();
         }
-        if (std::ranges::find(m_attributes, spelt, &ScannedAttribute::name) != m_attributes.end()) {
-            return EStep::kGivesUp;
-        }
-        m_attributes.push_back({spelt, {}});
-        m_attributeEnds.push_back(m_attributeTexts.size());
+        const auto isSpelt = [&](const ScannedAttribute& attribute) {
+            return attribute.name.size() == spelt.size() && attribute.name.front() == spelt.front() &&
+                   attribute.name == spelt;
+        };
+        if (std::ranges::any_of(m_attributes, isSpelt)) return EStep::kGivesUp;
+        m_attributes.push_back({spelt, end == kInPlace ? std::string_view(text, at) : std::string_view()});
+        m_attributeEnds.push_back(end);
+        // The closing quote.
+        ++at;
     }
-    // The texts are in place once all are read.
+    // The texts that were copied are in place once all are read.
     std::size_t start = 0;
     for (std::size_t i = 0; i < m_attributes.size(); ++i) {
+        if (m_attributeEnds[i] == kInPlace) continue;
         m_attributes[i].text = std::string_view(m_attributeTexts).substr(start, m_attributeEnds[i] - start);
         start = m_attributeEnds[i];
     }
@@ -462,6 +443,43 @@ XMLScanner::EStep XMLScanner::ScanStartTag() {
         m_openNames += elementName;
     }
     return EStep::kDone;
+}
+
+XMLScanner::EStep XMLScanner::ScanAttributeText(const char*& at, char quote) {
+    const char* const last = End();
+    for (;;) {
+        const char* const run = at;
+        while (at != last && !Is(*at, kEndsValue)) ++at;
+        m_attributeTexts.append(run, at);
+        if (at == last) return EStep::kNeedsMore;
+        const auto byte = static_cast<unsigned char>(*at);
+        if (byte == static_cast<unsigned char>(quote)) return EStep::kDone;
+        if (byte == '"' || byte == '\'') {
+            m_attributeTexts += *at++;
+        } else if (byte == '\t' || byte == '\n') {
+            m_attributeTexts += ' ';
+            ++at;
+        } else if (byte == '\r') {
+            // A line end of two bytes is one blank.
+            if (at + 1 == last) return EStep::kNeedsMore;
+            m_attributeTexts += ' ';
+            at += at[1] == '\n' ? 2 : 1;
+        } else if (byte == '&') {
+            const std::optional<Reference> reference = ReadReference(at, last);
+            if (!reference) return EStep::kNeedsMore;
+            if (!reference->character) return EStep::kGivesUp;
+            AppendUTF8(m_attributeTexts, *reference->character);
+            at = reference->end;
+        } else if (byte >= 0x80) {
+            if (last - at < kLookahead && !m_atEndOfFile) return EStep::kNeedsMore;
+            const std::size_t length = CharacterLength(at, last);
+            if (length == 0) return EStep::kGivesUp;
+            m_attributeTexts.append(at, length);
+            at += length;
+        } else {
+            return EStep::kGivesUp;
+        }
+    }
 }
 
 XMLScanner::EStep XMLScanner::ScanEndTag() {

@@ -62,6 +62,8 @@ private:
     EStep ScanText();
     EStep ScanMarkup();
     EStep ScanStartTag();
+    /// Appends the rest of an attribute's text from `at` on, and stops at its closing quote.
+    EStep ScanAttributeText(const char*& at, char quote);
     EStep ScanEndTag();
     EStep ScanReference();
     EStep ScanComment();
@@ -85,7 +87,8 @@ private:
     /// The names of the open elements, one behind the other, and where each starts.
     std::string m_openNames;
     std::vector<std::size_t> m_openNameStarts;
-    /// The texts of the attributes of a start tag that are yet to be handled, one behind the other.
+    /// The texts of the attributes of a start tag that are yet to be handled and needed a reference or a blank
+    /// replaced, one behind the other, and where each ends.
     std::string m_attributeTexts;
     std::vector<std::size_t> m_attributeEnds;
     std::vector<ScannedAttribute> m_attributes;
