@@ -148,7 +148,8 @@ NodeTransform* NodeTransform::AddForReading(CSLModel& model, CCOLLADATemplate* p
         int index = 0;
         for (const ChainSlot& slot : ChainSlots()) BindChainElement(*transform, slot, *children.Item(index++));
     } else {
-        RemoveChildren(*transform->Template(), "QEL_Polymatricks");
+        // One that is made here, as most are, has no children.
+        if (product) RemoveChildren(*product, "QEL_Polymatricks");
         transform->BindToSpareValues();
     }
     transform->ComputeGlobalMatrix();

@@ -283,7 +283,8 @@ void CSLQELTransform::TakeFCurves(CSLTemplate* step, CSLAnimatableType* proxy, c
 }
 
 void CSLQELTransform::TakeStepFCurves(CSLTemplate* step, const CSLAnimatableType* proxy) {
-    if (step == this) return;
+    // Most steps that convert have no curves.
+    if (step == this || step->GetFCurveCount() == 0) return;
     while (const CSLFCurve* curve = step->FindFCurve(proxy)) TakeFCurve(*step, curve);
 }
 
