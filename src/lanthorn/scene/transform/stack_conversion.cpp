@@ -4,9 +4,7 @@
 // into those slots and the steps that undo others really do.
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <optional>
-#include <ranges>
 #include <span>
 
 #include "lanthorn/scene/transform/qel_polymatricks.h"
@@ -107,23 +105,19 @@ bool Takes(const Group& group, const Step& step) {
     return step.object->Type() == (isScale ? ETemplateType::kQELScale : ETemplateType::kQELTranslate);
 }
 
-/// The groups of each form, by their place in the chain, so that a short stack is held against its few groups alone.
+/// The groups of each form, in the order of the chain, so that a short stack is held against its few groups alone.
 struct FormGroups {
-    std::array<std::uint8_t, std::size(kChain)> places{};
+    std::array<Group, std::size(kChain)> groups{};
     std::size_t count = 0;
 
-    auto Groups() const {
-        return std::span(places).first(count) |
-               std::views::transform([](std::uint8_t place) -> const Group& { return kChain[place]; });
-    }
+    std::span<const Group> Groups() const { return std::span(groups).first(count); }
 };
 
 constexpr auto kFormGroups = [] {
     std::array<FormGroups, std::size(kFormLengths)> forms{};
     for (std::size_t form = 0; form < forms.size(); ++form) {
-        for (std::size_t place = 0; place < std::size(kChain); ++place) {
-            if (kChain[place].forms[form] != ' ')
-                forms[form].places[forms[form].count++] = static_cast<std::uint8_t>(place);
+        for (const Group& group : kChain) {
+            if (group.forms[form] != ' ') forms[form].groups[forms[form].count++] = group;
         }
     }
     return forms;
