@@ -47,7 +47,7 @@ void TinyVariant::CopyContent(const TinyVariant& other) {
     } else if (IsString()) {
         SetText(other.Text());
     } else if (other.m_word.texts) {
-        m_word.texts = new std::vector<std::string>(*other.m_word.texts);
+        m_word.texts = new Texts(*other.m_word.texts);
     }
 }
 
@@ -138,7 +138,7 @@ std::span<const std::string> TinyVariant::Strings() const {
 
 std::vector<std::string>* TinyVariant::MutableStrings() {
     if (m_type != kStringArray) return nullptr;
-    if (!m_word.texts) m_word.texts = new std::vector<std::string>();
+    if (!m_word.texts) m_word.texts = new Texts();
     return m_word.texts;
 }
 

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "lanthorn/base/arena.h"
 #include "lanthorn/base/memory.h"
 #include "lanthorn/base/text_view.h"
 
@@ -109,9 +110,9 @@ static_assert(std::ranges::none_of(kElementOfArray, [](int element) { return ele
 /// A variant owns its storage, so a copy is deep and a move is cheap. Files put any type anywhere, so every
 /// accessor is safe on every type: a value of another kind reads as 0 or empty, and ignores writes.
 ///
-/// A number, and a text of up to `kShortText` characters, are held in place; a longer text, an array or a list of
-/// texts is held on the heap, and only once it has content. A view of a text is valid until its variant changes,
-/// moves or dies.
+/// A number, and a text of up to `kShortText` characters, are held in place; a longer text or an array is held on
+/// the heap, and a list of texts in the arena of a load while one serves the thread, each only once it has content. A
+/// view of a text is valid until its variant changes, moves or dies.
 class TinyVariant {
 public:
     TinyVariant() = default;
@@ -255,6 +256,9 @@ private:
 
         char* Data() { return reinterpret_cast<char*>(this + 1); }
     };
+    /// A list of texts is a step of the load's arena, as the template that holds it is.
+    struct Texts : std::vector<std::string>, ThreadArenaStorage {};
+
     /// Which member is in use follows from the type; a heap member is null while there is no content.
     union Word {
         constexpr Word() : number(0.0) {}
@@ -262,7 +266,7 @@ private:
         double number;
         NumberArray* array;
         TextBlock* text;
-        std::vector<std::string>* texts;
+        Texts* texts;
     };
 
     template <typename Element>
