@@ -266,6 +266,20 @@ TEST(COLLADAReader, ReadsThePlainestDocumentsAsTheLibraryWould) {
         SCOPED_TRACE(text.substr(0, 60) + text.substr(text.size() - std::min<std::size_t>(text.size(), 30)));
         ReadBothWays(text);
     }
+
+    // Lists long enough to be read as they arrive, in pieces that end wherever the readers' pieces do.
+    std::string floats;
+    std::string indices;
+    for (int i = 0; i < 40'000; ++i) {
+        floats += Join(FormatInt(i % 97), i % 1000 == 999 ? ",5" : ".25", i % 3 == 0 ? "\r\n" : " ");
+        indices += Join(FormatInt(i), i % 5 == 0 ? ",\t" : " ");
+    }
+    const Outcome lists =
+        ReadBothWays(Join("<r><float_array id='f' count='50000'>", floats, "</float_array><p>", indices,
+                          "</p><float_array id='g' count='1000'>", floats, "</float_array></r>"));
+    EXPECT_THAT(lists.warnings,
+                ElementsAre(HasSubstr("\"f\" has a comma between digits"), HasSubstr("\"g\" holds more numbers"),
+                            HasSubstr("\"g\" has a comma between digits")));
 }
 
 TEST(COLLADAReader, TakesTheSchemaInstanceOfTheRootAsNamespacesWould) {

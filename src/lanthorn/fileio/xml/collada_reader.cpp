@@ -854,10 +854,7 @@ public:
         OpenElement(m_builder, elementName, m_attributes, m_version);
     }
     void EndElement() override { m_builder.Close(); }
-    void Characters(std::string_view text) override {
-        m_builder.CollectedText() += text;
-        m_builder.TextAdded();
-    }
+    void Characters(std::string_view text) override { m_builder.AddText(text); }
     void ProcessingInstruction(std::string_view target) override { PlainNameRules::CheckProcessingInstruction(target); }
 
 private:

@@ -55,6 +55,15 @@ void DocumentBuilder::TextAdded() {
     m_text.erase(open.textStart, open.list->Read(std::string_view(m_text).substr(open.textStart)));
 }
 
+void DocumentBuilder::AddText(std::string_view text) {
+    if (!m_open.empty() && m_open.back().list) {
+        m_open.back().list->ReadOn(m_text, m_open.back().textStart, text);
+        return;
+    }
+    m_text += text;
+    TextAdded();
+}
+
 void DocumentBuilder::Close() {
     const OpenElement open = std::move(m_open.back());
     m_open.pop_back();

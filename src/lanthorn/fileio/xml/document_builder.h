@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lanthorn/fileio/xml/collada_template.h"
@@ -37,6 +38,9 @@ public:
     std::string& CollectedText() { return m_text; }
     /// Reads what it can of a long list, so that its text is not held whole.
     void TextAdded();
+    /// Appends a piece of the character data of the innermost open element, and reads what it can of a long list:
+    /// once the list is read as it arrives, the piece goes to it without a copy.
+    void AddText(std::string_view text);
     void Close();
 
 private:

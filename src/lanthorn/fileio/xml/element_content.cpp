@@ -400,6 +400,20 @@ std::size_t ListContentReader::Read(std::string_view text) {
     return cut;
 }
 
+void ListContentReader::ReadOn(std::string& text, std::size_t start, std::string_view piece) {
+    const std::size_t separator = piece.find_first_of(kListSeparatorBytes);
+    if (separator == std::string_view::npos) {
+        text += piece;
+        return;
+    }
+    // The separator that ends the shared word is read again with the rest of the piece, as it would follow the word.
+    text.append(piece.substr(0, separator + 1));
+    Read(std::string_view(text).substr(start));
+    text.resize(start);
+    piece.remove_prefix(separator);
+    text += piece.substr(Read(piece));
+}
+
 bool ListContentReader::HasContent(std::string_view rest) const {
     return !m_isBlank || !TextView(rest).Trimmed().empty();
 }

@@ -48,6 +48,9 @@ public:
     /// Reads the words of the text before its last separator and returns their length: that much of the text is
     /// used up, and the rest must start the next text.
     std::size_t Read(std::string_view text);
+    /// As `Read` of the text from `start` on, with the piece behind it, but reads the piece where it stands: only the
+    /// word that the text and the piece share is copied. What is left of both is the text from `start` on after.
+    void ReadOn(std::string& text, std::size_t start, std::string_view piece);
     /// Whether the element has any content at all once this is the rest of its text: one that is only blanks has none.
     bool HasContent(std::string_view rest) const;
     /// Reads the rest of the text and gives the element its values, as `ReadElementContent` does.
