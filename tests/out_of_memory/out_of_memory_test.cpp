@@ -1,16 +1,22 @@
 // Memory that runs out at any one allocation of opening, reading or writing a scene.
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <regex>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "failing_allocator.h"
 #include "lanthorn/base/trace.h"
 #include "lanthorn/collada/document/collada_scene.h"
+#include "lanthorn/collada/geometry/collada_mesh.h"
 #include "support/files.h"
+#include "support/scenes.h"
 
 namespace lanthorn::test {
 namespace {
@@ -182,6 +188,40 @@ TEST_P(OutOfMemory, EveryAllocationThatFailsGivesAStatusAndLeavesNothingHalfBuil
         EXPECT_EQ(Finish(*scene, attempt, output), expected);
         if (HasFailure()) break;
     }
+}
+
+TEST(OutOfMemoryAfterReading, AColumnHeldOnceWithTheVertexIndicesTakesThemWithoutAnAllocation) {
+    // Enough nodes that the normals, which repeat the vertex indices, take them only when they are first reached.
+    constexpr int kNodes = 3 * 30'000;
+    std::vector<std::int32_t> indices;
+    std::string tuples;
+    for (int node = 0; node < kNodes; ++node) {
+        indices.push_back(node % 3);
+        tuples += Join(std::to_string(indices.back()), " ", std::to_string(indices.back()), " ");
+    }
+    std::string document = kCOLLADA;
+    const std::string faces = "<triangles material=\"surface\" count=\"1\">";
+    document.replace(document.find(faces), document.find("</triangles>") - document.find(faces),
+                     Join("<triangles material=\"surface\" count=\"", std::to_string(kNodes / 3), "\">",
+                          "<input semantic=\"VERTEX\" source=\"#vertices\" offset=\"0\"/>",
+                          "<input semantic=\"NORMAL\" source=\"#position\" offset=\"1\"/><p>", tuples, "</p>"));
+    ScratchFolder folder;
+    CSLCOLLADAScene scene;
+    ASSERT_EQ(scene.Open(folder.Write("input.dae", document)), kOk);
+    ASSERT_EQ(scene.Read(), kOk);
+    const auto* mesh = dynamic_cast<const CSLCOLLADAMesh*>(RequiredModel(scene, "lamp").Primitive());
+    ASSERT_TRUE(mesh && mesh->GetQELTriangleListCount() == 1);
+    const CSLQELTriangleList& triangles = *mesh->QELTriangleLists()[0];
+    ASSERT_EQ(triangles.GetAttributeCount(), 1);
+
+    const auto [normalsHold, verticesHold, allocations] = [&] {
+        const AllocationFailure failure(0);
+        return std::tuple(std::ranges::equal(triangles.GetAttributeByIndex(0)->Records(), indices),
+                          std::ranges::equal(triangles.GetVertexIndices().Records(), indices), failure.Allocations());
+    }();
+    EXPECT_TRUE(normalsHold);
+    EXPECT_TRUE(verticesHold);
+    EXPECT_EQ(allocations, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, OutOfMemory, testing::ValuesIn(kFixtures),

@@ -1,5 +1,6 @@
 #include <utility>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "collada/geometry/test_geometry.h"
@@ -198,6 +199,68 @@ TEST(MeshReading, ALongListOfTuplesReadsWritesAndReadsAgainUnchanged) {
     expectColumns("read again");
     EXPECT_EQ(FirstTuplesOf(scene.Written()), Squeezed(tuples));
     EXPECT_EQ(scene.errors, std::vector<std::string>());
+}
+
+/// Triangles of `Square` whose normals repeat the vertex indices, and whose texture coordinates do unless told to
+/// differ; the vertex indices count up to `vertexBound`.
+struct RepeatedIndices {
+    RepeatedIndices(int vertexBound, bool texCoordsDiffer) {
+        // Enough nodes that columns are held once.
+        constexpr int kNodes = 3 * 30'000;
+        for (int node = 0; node < kNodes; ++node) {
+            vertices.push_back(node / 5 % vertexBound);
+            uvs.push_back(texCoordsDiffer ? node % 3 : vertices.back());
+            tuples += Join(std::to_string(vertices.back()), " ", std::to_string(vertices.back()), " ",
+                           std::to_string(uvs.back()), " ");
+        }
+    }
+
+    std::string Document() const {
+        return MeshDocument(Join(Square(), "<triangles count='", std::to_string(vertices.size() / 3), "'>",
+                                 InputsAt(0, 1, 2), "<p>", tuples, "</p></triangles>"));
+    }
+
+    Ints vertices, uvs;
+    std::string tuples;
+};
+
+TEST(MeshReading, ColumnsThatRepeatTheVertexIndicesAreEachTheirOwn) {
+    for (const bool texCoordsDiffer : {false, true}) {
+        SCOPED_TRACE(texCoordsDiffer ? "the texture coordinates differ" : "all three are the same");
+        const RepeatedIndices indices(2, texCoordsDiffer);
+        TestDocument scene(indices.Document());
+        const CSLQELTriangleList& triangles = *scene.PrimitiveOf<CSLCOLLADAMesh>("a").QELTriangleLists()[0];
+        CSLQELTriangleList::IndexArray& normals = *triangles.GetAttributeByName("n");
+        CSLQELTriangleList::IndexArray& uvs = *triangles.GetAttributeByName("uv");
+        // The document keeps what it read for anyone who walks it before it is written.
+        const std::vector<CCOLLADATemplate*> lists = scene.DocumentRoot()->Descendants("p");
+        ASSERT_EQ(lists.size(), 1u);
+        EXPECT_EQ(std::as_const(*lists[0]).Value().Count(), 3 * std::ssize(indices.vertices));
+        EXPECT_EQ(FirstTuplesOf(scene.Written()), Squeezed(indices.tuples));
+        EXPECT_TRUE(ValuesOf(normals) == indices.vertices);
+        EXPECT_TRUE(ValuesOf(uvs) == indices.uvs);
+
+        // What is changed in one column shows in no other.
+        normals[0] = 1;
+        uvs[1] = 2;
+        EXPECT_TRUE(ValuesOf(triangles.GetVertexIndices()) == indices.vertices);
+        EXPECT_EQ(ValuesOf(normals)[1], indices.vertices[1]);
+        EXPECT_EQ(ValuesOf(uvs)[0], indices.uvs[0]);
+        EXPECT_EQ(scene.errors, std::vector<std::string>());
+    }
+}
+
+TEST(MeshReading, AColumnThatRepeatsVertexIndicesBeyondItsSourceIsMended) {
+    // There are four vertices but two normals.
+    const RepeatedIndices indices(4, true);
+    TestDocument scene(indices.Document());
+    const CSLQELTriangleList& triangles = *scene.PrimitiveOf<CSLCOLLADAMesh>("a").QELTriangleLists()[0];
+    EXPECT_TRUE(ValuesOf(triangles.GetVertexIndices()) == indices.vertices);
+    Ints mended = indices.vertices;
+    std::ranges::replace_if(
+        mended, [](int index) { return index >= 2; }, 0);
+    EXPECT_TRUE(ValuesOf(*triangles.GetAttributeByName("n")) == mended);
+    EXPECT_THAT(scene.errors, testing::ElementsAre(testing::HasSubstr("\"g-n\" is out of range")));
 }
 
 TEST(MeshReading, KeepsWhatItCannotShow) {

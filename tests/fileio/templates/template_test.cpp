@@ -5,6 +5,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -299,6 +300,104 @@ TEST(Parameters, CopyValueKeepsTheType) {
     EXPECT_EQ(param.GetValue().AsDouble(), 2);
     param.CopyValue(TinyVariant::String("7"));
     EXPECT_EQ(param.GetValue().AsDouble(), 0);
+}
+
+/// A source and a copy that waits for it.
+struct AwaitedCopy {
+    AwaitedCopy() {
+        source->GetValue().SetSecondType(3);
+        EXPECT_TRUE(CdotQELParam::AwaitCopy(*source, *copy));
+    }
+
+    std::unique_ptr<CdotQELParam> source =
+        std::make_unique<CdotQELParam>("source", TinyVariant::IntArray(std::array{4, 5, 6}));
+    std::unique_ptr<CdotQELParam> copy =
+        std::make_unique<CdotQELParam>("copy", TinyVariant::IntArray(std::array{0, 0, 0}));
+};
+
+std::vector<std::int32_t> ElementsOf(const CdotQELParam& param) {
+    const std::span<const std::int32_t> elements = param.GetValue().Elements<std::int32_t>();
+    return {elements.begin(), elements.end()};
+}
+
+TEST(Parameters, ACopyThatWaitsHoldsItsSourcesElementsHoweverEitherIsReached) {
+    struct Door {
+        const char* name;
+        void (*reach)(CdotQELParam& param);
+        std::vector<std::int32_t> after;
+    };
+    const Door doors[] = {
+        {"GetValue", [](CdotQELParam& param) { param.GetValue().Elements<std::int32_t>()[0] = 1; }, {1, 5, 6}},
+        {"const GetValue", [](CdotQELParam& param) { static_cast<void>(std::as_const(param).GetValue()); }, {4, 5, 6}},
+        {"Clone",
+         [](CdotQELParam& param) { EXPECT_THAT(ElementsOf(*param.Clone()), ElementsAre(4, 5, 6)); },
+         {4, 5, 6}},
+        {"ToString",
+         [](CdotQELParam& param) {
+             CDYBCString text;
+             param.ToString(text);
+             EXPECT_NE(text.View().find("4 5 6"), TextView::npos) << text.View();
+         },
+         {4, 5, 6}},
+        {"SetValue", [](CdotQELParam& param) { param.SetValue(TinyVariant::IntArray(std::array{7})); }, {7}},
+        {"CopyValue", [](CdotQELParam& param) { param.CopyValue(TinyVariant::IntArray(std::array{8})); }, {8}},
+        {"ResetValue", [](CdotQELParam& param) { param.ResetValue(); }, {}},
+    };
+    for (const Door& door : doors) {
+        for (const bool reachesCopy : {false, true}) {
+            SCOPED_TRACE(Join(door.name, reachesCopy ? " of the copy" : " of the source"));
+            AwaitedCopy pair;
+            CdotQELParam& reached = reachesCopy ? *pair.copy : *pair.source;
+            CdotQELParam& other = reachesCopy ? *pair.source : *pair.copy;
+            door.reach(reached);
+            EXPECT_EQ(ElementsOf(reached), door.after);
+            EXPECT_THAT(ElementsOf(other), ElementsAre(4, 5, 6));
+            // Each holds its elements alone from now on.
+            other.GetValue().Elements<std::int32_t>()[2] = 9;
+            EXPECT_EQ(ElementsOf(reached), door.after);
+        }
+    }
+}
+
+TEST(Parameters, CopiesThatWaitKeepTheirElementsWhenTheSourceEndsFirst) {
+    AwaitedCopy pair;
+    auto second = std::make_unique<CdotQELParam>("second", TinyVariant::IntArray(std::array{0, 0, 0}, 8));
+    ASSERT_TRUE(CdotQELParam::AwaitCopy(*pair.source, *second));
+    pair.source.reset();
+    EXPECT_THAT(ElementsOf(*pair.copy), ElementsAre(4, 5, 6));
+    // Each keeps its own second type.
+    EXPECT_EQ(pair.copy->GetValue().SecondType(), 0);
+    pair.copy->GetValue().Elements<std::int32_t>()[0] = 1;
+    EXPECT_THAT(ElementsOf(*second), ElementsAre(4, 5, 6));
+    EXPECT_EQ(second->GetValue().SecondType(), 8);
+
+    // A copy that ends while it waits leaves the source as it was.
+    AwaitedCopy ended;
+    ended.copy.reset();
+    EXPECT_THAT(ElementsOf(*ended.source), ElementsAre(4, 5, 6));
+}
+
+TEST(Parameters, OnlyAnArrayOfTheSameTypeAndCountWaitsForOneSource) {
+    AwaitedCopy pair;
+    CdotQELParam floats("floats", TinyVariant::FloatArray(std::array{0.f, 0.f, 0.f}));
+    CdotQELParam shorter("shorter", TinyVariant::IntArray(std::array{0, 0}));
+    CdotQELParam fresh("fresh", TinyVariant::IntArray(std::array{0, 0, 0}));
+    CdotQELParam number("number", TinyVariant::Int(0));
+    CdotQELParam other("other", TinyVariant::Int(0));
+    const std::pair<CdotQELParam*, CdotQELParam*> refused[] = {
+        {pair.source.get(), &floats},
+        {pair.source.get(), &shorter},
+        {&fresh, &fresh},
+        {&number, &other},
+        {pair.copy.get(), &fresh},
+        {&fresh, pair.copy.get()},
+        {&fresh, pair.source.get()},
+    };
+    for (const auto& [source, copy] : refused) {
+        EXPECT_FALSE(CdotQELParam::AwaitCopy(*source, *copy)) << source->Name().View() << " " << copy->Name().View();
+    }
+    EXPECT_THAT(ElementsOf(fresh), ElementsAre(0, 0, 0));
+    EXPECT_THAT(ElementsOf(*pair.copy), ElementsAre(4, 5, 6));
 }
 
 TEST(Variants, AreSafeToUseAsAnyOtherType) {

@@ -49,7 +49,7 @@ Values IntegersOf(const CCOLLADATemplate* element) {
 /// A column that the tuples fill: the value at the offset of each, and whether all of them lie from 0 to below the
 /// limit.
 struct ColumnFill {
-    TinyVariant* column;
+    CdotQELParam* column;
     std::size_t offset;
     std::uint32_t limit;
     /// The source that the indices point into, when it holds floats; null for the vertex indices.
@@ -116,6 +116,22 @@ void FillColumns(std::span<const Values> runs, std::size_t stride, std::span<Col
     }
 }
 
+/// The fewest nodes whose columns are worth holding once: the allocator gives larger blocks pages of their own, and
+/// a page that is never written costs no memory.
+constexpr std::int64_t kLeastSharedNodes = std::int64_t{1} << 16;
+
+/// Whether each tuple holds the same value for the column as for the other, which lies below the column's limit.
+bool HoldsSameIndices(std::span<const Values> runs, std::size_t stride, const ColumnFill& column,
+                      const ColumnFill& other) {
+    for (const Values run : runs) {
+        for (std::size_t first = 0; first + stride <= run.size(); first += stride) {
+            const std::int32_t value = run[first + column.offset];
+            if (value != run[first + other.offset] || static_cast<std::uint32_t>(value) >= column.limit) return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool FaceElement::IsFaceElement(const CdotQELTemplate& candidate) {
@@ -169,27 +185,37 @@ bool FaceElement::Read(const CSLCOLLADAShape& shape, int vertexCount) {
     };
     std::vector<ColumnFill> fills;
     fills.reserve(m_inputs.size() + 1);
-    fills.push_back({&m_columns->GetVertexIndices().ParameterReference()->GetValue(), offsetOf(m_vertexInput.Get()),
+    fills.push_back({m_columns->GetVertexIndices().ParameterReference(), offsetOf(m_vertexInput.Get()),
                      static_cast<std::uint32_t>(std::max(vertexCount, 0))});
     for (const StoredInput& stored : m_inputs) {
         const CSLCOLLADAShape::SourceList* list = shape.FindSource(SourceIDOf(*stored.input.Get()));
         if (list && !list->HoldsFloats()) list = nullptr;
         const int limit = list ? list->GetCount() : std::numeric_limits<int>::max();
-        fills.push_back(
-            {&stored.column->GetValue(), offsetOf(stored.input.Get()), static_cast<std::uint32_t>(limit), list});
+        fills.push_back({stored.column.Get(), offsetOf(stored.input.Get()), static_cast<std::uint32_t>(limit), list});
     }
     if (!std::in_range<int>(nodeCount) || !std::ranges::all_of(fills, [&](const ColumnFill& fill) {
-            return MakeRoom(*fill.column, static_cast<int>(nodeCount));
+            return MakeRoom(fill.column->GetValue(), static_cast<int>(nodeCount));
         })) {
         Report("there is not enough memory; the faces are left out");
         return false;
     }
 
-    for (ColumnFill& fill : fills) fill.out = fill.column->SpareRoom<std::int32_t>().data();
-    if (nodeCount > 0) FillColumns(runs, static_cast<std::size_t>(stride), fills);
-    for (const ColumnFill& fill : fills) fill.column->Commit(static_cast<int>(nodeCount));
+    // The columns that repeat the vertex indices go last, and are not filled: each takes them once it is reached.
+    const auto copies = std::stable_partition(fills.begin() + 1, fills.end(), [&](const ColumnFill& fill) {
+        return nodeCount < kLeastSharedNodes ||
+               !HoldsSameIndices(runs, static_cast<std::size_t>(stride), fill, fills.front());
+    });
+    for (ColumnFill& fill : fills) fill.out = fill.column->GetValue().SpareRoom<std::int32_t>().data();
+    if (nodeCount > 0) FillColumns(runs, static_cast<std::size_t>(stride), std::span(fills.begin(), copies));
+    for (const ColumnFill& fill : fills) fill.column->GetValue().Commit(static_cast<int>(nodeCount));
     // Every column holds its indices now, so this only sets the count of the table, and cannot fail.
     m_columns->SetCount(static_cast<int>(nodeCount));
+    CdotQELParam& vertexIndices = *fills.front().column;
+    for (const ColumnFill& copy : std::span(copies, fills.end())) {
+        if (CdotQELParam::AwaitCopy(vertexIndices, *copy.column)) continue;
+        std::ranges::copy(vertexIndices.GetValue().Elements<std::int32_t>(),
+                          copy.column->GetValue().Elements<std::int32_t>().begin());
+    }
     if (nodeCount == 0) return true;
 
     if (!fills.front().areBelow) {
@@ -204,7 +230,8 @@ bool FaceElement::Read(const CSLCOLLADAShape& shape, int vertexCount) {
                     limit > 0 ? "it is read as 0" : "the faces are left out"));
         if (limit == 0) return false;
         std::ranges::replace_if(
-            fill.column->Elements<std::int32_t>(), [=](std::int32_t index) { return index < 0 || index >= limit; }, 0);
+            fill.column->GetValue().Elements<std::int32_t>(),
+            [=](std::int32_t index) { return index < 0 || index >= limit; }, 0);
     }
     return true;
 }

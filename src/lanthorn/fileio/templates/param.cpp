@@ -1,10 +1,54 @@
 #include "lanthorn/fileio/templates/param.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
+#include <mutex>
 #include <new>
+#include <type_traits>
+#include <utility>
 
 namespace lanthorn {
+namespace {
+
+/// A copy of an array that waits for its source to be reached.
+struct AwaitedCopy {
+    CdotQELParam* source = nullptr;
+    CdotQELParam* copy = nullptr;
+};
+
+/// Only large arrays are worth waiting for, and few of them live at once, so a short table serves every thread
+/// and needs no memory of its own.
+struct AwaitedCopies {
+    std::mutex lock;
+    std::array<AwaitedCopy, 32> copies;
+
+    bool HasCopyOf(const CdotQELParam* source) const {
+        return std::ranges::any_of(copies, [&](const AwaitedCopy& awaited) { return awaited.source == source; });
+    }
+};
+
+constinit AwaitedCopies gAwaited;
+
+/// The two arrays have the same type and count.
+void CopyElements(const TinyVariant& from, TinyVariant& to) {
+    from.VisitElements([&](auto elements) {
+        using Element = std::remove_const_t<typename decltype(elements)::element_type>;
+        std::ranges::copy(elements, to.Elements<Element>().begin());
+    });
+}
+
+/// As `CopyElements`, for a source that ends: a copy whose storage is as large takes the source's in place of its
+/// own, which then ends unwritten.
+void TakeElements(TinyVariant& from, TinyVariant& to) {
+    const auto isExact = [](const TinyVariant& value) { return value.Capacity() == value.Count(); };
+    if (!isExact(from) || !isExact(to)) return CopyElements(from, to);
+    const int secondType = to.SecondType();
+    std::swap(from, to);
+    to.SetSecondType(secondType);
+}
+
+}  // namespace
 
 // Out of line, so that the compiler sees this pair and not the global functions that they call.
 [[gnu::noinline]] void* CdotQELParam::operator new(std::size_t size) {
@@ -27,6 +71,52 @@ namespace lanthorn {
     ::operator delete(storage);
 }
 
+bool CdotQELParam::AwaitCopy(CdotQELParam& source, CdotQELParam& copy) {
+    const TinyVariant& from = source.m_value;
+    const TinyVariant& to = copy.m_value;
+    if (&source == &copy || !from.IsNumberArray() || to.Type() != from.Type() || to.Count() != from.Count()) {
+        return false;
+    }
+    const std::scoped_lock hold(gAwaited.lock);
+    // A source may have many copies, but a copy waits for one source and has no copies of its own.
+    const bool isCopy =
+        std::ranges::any_of(gAwaited.copies, [&](const AwaitedCopy& awaited) { return awaited.copy == &source; });
+    const auto free = std::ranges::find(gAwaited.copies, nullptr, &AwaitedCopy::copy);
+    if (copy.m_awaitsCopy || isCopy || free == gAwaited.copies.end()) return false;
+    *free = {&source, &copy};
+    source.m_awaitsCopy = true;
+    copy.m_awaitsCopy = true;
+    return true;
+}
+
+void CdotQELParam::MakeAwaitedCopies() const {
+    const std::scoped_lock hold(gAwaited.lock);
+    for (AwaitedCopy& awaited : gAwaited.copies) {
+        if (awaited.source != this && awaited.copy != this) continue;
+        CopyElements(awaited.source->m_value, awaited.copy->m_value);
+        const AwaitedCopy made = std::exchange(awaited, {});
+        made.copy->m_awaitsCopy = false;
+        made.source->m_awaitsCopy = gAwaited.HasCopyOf(made.source);
+    }
+}
+
+void CdotQELParam::EndAwaitedCopies() noexcept {
+    const std::scoped_lock hold(gAwaited.lock);
+    CdotQELParam* heir = nullptr;
+    for (AwaitedCopy& awaited : gAwaited.copies) {
+        if (awaited.copy == this) {
+            CdotQELParam* const source = std::exchange(awaited, {}).source;
+            source->m_awaitsCopy = gAwaited.HasCopyOf(source);
+        } else if (awaited.source == this && heir) {
+            awaited.source = heir;
+        } else if (awaited.source == this) {
+            heir = std::exchange(awaited, {}).copy;
+            TakeElements(m_value, heir->m_value);
+        }
+    }
+    if (heir) heir->m_awaitsCopy = gAwaited.HasCopyOf(heir);
+}
+
 CdotQELParam::CdotQELParam(TextView name, EVariantType type, int secondType)
     : CdotQELParam(name, TinyVariant(type, secondType)) {}
 
@@ -35,17 +125,18 @@ CdotQELParam::CdotQELParam(TextView name, TinyVariant value) : m_value(std::move
 }
 
 void CdotQELParam::CopyValue(const TinyVariant& value) {
+    Reach();
     TinyVariant copy = value.Type() == m_value.Type() ? value : TinyVariant::Number(m_value.Type(), value.AsDouble());
     copy.SetSecondType(m_value.SecondType());
     m_value = std::move(copy);
 }
 
 void CdotQELParam::FreeValue() {
-    if (!m_value.IsNumber()) ResetValue();
+    if (!GetValue().IsNumber()) ResetValue();
 }
 
 std::unique_ptr<CdotQELParam> CdotQELParam::Clone() const {
-    auto clone = std::make_unique<CdotQELParam>(Name(), m_value);
+    auto clone = std::make_unique<CdotQELParam>(Name(), GetValue());
     clone->SetFlags(GetFlags());
     return clone;
 }

@@ -33,17 +33,32 @@ public:
     CdotQELParam() : m_value(EVariantType::kPointer) {}
     CdotQELParam(TextView name, EVariantType type, int secondType = 0);
     CdotQELParam(TextView name, TinyVariant value);
+    ~CdotQELParam() override {
+        if (m_awaitsCopy) EndAwaitedCopies();
+    }
     static std::unique_ptr<CdotQELParam> Create() { return std::make_unique<CdotQELParam>(); }
 
     /// The value in place: changing it changes the parameter.
-    TinyVariant& GetValue() { return m_value; }
-    const TinyVariant& GetValue() const { return m_value; }
+    TinyVariant& GetValue() {
+        Reach();
+        return m_value;
+    }
+    const TinyVariant& GetValue() const {
+        Reach();
+        return m_value;
+    }
     /// Takes the type as well. Move a large array in to spare the copy.
-    void SetValue(TinyVariant value) { m_value = std::move(value); }
+    void SetValue(TinyVariant value) {
+        Reach();
+        m_value = std::move(value);
+    }
     /// Keeps the parameter's type: numbers are converted, and a value of another kind gives the zero.
     void CopyValue(const TinyVariant& value);
     /// Back to the zero of its type.
-    void ResetValue() { m_value = TinyVariant(m_value.Type(), m_value.SecondType()); }
+    void ResetValue() {
+        Reach();
+        m_value = TinyVariant(m_value.Type(), m_value.SecondType());
+    }
     /// Releases a text or an array; a number stays.
     void FreeValue();
 
@@ -57,6 +72,15 @@ public:
     /// Consumes the text up to the end of its first field. False, with nothing changed, when there is none.
     static bool ExtractName(CDYBCString& name, TextView& text);
 
+    /// Lets `copy` take the elements of `source` when either of the two is next reached, rather than now: so that
+    /// a large array that several parameters hold costs its memory once for as long as nobody looks at them. The
+    /// copy's array must have as many elements as the source's, with storage of its own that was never written to,
+    /// which costs no memory until the elements go into it; they go in without an allocation, so that reaching
+    /// either later cannot fail. A source may have many copies. False, with nothing changed, when the arrays differ
+    /// in type or count, when the copy takes part already or the source is a copy itself, or when too many copies
+    /// wait; the caller then copies at once.
+    static bool AwaitCopy(CdotQELParam& source, CdotQELParam& copy);
+
 private:
     friend class CdotQELParams;
 
@@ -66,8 +90,20 @@ private:
     /// Shares the text of the name.
     CdotQELParam(SharedName name, TinyVariant value) : CDYBCNode(name.name), m_value(std::move(value)) {}
 
-    /// 0 for a parameter with storage of its own; else its place in its block, counted from 1. It fits in the
-    /// bytes that the node leaves free.
+    /// Whatever reads or changes the value comes here first.
+    void Reach() const {
+        if (m_awaitsCopy) [[unlikely]]
+            MakeAwaitedCopies();
+    }
+    /// Gives every copy that waits for this parameter, or that this one is, its elements.
+    void MakeAwaitedCopies() const;
+    /// For the destructor: a copy leaves the list, and the first copy of a source takes its elements over.
+    void EndAwaitedCopies() noexcept;
+
+    /// Whether the parameter is a copy that waits for its source, or a source that a copy waits for. With the slot,
+    /// it fits in the bytes that the node leaves free.
+    bool m_awaitsCopy = false;
+    /// 0 for a parameter with storage of its own; else its place in its block, counted from 1.
     std::uint16_t m_blockSlot = 0;
     TinyVariant m_value;
 };

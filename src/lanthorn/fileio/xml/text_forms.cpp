@@ -108,7 +108,7 @@ void AppendXML(CDYBCString& out, const CdotQELTemplate& source) {
 
 void CdotQELParam::ToString(CDYBCString& out) const {
     AppendField(out, Name());
-    AppendField(out, ValueText(m_value));
+    AppendField(out, ValueText(GetValue()));
 }
 
 bool CdotQELParam::ExtractName(CDYBCString& name, TextView& text) {
@@ -123,7 +123,7 @@ bool CdotQELParam::ExtractName(CDYBCString& name, TextView& text) {
 bool CdotQELParam::FromString(TextView& text) {
     CDYBCString value;
     if (!ExtractName(Name(), text) || !ExtractName(value, text)) return false;
-    m_value = TinyVariant::String(value);
+    SetValue(TinyVariant::String(value));
     return true;
 }
 
