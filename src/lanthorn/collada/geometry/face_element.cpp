@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <optional>
 
 #include "lanthorn/base/number_text.h"
 #include "lanthorn/collada/document/collada_scene.h"
@@ -144,8 +145,8 @@ FaceElement::FaceElement(CSLScene& scene, CCOLLADATemplate& element)
       m_columns(MakeColumns(scene, element, m_storage.get())) {}
 
 CSLQELSubComponentList::IndexArray* FaceElement::NodeCounts() const {
-    auto* polygons = dynamic_cast<CSLQELPolygonList*>(m_columns.get());
-    return polygons ? &polygons->GetPolygonNodeCounts() : nullptr;
+    // The columns are of one of the two classes that `MakeColumns` makes.
+    return HoldsTriangles() ? nullptr : &static_cast<CSLQELPolygonList&>(*m_columns).GetPolygonNodeCounts();
 }
 
 void FaceElement::SetSymbol(TextView symbol, bool hasMaterial) {
@@ -159,11 +160,12 @@ void FaceElement::Report(TextView problem) const {
 
 /// Exporters write -1 for a corner that lacks an attribute, which is no reason to lose the faces.
 bool FaceElement::Read(const CSLCOLLADAShape& shape, int vertexCount) {
-    if (HasNegativeOffset(*m_element.Get())) {
+    const std::optional<std::int64_t> checkedStride = CheckedStrideOf(*m_element.Get());
+    if (!checkedStride) {
         Report("an offset is negative; the faces are left out");
         return false;
     }
-    const std::int64_t stride = StrideOf(*m_element.Get());
+    const std::int64_t stride = *checkedStride;
     // Triangles and counted polygons have one run of values, which needs no list.
     std::vector<Values> polygons;
     Values counted;
