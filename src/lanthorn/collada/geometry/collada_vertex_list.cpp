@@ -4,6 +4,7 @@
 #include <numeric>
 #include <utility>
 
+#include "lanthorn/base/short_list_room.h"
 #include "lanthorn/collada/document/collada_scene.h"
 #include "lanthorn/collada/document/elements.h"
 #include "lanthorn/collada/geometry/collada_shape.h"
@@ -18,8 +19,12 @@ struct ShownInput {
     TextView semantic;
 };
 
-std::vector<ShownInput> ShownInputs(const CCOLLADATemplate& vertices) {
-    std::vector<ShownInput> shown;
+/// Of the vertices of most meshes.
+constexpr std::size_t kFewInputs = 4;
+
+std::pmr::vector<ShownInput> ShownInputs(const CCOLLADATemplate& vertices, std::pmr::memory_resource& room) {
+    std::pmr::vector<ShownInput> shown(&room);
+    shown.reserve(kFewInputs);
     bool isFirstNormal = true;
     for (CdotQELTemplate* child : vertices.GetChildren()) {
         const CCOLLADATemplate* input = AsInput(child);
@@ -37,7 +42,8 @@ CSLCOLLADAVertexList::CSLCOLLADAVertexList(CSLScene* scene, CSLModel* parent, Cd
                                            const CCOLLADATemplate* vertices, const CSLCOLLADAShape& shape)
     : CSLQELVertexList(scene, parent, storage) {
     if (!vertices) return;
-    const std::vector<ShownInput> inputs = ShownInputs(*vertices);
+    ShortListRoom<ShownInput, kFewInputs> room;
+    const std::pmr::vector<ShownInput> inputs = ShownInputs(*vertices, room);
     const auto first = std::ranges::find_if(
         inputs, [](const ShownInput& shown) { return !shown.input->Attribute("source").IsNull(); });
     const CSLCOLLADAShape::SourceList* counted =

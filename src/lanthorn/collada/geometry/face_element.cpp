@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "lanthorn/base/number_text.h"
+#include "lanthorn/base/short_list_room.h"
 #include "lanthorn/collada/document/collada_scene.h"
 #include "lanthorn/collada/document/elements.h"
 #include "lanthorn/collada/geometry/collada_shape.h"
@@ -58,6 +59,9 @@ struct ColumnFill {
     std::int32_t* out = nullptr;
     bool areBelow = true;
 };
+
+/// Most elements have no more columns than this: the vertex indices, a normal, a texture coordinate and a colour.
+constexpr std::size_t kFewColumns = 4;
 
 /// Empties the column and gives it room for exactly `count` indices, which are left unset for the tuples to fill:
 /// so that a column is not zeroed just before it is overwritten. False when the column holds no indices or there is
@@ -185,7 +189,8 @@ bool FaceElement::Read(const CSLCOLLADAShape& shape, int vertexCount) {
     const auto offsetOf = [](const CCOLLADATemplate* input) {
         return static_cast<std::size_t>(input ? OffsetOf(*input) : 0);
     };
-    std::vector<ColumnFill> fills;
+    ShortListRoom<ColumnFill, kFewColumns> room;
+    std::pmr::vector<ColumnFill> fills(&room);
     fills.reserve(m_inputs.size() + 1);
     fills.push_back({m_columns->GetVertexIndices().ParameterReference(), offsetOf(m_vertexInput.Get()),
                      static_cast<std::uint32_t>(std::max(vertexCount, 0))});

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "lanthorn/base/number_text.h"
+#include "lanthorn/base/short_list_room.h"
 #include "lanthorn/collada/document/collada_scene.h"
 #include "lanthorn/collada/document/elements.h"
 #include "lanthorn/collada/document/warnings.h"
@@ -18,6 +19,9 @@ namespace {
 
 constexpr TextView kVerticesSuffix = "-Vtx";
 constexpr TextView kVertexListType = "QEL_VertexList";
+
+/// Of the face elements of most meshes together.
+constexpr std::size_t kFewInputs = 8;
 
 /// What each mesh of a geometry draws one face element with.
 using Materials = std::vector<const CSLBaseMaterial*>;
@@ -68,7 +72,9 @@ SharedGeometry::SharedGeometry(const CSLCOLLADAMesh& first, CCOLLADATemplate& ge
 
 void SharedGeometry::ReadShape(CSLModel* model, CCOLLADATemplate& geometry) {
     // Those of the triangles go first.
-    std::vector<CCOLLADATemplate*> inputs;
+    ShortListRoom<CCOLLADATemplate*, kFewInputs> room;
+    std::pmr::vector<CCOLLADATemplate*> inputs(&room);
+    inputs.reserve(kFewInputs);
     for (const bool isTriangles : {true, false}) {
         for (const CdotQELTemplate* child : m_mesh->GetChildren()) {
             const CCOLLADATemplate* faces = AsElement(child);
