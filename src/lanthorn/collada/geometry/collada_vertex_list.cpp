@@ -15,8 +15,9 @@ namespace lanthorn {
 namespace {
 
 struct ShownInput {
-    const CCOLLADATemplate* input;
     TextView semantic;
+    /// The url of the source; null when the input has none.
+    TextView source;
 };
 
 /// Of the vertices of most meshes.
@@ -31,7 +32,7 @@ std::pmr::vector<ShownInput> ShownInputs(const CCOLLADATemplate& vertices, std::
         if (!input) continue;
         const TextView semantic = input->Attribute("semantic");
         if (semantic == CSLQELShape::kNormal && std::exchange(isFirstNormal, false)) continue;
-        if (!semantic.empty()) shown.push_back({input, semantic});
+        if (!semantic.empty()) shown.push_back({semantic, input->Attribute("source")});
     }
     return shown;
 }
@@ -44,10 +45,9 @@ CSLCOLLADAVertexList::CSLCOLLADAVertexList(CSLScene* scene, CSLModel* parent, Cd
     if (!vertices) return;
     ShortListRoom<ShownInput, kFewInputs> room;
     const std::pmr::vector<ShownInput> inputs = ShownInputs(*vertices, room);
-    const auto first = std::ranges::find_if(
-        inputs, [](const ShownInput& shown) { return !shown.input->Attribute("source").IsNull(); });
+    const auto first = std::ranges::find_if(inputs, [](const ShownInput& shown) { return !shown.source.IsNull(); });
     const CSLCOLLADAShape::SourceList* counted =
-        first == inputs.end() ? nullptr : shape.FindSource(SourceIDOf(*first->input));
+        first == inputs.end() ? nullptr : shape.FindSource(FragmentOf(first->source));
     if (!counted || AttributeOf(counted->Accessor(), "count").IsNull()) return;
 
     GeometryTable& geometries = COLLADASceneOf(*this).Geometries();
@@ -55,7 +55,7 @@ CSLCOLLADAVertexList::CSLCOLLADAVertexList(CSLScene* scene, CSLModel* parent, Cd
     CSLQELVertexList::SetCount(counted->GetCount());
     for (auto shown = inputs.begin(); shown != inputs.end(); ++shown) {
         const CSLCOLLADAShape::SourceList* list =
-            shown == first ? counted : shape.FindSource(SourceIDOf(*shown->input));
+            shown == first ? counted : shape.FindSource(FragmentOf(shown->source));
         if (list && list->HoldsFloats() && list->GetCount() < GetCount()) {
             geometries.Report(*vertices, Join("\"", list->GetSourceID(), "\" is too short, and is left out"));
             continue;

@@ -164,7 +164,9 @@ void FaceElement::Report(TextView problem) const {
 
 /// Exporters write -1 for a corner that lacks an attribute, which is no reason to lose the faces.
 bool FaceElement::Read(const CSLCOLLADAShape& shape, int vertexCount) {
-    const std::optional<std::int64_t> checkedStride = CheckedStrideOf(*m_element.Get());
+    ShortListRoom<std::size_t, kFewColumns> offsetRoom;
+    std::pmr::vector<std::size_t> offsets(&offsetRoom);
+    const std::optional<std::int64_t> checkedStride = ReadInputs(offsets);
     if (!checkedStride) {
         Report("an offset is negative; the faces are left out");
         return false;
@@ -183,22 +185,19 @@ bool FaceElement::Read(const CSLCOLLADAShape& shape, int vertexCount) {
     std::int64_t nodeCount = 0;
     for (const Values run : runs) nodeCount += std::ssize(run) / stride;
 
-    ReadInputs();
     GeometryTable& geometries = COLLADASceneOf(shape).Geometries();
     if (!geometries.AffordIndices(nodeCount * (std::ssize(m_inputs) + 1))) return false;
-    const auto offsetOf = [](const CCOLLADATemplate* input) {
-        return static_cast<std::size_t>(input ? OffsetOf(*input) : 0);
-    };
     ShortListRoom<ColumnFill, kFewColumns> room;
     std::pmr::vector<ColumnFill> fills(&room);
     fills.reserve(m_inputs.size() + 1);
-    fills.push_back({m_columns->GetVertexIndices().ParameterReference(), offsetOf(m_vertexInput.Get()),
+    fills.push_back({m_columns->GetVertexIndices().ParameterReference(), offsets.front(),
                      static_cast<std::uint32_t>(std::max(vertexCount, 0))});
-    for (const StoredInput& stored : m_inputs) {
-        const CSLCOLLADAShape::SourceList* list = shape.FindSource(SourceIDOf(*stored.input.Get()));
+    for (std::size_t attribute = 0; attribute < m_inputs.size(); ++attribute) {
+        const StoredInput& stored = m_inputs[attribute];
+        const CSLCOLLADAShape::SourceList* list = shape.FindSource(FragmentOf(stored.url));
         if (list && !list->HoldsFloats()) list = nullptr;
         const int limit = list ? list->GetCount() : std::numeric_limits<int>::max();
-        fills.push_back({stored.column.Get(), offsetOf(stored.input.Get()), static_cast<std::uint32_t>(limit), list});
+        fills.push_back({stored.column.Get(), offsets[attribute + 1], static_cast<std::uint32_t>(limit), list});
     }
     if (!std::in_range<int>(nodeCount) || !std::ranges::all_of(fills, [&](const ColumnFill& fill) {
             return MakeRoom(fill.column->GetValue(), static_cast<int>(nodeCount));
@@ -274,13 +273,21 @@ Values FaceElement::ReadCountedFaces(std::int64_t stride) {
     return values.first(nodes * stride);
 }
 
-void FaceElement::ReadInputs() {
+std::optional<std::int64_t> FaceElement::ReadInputs(std::pmr::vector<std::size_t>& offsets) {
+    // The vertex input goes first, and is 0 without one.
+    offsets.assign(1, 0);
+    int largestOffset = 0;
+    bool isNegative = false;
     for (CdotQELTemplate* child : m_element->GetChildren()) {
         CCOLLADATemplate* input = AsInput(child);
         if (!input) continue;
+        const int offset = OffsetOf(*input);
+        isNegative |= offset < 0;
+        largestOffset = std::max(largestOffset, offset);
         const TextView semantic = input->Attribute("semantic");
         if (semantic == "VERTEX") {
             m_vertexInput = input;
+            offsets.front() = static_cast<std::size_t>(offset);
             continue;
         }
         const TextView source = input->Attribute("source");
@@ -291,7 +298,10 @@ void FaceElement::ReadInputs() {
         m_columns->SetInputSource(index, source);
         m_inputs.push_back(
             {Link(m_columns->GetAttributeByIndex(index)->ParameterReference()), Link(input), Join(source)});
+        offsets.push_back(static_cast<std::size_t>(offset));
     }
+    if (isNegative) return std::nullopt;
+    return std::int64_t{largestOffset} + 1;
 }
 
 }  // namespace lanthorn

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <memory_resource>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -63,7 +65,9 @@ private:
     /// "polygons" one run for each polygon.
     std::vector<std::span<const std::int32_t>> ReadPolygons(std::int64_t stride);
     std::span<const std::int32_t> ReadCountedFaces(std::int64_t stride);
-    void ReadInputs();
+    /// Gives each input but that of the vertices a column. `offsets` get the offset of the vertex input, then those
+    /// of the columns' inputs. The length of a tuple: the largest offset plus 1; null when an offset is negative.
+    std::optional<std::int64_t> ReadInputs(std::pmr::vector<std::size_t>& offsets);
 
     CCOLLADATemplate* WriteInput(int attribute, const CSLCOLLADAShape& shape);
     std::vector<Slot> WriteInputs(const CSLCOLLADAShape& shape, TextView verticesID, std::size_t nodeCount);

@@ -8,27 +8,6 @@
 #include "lanthorn/collada/document/elements.h"
 
 namespace lanthorn {
-namespace {
-
-/// Of the offsets of an element's inputs, with 0 among them.
-struct OffsetRange {
-    int least = 0;
-    int largest = 0;
-};
-
-OffsetRange OffsetRangeOf(const CCOLLADATemplate& faces) {
-    OffsetRange range;
-    for (CdotQELTemplate* child : faces.GetChildren()) {
-        const CCOLLADATemplate* input = AsInput(child);
-        if (!input) continue;
-        const int offset = OffsetOf(*input);
-        range.least = std::min(range.least, offset);
-        range.largest = std::max(range.largest, offset);
-    }
-    return range;
-}
-
-}  // namespace
 
 TextView GeometryIDOf(const CdotQELTemplate* part) {
     const CdotQELTemplate* mesh = part ? part->GetParent() : nullptr;
@@ -57,13 +36,11 @@ int OffsetOf(const CCOLLADATemplate& input) {
 }
 
 std::int64_t StrideOf(const CCOLLADATemplate& faces) {
-    return std::int64_t{OffsetRangeOf(faces).largest} + 1;
-}
-
-std::optional<std::int64_t> CheckedStrideOf(const CCOLLADATemplate& faces) {
-    const OffsetRange range = OffsetRangeOf(faces);
-    if (range.least < 0) return std::nullopt;
-    return std::int64_t{range.largest} + 1;
+    int largest = 0;
+    for (CdotQELTemplate* child : faces.GetChildren()) {
+        if (const CCOLLADATemplate* input = AsInput(child)) largest = std::max(largest, OffsetOf(*input));
+    }
+    return std::int64_t{largest} + 1;
 }
 
 void RearrangeTuples(CCOLLADATemplate& top, std::int64_t oldStride, std::span<const int> oldOffsets) {

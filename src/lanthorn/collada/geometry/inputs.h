@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 
@@ -29,8 +28,6 @@ TextView SourceIDOf(const CCOLLADATemplate& input);
 int OffsetOf(const CCOLLADATemplate& input);
 /// The length of a tuple: the largest offset of the element's inputs, plus 1.
 std::int64_t StrideOf(const CCOLLADATemplate& faces);
-/// The same in the one pass over the inputs that checks them: null when an offset is negative.
-std::optional<std::int64_t> CheckedStrideOf(const CCOLLADATemplate& faces);
 
 /// Rebuilds the tuples of every "p" and "h" at or below `top`: value k is what stood at `oldOffsets[k]`, or 0 where
 /// that is negative.
