@@ -38,9 +38,15 @@ std::string FormatSchemaNumber(Number value) {
     return {buffer, WriteSchemaNumber(buffer, value)};
 }
 
+/// A blank of the C locale: a space, or a tab, line feed, vertical tab, form feed or carriage return.
+constexpr bool IsBlank(char character) {
+    return character == ' ' || (character >= '\t' && character <= '\r');
+}
+
 template <typename Number>
 Number Parse(std::string_view text) {
-    text.remove_prefix(std::min(text.find_first_not_of(" \t\n\v\f\r"), text.size()));
+    // Tested a character at a time, since most texts start with the number.
+    text.remove_prefix(static_cast<std::size_t>(std::ranges::find_if_not(text, IsBlank) - text.begin()));
     Number value;
     ScanNumber(text.data(), text.data() + text.size(), value);
     return value;
