@@ -155,5 +155,27 @@ TEST(XMLScanner, ReadsTheSameWhereverAPieceOfTheFileEnds) {
     EXPECT_EQ(Scanned(Join("<r><!--", value, "--></r>")), "<r>\n</>\n");
 }
 
+TEST(XMLScanner, FindsWhereLongNamesAndTextsEndAtEveryPlace) {
+    // Long runs may be taken many bytes at a time: each end is put at each place of two such steps.
+    const std::string_view nameBytes = "aZ09_:-.mQ";
+    for (std::size_t length = 1; length <= 40; ++length) {
+        std::string name = "n";
+        for (std::size_t i = 1; i < length; ++i) name += nameBytes[i % nameBytes.size()];
+        const std::string run(length, 'v');
+        EXPECT_EQ(Scanned(Join("<", name, "/>")), Join("<", name, ">\n</>\n")) << name;
+        EXPECT_EQ(Scanned(Join("<", name, " ", name, "='", run, "'></", name, ">")),
+                  Join("<", name, " ", name, "=[", run, "]>\n</>\n"))
+            << name;
+        EXPECT_EQ(Scanned(Join("<r a='", run, "&amp;", run, "\t\"'/>")), Join("<r a=[", run, "&", run, " \"]>\n</>\n"))
+            << length;
+        EXPECT_EQ(Scanned(Join("<r>", run, "]]", run, "&lt;</r>")), Join("<r>\n[", run, "]]", run, "<]\n</>\n"))
+            << length;
+        for (const std::string_view refused : {"\x01", "\x7F", "\xFF", "<"}) {
+            EXPECT_EQ(Scanned(Join("<r a='", run, refused, "'/>")), std::nullopt) << length;
+            EXPECT_EQ(Scanned(Join("<", name, refused, "/>")), std::nullopt) << name;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace lanthorn::test

@@ -74,32 +74,52 @@ const char* SkipName(const char* at, const char* last) {
     return at;
 }
 
-/// The first byte from `at` on that ends a run of character data, or `last`. Long texts are mostly numbers, which this
-/// passes sixteen bytes at a time where the machine can.
-const char* SkipPlainText(const char* at, const char* last) {
 #if defined(__SSE2__)
-    constexpr int kWidth = 16;
-    const __m128i blank = _mm_set1_epi8(' ');
-    const __m128i tab = _mm_set1_epi8('\t');
-    const __m128i lineFeed = _mm_set1_epi8('\n');
-    const __m128i less = _mm_set1_epi8('<');
-    const __m128i ampersand = _mm_set1_epi8('&');
-    const __m128i bracket = _mm_set1_epi8(']');
-    const __m128i deleteByte = _mm_set1_epi8(0x7F);
+__m128i Equal(__m128i bytes, char byte) {
+    return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(byte));
+}
+
+/// One bit for each of the sixteen bytes at `at` that is of that class.
+template <ByteClass kind>
+unsigned ClassBits(const char* at) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    // The comparison is signed, so that bytes beyond ASCII are below a blank too.
+    __m128i controls = _mm_cmplt_epi8(bytes, _mm_set1_epi8(' '));
+    __m128i marks = _mm_or_si128(_mm_or_si128(Equal(bytes, '<'), Equal(bytes, '&')), Equal(bytes, 0x7F));
+    if constexpr (kind == kEndsText) {
+        controls = _mm_andnot_si128(_mm_or_si128(Equal(bytes, '\t'), Equal(bytes, '\n')), controls);
+        marks = _mm_or_si128(marks, Equal(bytes, ']'));
+    } else {
+        static_assert(kind == kEndsValue);
+        marks = _mm_or_si128(marks, _mm_or_si128(Equal(bytes, '"'), Equal(bytes, '\'')));
+    }
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(controls, marks)));
+}
+#endif
+
+/// The first byte from `at` on that is of that class, or `last`. Long texts are mostly numbers, and many texts of
+/// attributes are long too: both are passed sixteen bytes at a time where the machine can. Names are too short for
+/// that to pay.
+template <ByteClass kind>
+const char* SkipUntil(const char* at, const char* last) {
+#if defined(__SSE2__)
+    constexpr std::ptrdiff_t kWidth = 16;
     for (; last - at >= kWidth; at += kWidth) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        // The comparison is signed, so that bytes beyond ASCII are below a blank too.
-        const __m128i controls = _mm_andnot_si128(
-            _mm_or_si128(_mm_cmpeq_epi8(bytes, tab), _mm_cmpeq_epi8(bytes, lineFeed)), _mm_cmplt_epi8(bytes, blank));
-        const __m128i marks =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, less), _mm_cmpeq_epi8(bytes, ampersand)),
-                         _mm_or_si128(_mm_cmpeq_epi8(bytes, bracket), _mm_cmpeq_epi8(bytes, deleteByte)));
-        const auto stops = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(controls, marks)));
-        if (stops != 0) return at + std::countr_zero(stops);
+        if (const unsigned stops = ClassBits<kind>(at); stops != 0) return at + std::countr_zero(stops);
     }
 #endif
-    while (at != last && !Is(*at, kEndsText)) ++at;
+    while (at != last && !Is(*at, kind)) ++at;
     return at;
+}
+
+/// The first byte from `at` on that ends a run of character data, or `last`.
+const char* SkipPlainText(const char* at, const char* last) {
+    return SkipUntil<kEndsText>(at, last);
+}
+
+/// The first byte from `at` on that ends a run of an attribute's text, or `last`.
+const char* SkipValueText(const char* at, const char* last) {
+    return SkipUntil<kEndsValue>(at, last);
 }
 
 /// A character beyond ASCII that XML allows and does not discourage, and that no version of it takes as a line end.
@@ -406,7 +426,7 @@ XMLScanner::EStep XMLScanner::ScanStartTag() {
         const char quote = *at;
         if (quote != '"' && quote != '\'') return EStep::kGivesUp;
         const char* const text = ++at;
-        while (at != last && !Is(*at, kEndsValue)) ++at;
+        at = SkipValueText(at, last);
         if (at == last) return EStep::kNeedsMore;
         // Most texts need nothing replaced, and are taken where they stand.
         std::size_t end = kInPlace;
@@ -449,7 +469,7 @@ XMLScanner::EStep XMLScanner::ScanAttributeText(const char*& at, char quote) {
     const char* const last = End();
     for (;;) {
         const char* const run = at;
-        while (at != last && !Is(*at, kEndsValue)) ++at;
+        at = SkipValueText(at, last);
         m_attributeTexts.append(run, at);
         if (at == last) return EStep::kNeedsMore;
         const auto byte = static_cast<unsigned char>(*at);
