@@ -475,6 +475,37 @@ constexpr std::uint64_t HashNameUnit(std::uint64_t hash, char16_t unit) {
     return (hash ^ unit) * 0x100000001b3;
 }
 
+/// A hash of a name of bytes, taken eight at a time where there are as many: the scanner's names need no
+/// conversion, so the hash is most of the cost of finding one. The words of a short name overlap.
+std::uint64_t HashNameBytes(std::string_view name) {
+    const auto word = [&](std::size_t at) {
+        std::uint64_t bytes;
+        std::memcpy(&bytes, name.data() + at, sizeof(bytes));
+        return bytes;
+    };
+    const auto half = [&](std::size_t at) {
+        std::uint32_t bytes;
+        std::memcpy(&bytes, name.data() + at, sizeof(bytes));
+        return std::uint64_t{bytes};
+    };
+    const auto mix = [](std::uint64_t hash, std::uint64_t bytes) { return (hash ^ bytes) * 0x9E3779B97F4A7C15; };
+    const std::size_t size = name.size();
+    std::uint64_t hash = kNameHashStart ^ size;
+    if (size >= sizeof(std::uint64_t)) {
+        for (std::size_t at = 0; at + sizeof(std::uint64_t) < size; at += sizeof(std::uint64_t)) {
+            hash = mix(hash, word(at));
+        }
+        hash = mix(hash, word(size - sizeof(std::uint64_t)));
+    } else if (size >= sizeof(std::uint32_t)) {
+        hash = mix(hash, half(0) | half(size - sizeof(std::uint32_t)) << 32);
+    } else if (size > 0) {
+        const auto byte = [&](std::size_t at) { return std::uint64_t{static_cast<unsigned char>(name[at])}; };
+        hash = mix(hash, byte(0) | byte(size / 2) << 8 | byte(size - 1) << 16);
+    }
+    // The table picks a place by the low bits, which the high bits of a product also reach this way.
+    return hash ^ (hash >> 32);
+}
+
 /// The names of a document, each stored once, and found by their spelling in units of the reader's text.
 template <typename Unit>
 class NameTable {
@@ -485,7 +516,7 @@ public:
         SharedName name;
     };
 
-    /// The hash is that of `HashNameUnit` over the units of the key. Only a new name is converted.
+    /// The hash is the same function of every key of the table. Only a new name is converted.
     const Entry& Find(std::basic_string_view<Unit> key, std::uint64_t hash) {
         std::size_t slot = hash & (m_slots.size() - 1);
         for (; m_slots[slot]; slot = (slot + 1) & (m_slots.size() - 1)) {
@@ -858,11 +889,7 @@ public:
     void ProcessingInstruction(std::string_view target) override { PlainNameRules::CheckProcessingInstruction(target); }
 
 private:
-    const SharedName& Find(std::string_view name) {
-        std::uint64_t hash = kNameHashStart;
-        for (const char byte : name) hash = HashNameUnit(hash, static_cast<unsigned char>(byte));
-        return m_names.Find(name, hash).name;
-    }
+    const SharedName& Find(std::string_view name) { return m_names.Find(name, HashNameBytes(name)).name; }
 
     CQELParser& m_parser;
     DocumentBuilder m_builder;
