@@ -505,13 +505,14 @@ XMLScanner::EStep XMLScanner::ScanAttributeText(const char*& at, char quote) {
 XMLScanner::EStep XMLScanner::ScanEndTag() {
     const char* const last = End();
     const char* const name = Here() + 2;
-    if (name == last) return EStep::kNeedsMore;
-    const char* at = SkipBlanks(SkipName(name, last), last);
-    if (at == last) return EStep::kNeedsMore;
     const std::size_t start = m_openNameStarts.back();
-    if (*at != '>' || std::string_view(name, SkipName(name, last)) != std::string_view(m_openNames).substr(start)) {
-        return EStep::kGivesUp;
-    }
+    // Only the name of the open element is taken, so its bytes are compared rather than read as a name.
+    const std::string_view open = std::string_view(m_openNames).substr(start);
+    if (static_cast<std::size_t>(last - name) <= open.size()) return EStep::kNeedsMore;
+    if (std::memcmp(name, open.data(), open.size()) != 0 || Is(name[open.size()], kNameChar)) return EStep::kGivesUp;
+    const char* const at = SkipBlanks(name + open.size(), last);
+    if (at == last) return EStep::kNeedsMore;
+    if (*at != '>') return EStep::kGivesUp;
     MoveTo(at + 1);
     m_openNames.resize(start);
     m_openNameStarts.pop_back();
