@@ -77,12 +77,14 @@ int CSLCOLLADAMesh::OpenGeometry() {
     m_geometry->AddMesh(*this);
 
     for (FaceElement* faces : m_geometry->Faces()) {
+        // Showing the faces and finding their material leave the element's attributes as they are.
+        const TextView symbol = faces->Symbol();
         const std::int64_t attributes = kCostOfAttribute * faces->Columns().GetAttributeCount();
-        if (!geometries.Afford(kCostOfList + attributes + std::ssize(faces->Symbol()))) break;
+        if (!geometries.Afford(kCostOfList + attributes + std::ssize(symbol))) break;
         QELFaceList& list = ShowFaces(*faces);
-        if (CSLBaseMaterial* material = MaterialOf(faces->Symbol())) {
+        if (CSLBaseMaterial* material = MaterialOf(symbol)) {
             list.SetMaterial(material);
-            faces->SetSymbol(faces->Symbol(), true);
+            faces->SetSymbol(symbol, true);
             UseMaterial(*material);
         }
     }
