@@ -105,19 +105,30 @@ bool Takes(const Group& group, const Step& step) {
     return step.object->Type() == (isScale ? ETemplateType::kQELScale : ETemplateType::kQELTranslate);
 }
 
-/// The groups of each form, in the order of the chain, so that a short stack is held against its few groups alone.
-struct FormGroups {
+/// Some groups of the chain, in its order.
+struct GroupList {
     std::array<Group, std::size(kChain)> groups{};
     std::size_t count = 0;
 
     std::span<const Group> Groups() const { return std::span(groups).first(count); }
 };
 
+/// The groups of each form, so that a short stack is held against its few groups alone.
+struct FormGroups : GroupList {
+    /// The groups that a conversion binds: the members of the form, and the scales, which it resets where the form
+    /// lacks them.
+    GroupList bound;
+};
+
 constexpr auto kFormGroups = [] {
     std::array<FormGroups, std::size(kFormLengths)> forms{};
     for (std::size_t form = 0; form < forms.size(); ++form) {
         for (const Group& group : kChain) {
-            if (group.forms[form] != ' ') forms[form].groups[forms[form].count++] = group;
+            const bool isInForm = group.forms[form] != ' ';
+            if (isInForm) forms[form].groups[forms[form].count++] = group;
+            if (!group.isInverse && (isInForm || group.Kind() == EMemberKind::kScale)) {
+                forms[form].bound.groups[forms[form].bound.count++] = group;
+            }
         }
     }
     return forms;
@@ -245,13 +256,11 @@ bool CSLQELTransform::ConvertPolymatricksToSRT() {
     const std::optional<ERotationOrder> order = FindRotationOrder(assignment, form);
     if (!order) return false;
 
-    for (const Group& group : kChain) {
+    for (const Group& group : form.bound.Groups()) {
         const Steps steps = assignment.Of(group.member);
         // A member that no step falls to is left as it is, unless it is a scale that does not read as 1. One that is
         // wholly deferred reads as the identity, and stays so while the others bind.
-        if (group.isInverse ||
-            (steps.empty() && (group.Kind() != EMemberKind::kScale || IsWhollyDeferred(group.member))))
-            continue;
+        if (steps.empty() && (group.Kind() != EMemberKind::kScale || IsWhollyDeferred(group.member))) continue;
         const auto bindAxis = [&](int axis, TransformStep& step, int index) {
             BindAxis(group.member, axis, ParameterAt(step.Template(), index));
             TakeFCurves(&step, step.ValueProxy(index), MemberValueName(group.member, axis));
