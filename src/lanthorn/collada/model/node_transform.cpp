@@ -112,8 +112,7 @@ void SetModel(CSLTemplate& part, CSLModel* model) {
 
 NodeTransform::NodeTransform(CSLModel& model, CCOLLADATemplate& product, std::unique_ptr<CCOLLADATemplate> unlisted)
     : CSLQELTransform(model.Scene(), &model, &product, m_heldParts), m_unlisted(std::move(unlisted)) {
-    GetRotationOrderProxy().Connect(&product, kOrderParameter);
-    GetDYScalingProxy().Connect(&product, kScalingParameter);
+    MakeExtras(ParameterAt(&product, kOrderParameter), ParameterAt(&product, kScalingParameter));
 }
 
 NodeTransform::~NodeTransform() = default;

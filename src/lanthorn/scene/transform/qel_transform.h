@@ -156,6 +156,8 @@ protected:
     /// For a class that binds the members itself: they start unbound, and no matrix is computed until it asks. Such
     /// a class always needs the parts, and holds them itself: they are made after this, and asked for only after.
     CSLQELTransform(CSLScene* scene, CSLModel* parent, CdotQELTemplate* source, Parts& heldParts);
+    /// Makes the proxies of the rotation order and the scaling flag on those parameters, which may be null.
+    void MakeExtras(CdotQELParam* order, CdotQELParam* scaling) const;
 
     ParameterTable OwnParameters() override;
     /// Whether the members apply to a point after the stack's steps, rather than give way to them.
@@ -268,7 +270,6 @@ private:
     };
     /// Made when first needed, on the parameters that the own values hold.
     ExtraProxies& Extras() const;
-    void MakeExtras(CdotQELParam* order, CdotQELParam* scaling) const;
     bool HasExtras() const { return m_parts && m_parts->extras; }
     /// Calls `use` with the proxies, or with proxies bound for the call alone.
     template <typename Use>
