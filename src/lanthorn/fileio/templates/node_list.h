@@ -58,6 +58,11 @@ public:
         m_first = room;
         m_capacity = static_cast<std::uint32_t>(count);
     }
+    /// Room for that many more, grown as `insert` grows it, so that a list that is appended to a few at a time
+    /// costs time in proportion to its length.
+    void reserve_more(std::size_t count) {
+        if (m_size + count > m_capacity) reserve(std::max(m_size + count, NextRoom()));
+    }
     /// Needs room already: cannot fail then.
     void emplace_back(Node* node) noexcept {
         std::construct_at(end(), node);
@@ -65,7 +70,7 @@ public:
     }
     Owner* insert(Owner* at, Owner owner) {
         const std::size_t index = static_cast<std::size_t>(at - m_first);
-        if (m_size == m_capacity) reserve(m_capacity == 1 ? kFirstRoom : 2 * std::size_t{m_capacity});
+        reserve_more(1);
         at = m_first + index;
         if (at == end()) {
             std::construct_at(at, std::move(owner));
@@ -89,6 +94,7 @@ public:
 private:
     static constexpr std::size_t kFirstRoom = 3;
 
+    std::size_t NextRoom() const { return m_capacity == 1 ? kFirstRoom : 2 * std::size_t{m_capacity}; }
     bool IsInPlace() const { return m_first == &m_inPlace; }
     /// Needs an empty list.
     void Free() noexcept {

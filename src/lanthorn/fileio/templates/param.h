@@ -164,7 +164,7 @@ private:
     void AddMade(int count, Maker make) {
         if (count <= 0) return;
         const std::size_t first = m_nodes.size();
-        m_nodes.reserve(first + count);
+        m_nodes.reserve_more(count);
         try {
             for (int done = 0; done < count; done += kMaxBlockCount)
                 AddOneBlock(std::min(count - done, kMaxBlockCount), done, make);
