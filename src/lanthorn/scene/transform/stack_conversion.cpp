@@ -213,22 +213,11 @@ const CDYBCString& MemberValueName(ETransformMember member, int axis) {
     return kNames[static_cast<std::size_t>(member) * 3 + static_cast<std::size_t>(axis)];
 }
 
-/// `bindAxis(axis, step, index)` binds one axis of the member to the value at that index of the step.
-template <typename BindAxis>
-void BindMember(CSLQELTransform& transform, const TransformMemberInfo& info, Steps steps, BindAxis bindAxis) {
-    constexpr CDYBCVector3D kOnes(1, 1, 1);
-    if (steps.empty() && info.kind == EMemberKind::kScale && transform.Get(info.member) != kOnes) {
-        transform.Set(info.member, kOnes);
-    }
-
-    for (const Step& step : steps) {
-        const auto bind = [&](int axis, int index) { bindAxis(axis, *step.object, index); };
-        if (step.object->Type() == ETemplateType::kQELRotate) {
-            bind(step.axis, CSLQELRotate::kAngle);
-        } else {
-            for (int axis = 0; axis < 3; ++axis) bind(axis, axis);
-        }
-    }
+/// The value of a step that one axis of its member takes: the angle of a rotation, for the axis that it turns
+/// about, and else the value of the axis. -1 where the step has none for the axis.
+int ValueForAxis(const Step& step, int axis) {
+    if (step.object->Type() != ETemplateType::kQELRotate) return axis;
+    return axis == step.axis ? CSLQELRotate::kAngle : -1;
 }
 
 }  // namespace
@@ -261,11 +250,16 @@ bool CSLQELTransform::ConvertPolymatricksToSRT() {
         // A member that no step falls to is left as it is, unless it is a scale that does not read as 1. One that is
         // wholly deferred reads as the identity, and stays so while the others bind.
         if (steps.empty() && (group.Kind() != EMemberKind::kScale || IsWhollyDeferred(group.member))) continue;
-        const auto bindAxis = [&](int axis, TransformStep& step, int index) {
-            BindAxis(group.member, axis, ParameterAt(step.Template(), index));
-            TakeFCurves(&step, step.ValueProxy(index), MemberValueName(group.member, axis));
-        };
-        BindMember(*this, InfoOf(group.member), steps, bindAxis);
+        constexpr CDYBCVector3D kOnes(1, 1, 1);
+        if (steps.empty() && Get(group.member) != kOnes) Set(group.member, kOnes);
+        for (const Step& step : steps) {
+            for (int axis = 0; axis < 3; ++axis) {
+                const int index = ValueForAxis(step, axis);
+                if (index < 0) continue;
+                BindAxis(group.member, axis, ParameterAt(step.object->Template(), index));
+                TakeFCurves(step.object, step.object->ValueProxy(index), MemberValueName(group.member, axis));
+            }
+        }
     }
     SetRotationOrder(*order);
     SetPolymatricks(nullptr);
