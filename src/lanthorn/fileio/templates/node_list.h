@@ -17,7 +17,8 @@ namespace lanthorn {
 /// The owners of a list's nodes, in order, as a vector of them that holds a single owner in place: most lists of a
 /// document have one member or none. A list that grows past one gets room for three at once, which the smallest
 /// block of the heap holds, and doubles from there; while an arena serves the thread, as it does a load, the room is
-/// a step of it, like the nodes. The rest is as `std::vector`, as far as the lists use it.
+/// a step of it, like the nodes. The single owner and the pointer to the room share their place, which the capacity
+/// tells apart, so that a list takes two words. The rest is as `std::vector`, as far as the lists use it.
 template <typename Node>
 class NodeOwners {
 public:
@@ -39,14 +40,14 @@ public:
 
     std::size_t size() const { return m_size; }
     bool empty() const { return m_size == 0; }
-    Owner* data() { return m_first; }
-    const Owner* data() const { return m_first; }
-    Owner* begin() { return m_first; }
-    Owner* end() { return m_first + m_size; }
-    const Owner* begin() const { return m_first; }
-    const Owner* end() const { return m_first + m_size; }
-    Owner& operator[](std::size_t index) { return m_first[index]; }
-    const Owner& operator[](std::size_t index) const { return m_first[index]; }
+    Owner* data() { return IsInPlace() ? std::addressof(m_inPlace) : m_room; }
+    const Owner* data() const { return IsInPlace() ? std::addressof(m_inPlace) : m_room; }
+    Owner* begin() { return data(); }
+    Owner* end() { return data() + m_size; }
+    const Owner* begin() const { return data(); }
+    const Owner* end() const { return data() + m_size; }
+    Owner& operator[](std::size_t index) { return data()[index]; }
+    const Owner& operator[](std::size_t index) const { return data()[index]; }
 
     void reserve(std::size_t count) {
         if (count <= m_capacity) return;
@@ -55,7 +56,7 @@ public:
         std::uninitialized_move(begin(), end(), room);
         std::destroy(begin(), end());
         Free();
-        m_first = room;
+        m_room = room;
         m_capacity = static_cast<std::uint32_t>(count);
     }
     /// Room for that many more, grown as `insert` grows it, so that a list that is appended to a few at a time
@@ -69,9 +70,9 @@ public:
         ++m_size;
     }
     Owner* insert(Owner* at, Owner owner) {
-        const std::size_t index = static_cast<std::size_t>(at - m_first);
+        const std::size_t index = static_cast<std::size_t>(at - data());
         reserve_more(1);
-        at = m_first + index;
+        at = data() + index;
         if (at == end()) {
             std::construct_at(at, std::move(owner));
         } else {
@@ -85,7 +86,7 @@ public:
     Owner* erase(Owner* first, Owner* last) {
         Owner* const kept = std::move(last, end(), first);
         std::destroy(kept, end());
-        m_size = static_cast<std::uint32_t>(kept - m_first);
+        m_size = static_cast<std::uint32_t>(kept - data());
         return first;
     }
     Owner* erase(Owner* at) { return erase(at, at + 1); }
@@ -95,11 +96,11 @@ private:
     static constexpr std::size_t kFirstRoom = 3;
 
     std::size_t NextRoom() const { return m_capacity == 1 ? kFirstRoom : 2 * std::size_t{m_capacity}; }
-    bool IsInPlace() const { return m_first == &m_inPlace; }
+    /// Room for the members is for two at least.
+    bool IsInPlace() const { return m_capacity == 1; }
     /// Needs an empty list.
     void Free() noexcept {
-        if (!IsInPlace()) Arena::Free(m_first);
-        m_first = &m_inPlace;
+        if (!IsInPlace()) Arena::Free(m_room);
         m_capacity = 1;
     }
     /// Needs an empty list in place.
@@ -110,19 +111,19 @@ private:
                 std::destroy_at(&other.m_inPlace);
             }
         } else {
-            m_first = std::exchange(other.m_first, &other.m_inPlace);
+            m_room = other.m_room;
             m_capacity = std::exchange(other.m_capacity, 1);
         }
         m_size = std::exchange(other.m_size, 0);
     }
 
-    // A plain &, before the union in the order of the members, counts as a use of it for some compilers' checks.
-    Owner* m_first = std::addressof(m_inPlace);
     std::uint32_t m_size = 0;
     std::uint32_t m_capacity = 1;
-    /// Alive only while it holds the single member.
     union {
+        /// Alive only while the capacity is 1 and it holds the single member.
         Owner m_inPlace;
+        /// The room, while the capacity is more.
+        Owner* m_room;
     };
 };
 

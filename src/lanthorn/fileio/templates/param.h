@@ -121,8 +121,9 @@ public:
     /// turn. They take one allocation, and nothing is added when one of them fails.
     template <typename ValueOf>
     void AddNamedAs(const CdotQELParams& named, int count, ValueOf valueOf) {
+        const std::unique_ptr<CdotQELParam>* const models = named.m_nodes.data();
         AddMade(std::clamp(count, 0, named.GetCount()), [&](CdotQELParam* storage, int index) {
-            const CdotQELParam& model = *named.Item(index);
+            const CdotQELParam& model = *models[index];
             return ::new (storage) CdotQELParam(CdotQELParam::SharedName{model.Name()}, valueOf(model));
         });
     }
