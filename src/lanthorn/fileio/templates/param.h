@@ -89,6 +89,8 @@ private:
     };
     /// Shares the text of the name.
     CdotQELParam(SharedName name, TinyVariant value) : CDYBCNode(name.name), m_value(std::move(value)) {}
+    /// Without a name.
+    explicit CdotQELParam(TinyVariant value) : m_value(std::move(value)) {}
 
     /// Whatever reads or changes the value comes here first.
     void Reach() const {
@@ -130,6 +132,12 @@ public:
     /// Appends that many parameters without names or values, which take one allocation between them, for the caller
     /// to fill; returns the index of the first. Adds nothing when it fails.
     int AddBlock(int count);
+    /// Appends that many parameters without names, with the values that `valueOf(int index)` gives, made in turn.
+    /// They take one allocation, and nothing is added when one of them fails.
+    template <typename ValueOf>
+    void AddUnnamed(int count, ValueOf valueOf) {
+        AddMade(count, [&](CdotQELParam* storage, int index) { return ::new (storage) CdotQELParam(valueOf(index)); });
+    }
     /// Hands the parameter to the caller; null when the index is out of range.
     std::unique_ptr<CdotQELParam> Remove(int index) { return Extract(index); }
 

@@ -301,10 +301,7 @@ TinyVariant ReadFloatArray(CQELParser& parser, const CCOLLADATemplate& element, 
 
 /// Appends a float parameter for each value; they take one allocation between them.
 void AddFloats(CdotQELParams& params, std::span<const float> values) {
-    const int first = params.AddBlock(static_cast<int>(values.size()));
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        params.Item(first + static_cast<int>(i))->SetValue(TinyVariant::Float(values[i]));
-    }
+    params.AddUnnamed(static_cast<int>(values.size()), [&](int index) { return TinyVariant::Float(values[index]); });
 }
 
 /// A transform's list, which is split into single values, goes there without an array on the way: only as many
