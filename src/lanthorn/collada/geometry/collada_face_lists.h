@@ -2,7 +2,6 @@
 // attributes are those of the one element that they share.
 #pragma once
 
-#include "lanthorn/base/checked_cast.h"
 #include "lanthorn/collada/geometry/face_element.h"
 
 namespace lanthorn {
@@ -11,11 +10,13 @@ namespace lanthorn {
 template <typename List>
 class COLLADAFaceList : public List {
 public:
-    /// The columns must be a `List`.
-    COLLADAFaceList(CSLScene* scene, CSLModel* parent, FaceElement& faces)
-        : List(scene, parent, CheckedCast<const List>(faces.Columns())), m_element(faces.Element()) {}
+    /// The columns must be those of a `List`.
+    COLLADAFaceList(CSLScene* scene, CSLModel* parent, const FaceElement& faces)
+        : List(scene, parent, faces.Columns()), m_element(faces.Element()) {}
 
     int Synchronize() override { return kOk; }
+    /// Stores the counts of the faces in the template that the lists share, which the element does not hold.
+    int StoreCounts() { return List::Synchronize(); }
     /// The symbol that the node binds to this list's material; null when the element has none.
     TextView StoredMaterialName() const override { return AttributeOf(Element(), "material"); }
     void ListTemplates(std::vector<CdotQELTemplate*>& templates) const override {
@@ -34,5 +35,15 @@ private:
 using CSLCOLLADATriangleList = COLLADAFaceList<CSLQELTriangleList>;
 /// For "polylist" and "polygons".
 using CSLCOLLADAPolygonList = COLLADAFaceList<CSLQELPolygonList>;
+
+template <typename Use>
+auto FaceElement::WithList(Use use) const {
+    if (HoldsTriangles()) {
+        CSLCOLLADATriangleList list(&m_scene, nullptr, *this);
+        return use(list);
+    }
+    CSLCOLLADAPolygonList list(&m_scene, nullptr, *this);
+    return use(list);
+}
 
 }  // namespace lanthorn

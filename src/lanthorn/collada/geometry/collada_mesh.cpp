@@ -92,11 +92,15 @@ int CSLCOLLADAMesh::OpenGeometry() {
 }
 
 QELFaceList& CSLCOLLADAMesh::ShowFaces(FaceElement& faces) {
-    faces.Columns().Synchronize();
+    const auto show = [&](auto& lists, auto list) -> QELFaceList& {
+        // Before the list has a material, so that the shared template holds none.
+        list->StoreCounts();
+        return *lists.Connect(std::move(list));
+    };
     if (faces.HoldsTriangles()) {
-        return *m_triangleLists.Connect(std::make_unique<CSLCOLLADATriangleList>(Scene(), ParentModel(), faces));
+        return show(m_triangleLists, std::make_unique<CSLCOLLADATriangleList>(Scene(), ParentModel(), faces));
     }
-    return *m_polygonLists.Connect(std::make_unique<CSLCOLLADAPolygonList>(Scene(), ParentModel(), faces));
+    return show(m_polygonLists, std::make_unique<CSLCOLLADAPolygonList>(Scene(), ParentModel(), faces));
 }
 
 CSLBaseMaterial* CSLCOLLADAMesh::MaterialOf(TextView symbol) const {

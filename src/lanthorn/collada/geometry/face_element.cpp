@@ -10,6 +10,7 @@
 #include "lanthorn/base/short_list_room.h"
 #include "lanthorn/collada/document/collada_scene.h"
 #include "lanthorn/collada/document/elements.h"
+#include "lanthorn/collada/geometry/collada_face_lists.h"
 #include "lanthorn/collada/geometry/collada_shape.h"
 #include "lanthorn/collada/geometry/geometry_table.h"
 #include "lanthorn/collada/geometry/inputs.h"
@@ -37,11 +38,6 @@ std::unique_ptr<CdotQELTemplate> MakeColumnStorage(CSLScene& scene, const CCOLLA
         storage->InitFromSchema(typeName, parser);
     }
     return storage;
-}
-
-std::unique_ptr<QELFaceList> MakeColumns(CSLScene& scene, const CCOLLADATemplate& element, CdotQELTemplate* storage) {
-    if (element.IsNamed("triangles")) return std::make_unique<CSLQELTriangleList>(&scene, nullptr, storage);
-    return std::make_unique<CSLQELPolygonList>(&scene, nullptr, storage);
 }
 
 Values IntegersOf(const CCOLLADATemplate* element) {
@@ -143,14 +139,27 @@ bool FaceElement::IsFaceElement(const CdotQELTemplate& candidate) {
     return candidate.IsNamed("triangles") || candidate.IsNamed("polylist") || candidate.IsNamed("polygons");
 }
 
-FaceElement::FaceElement(CSLScene& scene, CCOLLADATemplate& element)
-    : m_element(&element),
+FaceElement::FaceElement(CSLScene& scene, CCOLLADATemplate& element, const CSLCOLLADAShape* shape, int vertexCount)
+    : m_scene(scene),
+      m_element(&element),
       m_storage(MakeColumnStorage(scene, element)),
-      m_columns(MakeColumns(scene, element, m_storage.get())) {}
+      m_holdsTriangles(element.IsNamed("triangles")) {
+    Bind(shape, vertexCount);
+}
 
-CSLQELSubComponentList::IndexArray* FaceElement::NodeCounts() const {
-    // The columns are of one of the two classes that `MakeColumns` makes.
-    return HoldsTriangles() ? nullptr : &static_cast<CSLQELPolygonList&>(*m_columns).GetPolygonNodeCounts();
+void FaceElement::Bind(const CSLCOLLADAShape* shape, int vertexCount) {
+    // On the stack, as the arena of a load keeps the room of all that it gives until the load ends.
+    const auto bind = [&](QELFaceList&& columns) {
+        if (shape) m_isShown = Read(columns, *shape, vertexCount);
+        m_columns = columns.Share();
+    };
+    if (m_holdsTriangles) return bind(CSLQELTriangleList(&m_scene, nullptr, m_storage.get()));
+    bind(CSLQELPolygonList(&m_scene, nullptr, m_storage.get()));
+}
+
+CSLQELSubComponentList::IndexArray* FaceElement::NodeCounts(QELFaceList& columns) const {
+    // The list is of one of the two classes that `Bind` and `WithList` make.
+    return HoldsTriangles() ? nullptr : &static_cast<CSLQELPolygonList&>(columns).GetPolygonNodeCounts();
 }
 
 void FaceElement::SetSymbol(TextView symbol, bool hasMaterial) {
@@ -159,14 +168,14 @@ void FaceElement::SetSymbol(TextView symbol, bool hasMaterial) {
 }
 
 void FaceElement::Report(TextView problem) const {
-    COLLADASceneOf(*m_columns).Geometries().Report(*Element(), problem);
+    CheckedCast<CSLCOLLADAScene>(m_scene).Geometries().Report(*Element(), problem);
 }
 
 /// Exporters write -1 for a corner that lacks an attribute, which is no reason to lose the faces.
-bool FaceElement::Read(const CSLCOLLADAShape& shape, int vertexCount) {
+bool FaceElement::Read(QELFaceList& columns, const CSLCOLLADAShape& shape, int vertexCount) {
     ShortListRoom<std::size_t, kFewColumns> offsetRoom;
     std::pmr::vector<std::size_t> offsets(&offsetRoom);
-    const std::optional<std::int64_t> checkedStride = ReadInputs(offsets);
+    const std::optional<std::int64_t> checkedStride = ReadInputs(columns, offsets);
     if (!checkedStride) {
         Report("an offset is negative; the faces are left out");
         return false;
@@ -177,10 +186,10 @@ bool FaceElement::Read(const CSLCOLLADAShape& shape, int vertexCount) {
     Values counted;
     std::span<const Values> runs(&counted, 1);
     if (m_element->IsNamed("polygons")) {
-        polygons = ReadPolygons(stride);
+        polygons = ReadPolygons(columns, stride);
         runs = polygons;
     } else {
-        counted = ReadCountedFaces(stride);
+        counted = ReadCountedFaces(columns, stride);
     }
     std::int64_t nodeCount = 0;
     for (const Values run : runs) nodeCount += std::ssize(run) / stride;
@@ -190,7 +199,7 @@ bool FaceElement::Read(const CSLCOLLADAShape& shape, int vertexCount) {
     ShortListRoom<ColumnFill, kFewColumns> room;
     std::pmr::vector<ColumnFill> fills(&room);
     fills.reserve(m_inputs.size() + 1);
-    fills.push_back({m_columns->GetVertexIndices().ParameterReference(), offsets.front(),
+    fills.push_back({columns.GetVertexIndices().ParameterReference(), offsets.front(),
                      static_cast<std::uint32_t>(std::max(vertexCount, 0))});
     for (std::size_t attribute = 0; attribute < m_inputs.size(); ++attribute) {
         const StoredInput& stored = m_inputs[attribute];
@@ -215,7 +224,7 @@ bool FaceElement::Read(const CSLCOLLADAShape& shape, int vertexCount) {
     if (nodeCount > 0) FillColumns(runs, static_cast<std::size_t>(stride), std::span(fills.begin(), copies));
     for (const ColumnFill& fill : fills) fill.column->GetValue().Commit(static_cast<int>(nodeCount));
     // Every column holds its indices now, so this only sets the count of the table, and cannot fail.
-    m_columns->SetCount(static_cast<int>(nodeCount));
+    columns.SetCount(static_cast<int>(nodeCount));
     CdotQELParam& vertexIndices = *fills.front().column;
     for (const ColumnFill& copy : std::span(copies, fills.end())) {
         if (CdotQELParam::AwaitCopy(vertexIndices, *copy.column)) continue;
@@ -242,24 +251,24 @@ bool FaceElement::Read(const CSLCOLLADAShape& shape, int vertexCount) {
     return true;
 }
 
-std::vector<Values> FaceElement::ReadPolygons(std::int64_t stride) {
+std::vector<Values> FaceElement::ReadPolygons(QELFaceList& columns, std::int64_t stride) {
     std::vector<Values> runs;
     for (const CCOLLADATemplate* polygon : m_element->Children("p")) {
         const Values values = IntegersOf(polygon);
         const std::int64_t nodes = std::ssize(values) / stride;
-        NodeCounts()->Add(static_cast<std::int32_t>(nodes));
+        NodeCounts(columns)->Add(static_cast<std::int32_t>(nodes));
         runs.push_back(values.first(nodes * stride));
     }
     return runs;
 }
 
-Values FaceElement::ReadCountedFaces(std::int64_t stride) {
+Values FaceElement::ReadCountedFaces(QELFaceList& columns, std::int64_t stride) {
     const Values values = IntegersOf(m_element->Child("p"));
     const std::int64_t present = std::ssize(values) / stride;
     const int declared = ParseInt(m_element->Attribute("count"));
     std::int64_t faces = 0;
     std::int64_t nodes = 0;
-    if (CSLQELSubComponentList::IndexArray* nodeCounts = NodeCounts()) {
+    if (CSLQELSubComponentList::IndexArray* nodeCounts = NodeCounts(columns)) {
         for (const std::int32_t count : IntegersOf(m_element->Child("vcount"))) {
             if (faces >= declared || count < 0 || count > present - nodes) break;
             faces = nodeCounts->Add(count);
@@ -273,7 +282,7 @@ Values FaceElement::ReadCountedFaces(std::int64_t stride) {
     return values.first(nodes * stride);
 }
 
-std::optional<std::int64_t> FaceElement::ReadInputs(std::pmr::vector<std::size_t>& offsets) {
+std::optional<std::int64_t> FaceElement::ReadInputs(QELFaceList& columns, std::pmr::vector<std::size_t>& offsets) {
     // The vertex input goes first, and is 0 without one.
     offsets.assign(1, 0);
     int largestOffset = 0;
@@ -292,12 +301,11 @@ std::optional<std::int64_t> FaceElement::ReadInputs(std::pmr::vector<std::size_t
         }
         const TextView source = input->Attribute("source");
         const TextView id = FragmentOf(source);
-        const int index = m_columns->AddAttribute(id.empty() ? semantic : AttributeNameOf(id, GeometryIDOf(Element())));
+        const int index = columns.AddAttribute(id.empty() ? semantic : AttributeNameOf(id, GeometryIDOf(Element())));
         if (index < 0) continue;
-        m_columns->SetInputSemantic(index, semantic);
-        m_columns->SetInputSource(index, source);
-        m_inputs.push_back(
-            {Link(m_columns->GetAttributeByIndex(index)->ParameterReference()), Link(input), Join(source)});
+        columns.SetInputSemantic(index, semantic);
+        columns.SetInputSource(index, source);
+        m_inputs.push_back({Link(columns.GetAttributeByIndex(index)->ParameterReference()), Link(input), Join(source)});
         offsets.push_back(static_cast<std::size_t>(offset));
     }
     if (isNegative) return std::nullopt;

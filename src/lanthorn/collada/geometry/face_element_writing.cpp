@@ -5,8 +5,8 @@
 
 #include "lanthorn/base/number_text.h"
 #include "lanthorn/collada/document/elements.h"
+#include "lanthorn/collada/geometry/collada_face_lists.h"
 #include "lanthorn/collada/geometry/collada_shape.h"
-#include "lanthorn/collada/geometry/face_element.h"
 #include "lanthorn/collada/geometry/inputs.h"
 
 namespace lanthorn {
@@ -36,9 +36,13 @@ void SetIndices(CCOLLADATemplate& element, TinyVariant indices) {
 }  // namespace
 
 int FaceElement::Write(const CSLCOLLADAShape& shape, TextView verticesID) {
-    std::int64_t faceCount = m_columns->GetCount() / 3;
+    return WithList([&](QELFaceList& columns) { return Write(columns, shape, verticesID); });
+}
+
+int FaceElement::Write(QELFaceList& columns, const CSLCOLLADAShape& shape, TextView verticesID) {
+    std::int64_t faceCount = columns.GetCount() / 3;
     std::int64_t nodeCount = 3 * faceCount;
-    if (const CSLQELSubComponentList::IndexArray* nodeCounts = NodeCounts()) {
+    if (const CSLQELSubComponentList::IndexArray* nodeCounts = NodeCounts(columns)) {
         faceCount = nodeCounts->GetUsed();
         nodeCount = 0;
         for (const std::int32_t count : nodeCounts->Records()) {
@@ -49,12 +53,11 @@ int FaceElement::Write(const CSLCOLLADAShape& shape, TextView verticesID) {
     const auto isShort = [&](const CSLQELSubComponentList::IndexArray* column) {
         return column->GetUsed() < nodeCount;
     };
-    if (isShort(&m_columns->GetVertexIndices()) || std::ranges::any_of(m_columns->IndexLists(), isShort))
-        return kFailed;
+    if (isShort(&columns.GetVertexIndices()) || std::ranges::any_of(columns.IndexLists(), isShort)) return kFailed;
 
     const std::int64_t oldStride = StrideOf(*Element());
-    const std::vector<Slot> slots = WriteInputs(shape, verticesID, nodeCount);
-    const int status = WriteIndices(slots);
+    const std::vector<Slot> slots = WriteInputs(columns, shape, verticesID, nodeCount);
+    const int status = WriteIndices(columns, slots);
 
     // Polygons with holes are not shown, but share the inputs.
     std::vector<int> oldOffsets(slots.size());
@@ -70,13 +73,13 @@ int FaceElement::Write(const CSLCOLLADAShape& shape, TextView verticesID) {
 }
 
 /// The source is the list of the attribute's name, else the one that it had or was given. Null when there is none.
-CCOLLADATemplate* FaceElement::WriteInput(int attribute, const CSLCOLLADAShape& shape) {
+CCOLLADATemplate* FaceElement::WriteInput(QELFaceList& columns, int attribute, const CSLCOLLADAShape& shape) {
     StoredInput& stored = m_inputs[attribute];
-    CdotQELParam* column = m_columns->GetAttributeByIndex(attribute)->ParameterReference();
+    CdotQELParam* column = columns.GetAttributeByIndex(attribute)->ParameterReference();
     if (stored.column.Get() != column) stored = {Link(column), {}, {}};
 
-    const TextView name = m_columns->AttributeNames()[attribute];
-    const CSLCOLLADAShape::SourceList* list = shape.FindSource(FragmentOf(m_columns->GetInputSource(attribute)));
+    const TextView name = columns.AttributeNames()[attribute];
+    const CSLCOLLADAShape::SourceList* list = shape.FindSource(FragmentOf(columns.GetInputSource(attribute)));
     if (!list || list->GetName() != name) {
         if (const CSLCOLLADAShape::SourceList* named = shape.FindSourceNamed(name)) list = named;
     }
@@ -88,18 +91,18 @@ CCOLLADATemplate* FaceElement::WriteInput(int attribute, const CSLCOLLADAShape& 
     };
     if (list && (!stored.input || SourceIDOf(*stored.input.Get()) != list->GetSourceID())) {
         refer(list->GetSemantic(), Join("#", list->GetSourceID()));
-    } else if (!list && m_columns->GetInputSource(attribute) != stored.url) {
-        refer(m_columns->GetInputSemantic(attribute), m_columns->GetInputSource(attribute));
+    } else if (!list && columns.GetInputSource(attribute) != stored.url) {
+        refer(columns.GetInputSemantic(attribute), columns.GetInputSource(attribute));
     }
     stored.url = AttributeOf(stored.input.Get(), "source");
-    m_columns->SetInputSemantic(attribute, AttributeOf(stored.input.Get(), "semantic"));
-    m_columns->SetInputSource(attribute, stored.url);
+    columns.SetInputSemantic(attribute, AttributeOf(stored.input.Get(), "semantic"));
+    columns.SetInputSource(attribute, stored.url);
     return stored.input.Get();
 }
 
 /// Inputs keep the order of their offsets, and go on sharing one for as long as their columns are equal.
-std::vector<FaceElement::Slot> FaceElement::WriteInputs(const CSLCOLLADAShape& shape, TextView verticesID,
-                                                        std::size_t nodeCount) {
+std::vector<FaceElement::Slot> FaceElement::WriteInputs(QELFaceList& columns, const CSLCOLLADAShape& shape,
+                                                        TextView verticesID, std::size_t nodeCount) {
     std::vector<Slot> wanted;
     std::unordered_set<const CdotQELTemplate*> inUse;
     const auto want = [&](CCOLLADATemplate* input, const CSLQELSubComponentList::IndexArray& column) {
@@ -110,10 +113,10 @@ std::vector<FaceElement::Slot> FaceElement::WriteInputs(const CSLCOLLADAShape& s
 
     if (!m_vertexInput) m_vertexInput = AddUnplacedInput(*Element(), "VERTEX");
     if (!verticesID.empty()) m_vertexInput->SetAttribute("source", Join("#", verticesID));
-    want(m_vertexInput.Get(), m_columns->GetVertexIndices());
-    m_inputs.resize(m_columns->GetAttributeCount());
-    for (int attribute = 0; attribute < m_columns->GetAttributeCount(); ++attribute) {
-        want(WriteInput(attribute, shape), *m_columns->GetAttributeByIndex(attribute));
+    want(m_vertexInput.Get(), columns.GetVertexIndices());
+    m_inputs.resize(columns.GetAttributeCount());
+    for (int attribute = 0; attribute < columns.GetAttributeCount(); ++attribute) {
+        want(WriteInput(columns, attribute, shape), *columns.GetAttributeByIndex(attribute));
     }
     m_element->GetChildren().DeleteIf(
         [&](const CdotQELTemplate& child) { return child.IsNamed("input") && !inUse.contains(&child); });
@@ -131,7 +134,7 @@ std::vector<FaceElement::Slot> FaceElement::WriteInputs(const CSLCOLLADAShape& s
     return slots;
 }
 
-int FaceElement::WriteIndices(std::span<const Slot> slots) {
+int FaceElement::WriteIndices(QELFaceList& columns, std::span<const Slot> slots) {
     const auto write = [&](CCOLLADATemplate& p, std::size_t first, std::size_t count) {
         TinyVariant tuples(EVariantType::kIntArray, static_cast<int>(slots.size()));
         const std::size_t size = count * slots.size();
@@ -146,14 +149,14 @@ int FaceElement::WriteIndices(std::span<const Slot> slots) {
     };
 
     if (!m_element->IsNamed("polygons")) {
-        if (NodeCounts()) {
+        if (NodeCounts(columns)) {
             SetIndices(*m_element->FindOrAddChild("vcount"),
-                       TinyVariant::IntArray(NodeCounts()->Records(), kNodeCountsPerLine));
+                       TinyVariant::IntArray(NodeCounts(columns)->Records(), kNodeCountsPerLine));
         }
         return write(*m_element->FindOrAddChild("p"), 0, slots.front().indices.size());
     }
 
-    const Indices nodeCounts = NodeCounts()->Records();
+    const Indices nodeCounts = NodeCounts(columns)->Records();
     std::vector<CCOLLADATemplate*> polygons = m_element->Children("p");
     while (polygons.size() < nodeCounts.size()) polygons.push_back(m_element->AddChild("p"));
     const std::unordered_set<const CdotQELTemplate*> surplus(polygons.begin() + std::ssize(nodeCounts), polygons.end());

@@ -115,8 +115,8 @@ void SharedGeometry::ReadFaces() {
     for (CdotQELTemplate* child : m_mesh->GetChildren()) {
         CCOLLADATemplate* element = AsElement(child);
         if (!element || !FaceElement::IsFaceElement(*element) || !Table().Afford(cost)) continue;
-        auto faces = std::make_unique<FaceElement>(m_scene, *element);
-        if (faces->Read(Shape(), vertexCount)) m_faces.insert(m_faces.end(), std::move(faces));
+        auto faces = std::make_unique<FaceElement>(m_scene, *element, &Shape(), vertexCount);
+        if (faces->IsShown()) m_faces.insert(m_faces.end(), std::move(faces));
     }
 }
 

@@ -129,6 +129,14 @@ int QELFaceList::SetCount(int count) {
     return status == kOk && !resized ? kFailed : status;
 }
 
+QELFaceList::Shared QELFaceList::Share() const {
+    Shared shared;
+    shared.storage = Template();
+    shared.table = SharedTable();
+    shared.vertexIndices = m_vertexIndices;
+    return shared;
+}
+
 void QELFaceList::BindNodes(int vertexIndices, std::int64_t storedCount) {
     m_vertexIndices = ArrayAt(vertexIndices, "vertexIndices");
     BindAttributes(vertexIndices + 1);
@@ -151,6 +159,12 @@ QELCountedFaceList::QELCountedFaceList(CSLScene* scene, CSLModel* parent, CdotQE
                                        TextView nodeCountsName)
     : QELFaceList(scene, parent, source), m_nodeCounts(ArrayAt(kNodeCounts, nodeCountsName)) {
     BindNodes(kVertexIndices, StoredInt(kNodeTotal));
+}
+
+QELFaceList::Shared QELCountedFaceList::Share() const {
+    Shared shared = QELFaceList::Share();
+    shared.nodeCounts = m_nodeCounts;
+    return shared;
 }
 
 int QELCountedFaceList::Synchronize() {

@@ -46,25 +46,12 @@ public:
     void SetInputSource(int index, TextView source);
 
 protected:
-    using CSLTemplate::CSLTemplate;
-
-    /// For constructors: the columns are the parameters from that index on.
-    void BindAttributes(int firstColumn);
-    /// A second list on the template of the other: what is done to either shows in both.
-    CSLQELSubComponentList(CSLScene* scene, CSLModel* parent, const CSLQELSubComponentList& other)
-        : CSLTemplate(scene, parent, other.Template()), m_table(other.m_table) {}
-    int LongestColumn() const;
-    /// The parameter at the index, which is appended first when the template was made from its definition alone.
-    IndexArray ArrayAt(int index, TextView name) const;
-
-private:
-    enum Parameter { kAttributes };
-
     struct Input {
         std::string semantic;
         std::string source;
     };
 
+    /// What the lists on one template share.
     struct Table {
         int count = 0;
         int firstColumn = 0;
@@ -73,6 +60,21 @@ private:
         /// By column, made when an input is first set: only COLLADA has them.
         std::vector<Input> inputs;
     };
+
+    /// Another list on the template of the others that share the table: what is done to any shows in all.
+    CSLQELSubComponentList(CSLScene* scene, CSLModel* parent, CdotQELTemplate* source, std::shared_ptr<Table> table)
+        : CSLTemplate(scene, parent, source), m_table(std::move(table)) {}
+    using CSLTemplate::CSLTemplate;
+
+    /// For constructors: the columns are the parameters from that index on.
+    void BindAttributes(int firstColumn);
+    const std::shared_ptr<Table>& SharedTable() const { return m_table; }
+    int LongestColumn() const;
+    /// The parameter at the index, which is appended first when the template was made from its definition alone.
+    IndexArray ArrayAt(int index, TextView name) const;
+
+private:
+    enum Parameter { kAttributes };
 
     std::vector<std::string>* MutableNames() const;
     /// Null when there is no such attribute.
@@ -104,11 +106,28 @@ public:
     IndexArray& GetVertexIndices() { return m_vertexIndices; }
     const IndexArray& GetVertexIndices() const { return m_vertexIndices; }
 
+    /// What the lists on one template share, for an owner of the template that makes them without being one.
+    class Shared {
+    public:
+        int GetAttributeCount() const { return static_cast<int>(table->columns.size()); }
+
+    private:
+        friend class QELFaceList;
+        friend class QELCountedFaceList;
+
+        CdotQELTemplate* storage = nullptr;
+        std::shared_ptr<Table> table;
+        IndexArray vertexIndices;
+        /// Of counted faces only.
+        IndexArray nodeCounts;
+    };
+    virtual Shared Share() const;
+
 protected:
     using CSLQELSubComponentList::CSLQELSubComponentList;
-    /// A second list on the template of the other, with the same vertex indices too.
-    QELFaceList(CSLScene* scene, CSLModel* parent, const QELFaceList& other)
-        : CSLQELSubComponentList(scene, parent, other), m_vertexIndices(other.m_vertexIndices) {}
+    /// Another list on the shared template, with the same vertex indices too.
+    QELFaceList(CSLScene* scene, CSLModel* parent, const Shared& shared)
+        : CSLQELSubComponentList(scene, parent, shared.storage, shared.table), m_vertexIndices(shared.vertexIndices) {}
 
     /// For constructors: the vertex indices are the parameter at that index, and the attributes follow them.
     void BindNodes(int vertexIndices, std::int64_t storedCount);
@@ -130,9 +149,8 @@ public:
     int GetTriangleCount() const { return GetCount() / kCorners; }
 
 protected:
-    /// A second list on the template of the other: what is done to either shows in both.
-    CSLQELTriangleList(CSLScene* scene, CSLModel* parent, const CSLQELTriangleList& other)
-        : QELFaceList(scene, parent, other) {}
+    /// Another list on the shared template: what is done to any shows in all.
+    CSLQELTriangleList(CSLScene* scene, CSLModel* parent, const Shared& shared) : QELFaceList(scene, parent, shared) {}
 
 private:
     enum Parameter { kTriangleCount = 2, kVertexIndices };
@@ -143,12 +161,13 @@ private:
 class QELCountedFaceList : public QELFaceList {
 public:
     int Synchronize() override;
+    Shared Share() const override;
 
 protected:
     QELCountedFaceList(CSLScene* scene, CSLModel* parent, CdotQELTemplate* source, TextView nodeCountsName);
-    /// A second list on the template of the other, with the same node counts too.
-    QELCountedFaceList(CSLScene* scene, CSLModel* parent, const QELCountedFaceList& other)
-        : QELFaceList(scene, parent, other), m_nodeCounts(other.m_nodeCounts) {}
+    /// Another list on the shared template, with the same node counts too.
+    QELCountedFaceList(CSLScene* scene, CSLModel* parent, const Shared& shared)
+        : QELFaceList(scene, parent, shared), m_nodeCounts(shared.nodeCounts) {}
 
     IndexArray m_nodeCounts;
 
@@ -168,9 +187,9 @@ public:
     const IndexArray& GetPolygonNodeCounts() const { return m_nodeCounts; }
 
 protected:
-    /// A second list on the template of the other: what is done to either shows in both.
-    CSLQELPolygonList(CSLScene* scene, CSLModel* parent, const CSLQELPolygonList& other)
-        : QELCountedFaceList(scene, parent, other) {}
+    /// Another list on the shared template: what is done to any shows in all.
+    CSLQELPolygonList(CSLScene* scene, CSLModel* parent, const Shared& shared)
+        : QELCountedFaceList(scene, parent, shared) {}
 };
 
 class CSLQELTriangleStripList : public QELCountedFaceList {
