@@ -23,15 +23,15 @@ public:
     /// A null name is not entered.
     void Add(TextView name, T* object) {
         if (name.IsNull()) return;
-        if (Link<T>* holder = m_long ? nullptr : HolderOf(name)) {
+        if (Link<T>* holder = All() ? nullptr : HolderOf(name)) {
             holder->SetOnce(object);
         } else {
-            m_long->Add(name, object);
+            All()->Add(name, object);
         }
     }
 
     T* Find(TextView name) const {
-        if (m_long) return m_long->Find(name);
+        if (const NameMap<T>* all = All()) return all->Find(name);
         if (name.IsNull()) return nullptr;
         const Entry* entry = FindEntry(*this, name);
         return entry ? entry->object.Get() : nullptr;
@@ -40,8 +40,7 @@ public:
     void Clear() {
         m_first = {};
         m_hasFirst = false;
-        m_others.clear();
-        m_long.reset();
+        m_others.reset();
     }
 
 private:
@@ -49,6 +48,14 @@ private:
         Key name;
         Link<T> object;
     };
+    /// What a map of more than one name holds besides the first, made when the second comes.
+    struct Others {
+        std::vector<Entry> entries;
+        /// Every name, the first too, once the short list is full; the list is then empty.
+        std::unique_ptr<NameMap<T>> all;
+    };
+
+    NameMap<T>* All() const { return m_others ? m_others->all.get() : nullptr; }
 
     /// For a map and for a constant one.
     template <typename Map>
@@ -56,9 +63,11 @@ private:
         decltype(&map.m_first) found = nullptr;
         if (!map.m_hasFirst) return found;
         if (std::string_view(map.m_first.name) == name) return &map.m_first;
+        if (!map.m_others) return found;
+        auto& others = map.m_others->entries;
         const auto entry =
-            std::ranges::find(map.m_others, name, [](const Entry& other) { return std::string_view(other.name); });
-        return entry == map.m_others.end() ? found : &*entry;
+            std::ranges::find(others, name, [](const Entry& other) { return std::string_view(other.name); });
+        return entry == others.end() ? found : &*entry;
     }
 
     /// What holds the object of the name, in an entry that is added when there is none; null once the short list is
@@ -70,20 +79,22 @@ private:
             m_hasFirst = true;
             return &m_first.object;
         }
-        if (m_others.size() + 1 < kShort) return &m_others.emplace_back(Entry{Key(name), {}}).object;
-        m_long = std::make_unique<NameMap<T>>();
-        m_long->Add(m_first.name, m_first.object.Get());
-        for (const Entry& entry : m_others) m_long->Add(entry.name, entry.object.Get());
+        if (!m_others) m_others = std::make_unique<Others>();
+        std::vector<Entry>& others = m_others->entries;
+        if (others.size() + 1 < kShort) return &others.emplace_back(Entry{Key(name), {}}).object;
+        auto all = std::make_unique<NameMap<T>>();
+        all->Add(m_first.name, m_first.object.Get());
+        for (const Entry& entry : others) all->Add(entry.name, entry.object.Get());
         m_first = {};
         m_hasFirst = false;
-        m_others.clear();
+        others.clear();
+        m_others->all = std::move(all);
         return nullptr;
     }
 
     Entry m_first;
     bool m_hasFirst = false;
-    std::vector<Entry> m_others;
-    std::unique_ptr<NameMap<T>> m_long;
+    std::unique_ptr<Others> m_others;
 };
 
 }  // namespace lanthorn
