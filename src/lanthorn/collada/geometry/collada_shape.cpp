@@ -135,9 +135,11 @@ void CSLCOLLADAShape::RememberSemantics() {
         if (stored.list) stored.semantic = stored.list->GetSemantic();
     }
     m_sourcesByName.Clear();
+    // The stored lists are as many as all the lists only when every list is the first with its id.
+    const bool isEachStored = std::ssize(m_stored) == GetAttributeListCount();
     for (AttributeList* each : AttributeLists()) {
         SourceList* list = AsSource(each);
-        if (list && !list->GetSemantic().empty() && FindSource(list->GetSourceID()) == list)
+        if (list && !list->GetSemantic().empty() && (isEachStored || FindSource(list->GetSourceID()) == list))
             m_sourcesByName.Add(list->GetName(), list);
     }
 }

@@ -66,7 +66,7 @@ private:
     StoredSources IndexSources() const;
     /// Null when no source had that id.
     static const StoredSource* Find(const StoredSources& stored, TextView id);
-    /// Takes the semantics and names that the lists have now.
+    /// Takes the semantics and names that the lists have now, right after `IndexSources` gave the stored ones.
     void RememberSemantics();
     void IndexBindings(std::span<CCOLLADATemplate* const> inputs);
     void UpdateInputs(CCOLLADATemplate& parent, const StoredSources& old) const;

@@ -93,12 +93,13 @@ void WarnOfHiddenInstance(const CCOLLADATemplate& node, const CCOLLADATemplate& 
 
 CSLCOLLADAModel* AcceptInstance(const CCOLLADATemplate& instance, const SLLoadContext& context) {
     auto* model = dynamic_cast<CSLCOLLADAModel*>(context.model.Get());
-    if (!model || !model->Node() || instance.GetParent() != model->Node()) return nullptr;
+    CCOLLADATemplate* node = model ? model->Node() : nullptr;
+    if (!node || instance.GetParent() != node) return nullptr;
     if (model->InstanceElement() != &instance) {
-        WarnOfHiddenInstance(*model->Node(), instance, context.scene);
+        WarnOfHiddenInstance(*node, instance, context.scene);
         return nullptr;
     }
-    model->Node()->InstancedName().SetText(LocalID(instance.Attribute("url")));
+    node->InstancedName().SetText(LocalID(instance.Attribute("url")));
     return model;
 }
 
