@@ -54,13 +54,14 @@ std::string WantedSymbol(const FaceElement& faces, const CSLBaseMaterial* materi
 SharedGeometry::SharedGeometry(const CSLCOLLADAMesh& first, CCOLLADATemplate& geometry)
     : m_scene(*first.Scene()), m_geometry(&geometry), m_mesh(geometry.Child("mesh")) {
     if (!m_mesh) {
+        CCOLLADATemplate* standIn = nullptr;
         if (HasOtherShape(geometry)) {
-            m_standIn = CCOLLADATemplate::Create("geometry");
-            m_standIn->AddAttribute("id", geometry.Attribute("id"));
+            standIn = (Rare().standIn = CCOLLADATemplate::Create("geometry")).get();
+            standIn->AddAttribute("id", geometry.Attribute("id"));
         }
-        m_isNew = !m_standIn;
+        m_isNew = !standIn;
         m_verticesNeedID = true;
-        m_mesh = (m_standIn ? *m_standIn : geometry).AddChild("mesh");
+        m_mesh = (standIn ? *standIn : geometry).AddChild("mesh");
         m_mesh->AddChild("vertices")->AddAttribute("id", Join(first.GetName(), kVerticesSuffix));
     }
     m_vertices = m_mesh->Child("vertices");
@@ -141,13 +142,18 @@ void SharedGeometry::WarnOfOtherFaces() const {
     }
 }
 
+SharedGeometry::RareMembers& SharedGeometry::Rare() {
+    if (!m_rare) m_rare = std::make_unique<RareMembers>();
+    return *m_rare;
+}
+
 GeometryTable& SharedGeometry::Table() const {
     return COLLADASceneOf(*m_vertexList).Geometries();
 }
 
 void SharedGeometry::AddMesh(CSLCOLLADAMesh& mesh) {
     if (std::exchange(m_hasMesh, true)) {
-        m_otherMeshes.emplace_back(&mesh);
+        Rare().otherMeshes.emplace_back(&mesh);
     } else {
         m_firstMesh = &mesh;
     }
@@ -156,7 +162,8 @@ void SharedGeometry::AddMesh(CSLCOLLADAMesh& mesh) {
 std::vector<CSLCOLLADAMesh*> SharedGeometry::Meshes() const {
     std::vector<CSLCOLLADAMesh*> meshes;
     if (m_firstMesh) meshes.push_back(m_firstMesh.Get());
-    for (const Link<CSLCOLLADAMesh>& mesh : m_otherMeshes) {
+    if (!m_rare) return meshes;
+    for (const Link<CSLCOLLADAMesh>& mesh : m_rare->otherMeshes) {
         if (mesh) meshes.push_back(mesh.Get());
     }
     return meshes;
@@ -204,7 +211,7 @@ void SharedGeometry::ReportLostEdits() const {
     if (m_vertices && m_vertexList->IsReordered()) {
         Table().Report(*m_vertices.Get(), "the indices of the vertex list cannot be written");
     }
-    if (m_standIn && (!m_faces.empty() || m_shape->GetAttributeListCount() > 0)) {
+    if (StandIn() && (!m_faces.empty() || m_shape->GetAttributeListCount() > 0)) {
         Table().Report(*m_vertices.Get(), "the geometry is no mesh, so what was added to it cannot be written");
     }
 }

@@ -51,10 +51,19 @@ private:
     void WriteVertices();
     void WriteSymbols();
 
+    /// What few geometries have, made when first needed.
+    struct RareMembers {
+        /// Holds the empty "mesh" of a geometry that is something else, such as a spline.
+        std::unique_ptr<CCOLLADATemplate> standIn;
+        /// The meshes after the first, in the order that they asked.
+        std::vector<Link<CSLCOLLADAMesh>> otherMeshes;
+    };
+    RareMembers& Rare();
+    CCOLLADATemplate* StandIn() const { return m_rare ? m_rare->standIn.get() : nullptr; }
+
     CSLScene& m_scene;
     Link<CCOLLADATemplate> m_geometry;
-    /// Holds the empty "mesh" of a geometry that is something else, such as a spline.
-    std::unique_ptr<CCOLLADATemplate> m_standIn;
+    std::unique_ptr<RareMembers> m_rare;
     Link<CCOLLADATemplate> m_mesh;
     Link<CCOLLADATemplate> m_vertices;
     bool m_isNew = false;
@@ -69,9 +78,8 @@ private:
     std::unique_ptr<CSLCOLLADAVertexList> m_vertexList;
     /// Most geometries have one, which is held in place.
     NodeOwners<FaceElement> m_faces;
-    /// In the order that they asked; most geometries have one, which is held in place.
+    /// Most geometries have one mesh, which is held in place.
     Link<CSLCOLLADAMesh> m_firstMesh;
-    std::vector<Link<CSLCOLLADAMesh>> m_otherMeshes;
 };
 
 }  // namespace lanthorn
