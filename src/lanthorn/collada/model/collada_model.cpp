@@ -207,8 +207,9 @@ CCOLLADATemplate* CSLCOLLADAModel::HostOfChildren() const {
 }
 
 CCOLLADATemplate* CSLCOLLADAModel::InstanceElement() const {
-    if (m_instance || !Node()) return m_instance.Get();
-    for (CdotQELTemplate* child : Node()->GetChildren()) {
+    const CCOLLADATemplate* node = m_instance ? nullptr : Node();
+    if (!node) return m_instance.Get();
+    for (CdotQELTemplate* child : node->GetChildren()) {
         if (IsInstance(*child)) return m_instance.SetOnce(AsElement(child));
     }
     return nullptr;

@@ -28,8 +28,9 @@ SLTemplateCallbacks CallbacksOf(const ElementReaderRow& row) {
                                   .PostLibraryCallback = row.postLibrary,
                                   .PostLoadCallback = row.postLoad};
     if (!row.read) return callbacks;
-    callbacks.ReadCallback = [read = row.read](CdotQELTemplate& source, SLLoadContext& context) {
-        return AsElement(&source) ? read(*AsElement(&source), context) : nullptr;
+    callbacks.ReadCallback = [read = row.read](CdotQELTemplate& source, SLLoadContext& context) -> CSLTemplate* {
+        CCOLLADATemplate* element = AsElement(&source);
+        return element ? read(*element, context) : nullptr;
     };
     return callbacks;
 }

@@ -156,9 +156,11 @@ private:
 void NoteHiddenInstances(const std::vector<CSLModel*>& models, const SLLoadContext& context) {
     for (CSLModel* model : models) {
         auto* node = CheckedCast<CSLCOLLADAModel>(model);
-        if (!node || !node->Node()) continue;
+        const CCOLLADATemplate* element = node ? node->Node() : nullptr;
+        // Most nodes instance no node, and then which instance the model shows does not matter.
+        if (!element || !element->Child("instance_node")) continue;
         const CdotQELTemplate* shown = node->InstanceElement();
-        for (CCOLLADATemplate* instance : node->Node()->Children("instance_node")) {
+        for (CCOLLADATemplate* instance : element->Children("instance_node")) {
             CSLModel* target = instance != shown ? context.FindModel(LocalID(instance->Attribute("url"))) : nullptr;
             if (target) node->AddHiddenInstance(*instance, *target);
         }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <functional>
 #include <new>
 
@@ -57,16 +58,18 @@ std::size_t ModelNames::PlaceOf(std::string_view name, std::size_t hash) const {
 ModelNames::Entry* ModelNames::EntryOf(TextView name) {
     if (name.IsNull()) return nullptr;
     const std::size_t hash = std::hash<std::string_view>()(name);
-    if (!m_places.empty()) {
-        if (Entry* entered = m_places[PlaceOf(name, hash)]) return entered;
+    std::size_t at = m_places.empty() ? 0 : PlaceOf(name, hash);
+    if (!m_places.empty() && m_places[at]) return m_places[at];
+    // Room first, so that a failure to allocate leaves the table as it was. Growing moves the free place.
+    if (2 * (m_count + 1) > m_places.size()) {
+        Reserve(std::max<std::size_t>(m_count + 1, 2 * m_count));
+        at = PlaceOf(name, hash);
     }
-    // Room first, so that a failure to allocate leaves the table as it was.
-    if (2 * (m_count + 1) > m_places.size()) Reserve(std::max<std::size_t>(m_count + 1, 2 * m_count));
     void* const storage = m_storage.Allocate(sizeof(Entry) + name.size(), alignof(Entry));
     char* const text = static_cast<char*>(storage) + sizeof(Entry);
-    std::ranges::copy(name, text);
+    std::memcpy(text, name.data(), name.size());
     Entry* const entry = ::new (storage) Entry{hash, std::string_view(text, name.size()), {}, {}};
-    m_places[PlaceOf(name, hash)] = entry;
+    m_places[at] = entry;
     ++m_count;
     return entry;
 }
