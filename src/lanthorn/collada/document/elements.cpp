@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 
 #include "lanthorn/base/number_text.h"
 
@@ -12,8 +13,13 @@ namespace {
 /// characters. A text at an address that held another one replaces that.
 const CDYBCString& SharedName(TextView name) {
     thread_local std::unordered_map<const char*, CDYBCString> names;
+    // Most calls ask for the name of the call before, as each object of a kind makes the same elements. The map
+    // keeps its entries where they are.
+    thread_local std::pair<const char*, CDYBCString*> last{};
+    if (last.second && last.first == name.data() && last.second->View() == name) return *last.second;
     CDYBCString& shared = names[name.data()];
     if (shared.View() != name) shared.SetText(name);
+    last = {name.data(), &shared};
     return shared;
 }
 

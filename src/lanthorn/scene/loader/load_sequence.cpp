@@ -130,7 +130,8 @@ int CSLScene::ReadTemplateRecursively(CdotQELTemplate& source, SLLoadContext& co
 
     if (!made || !record->PostChildrenCallback) return kOk;
     inner.userData = record->userData;
-    return TraceFailure(record->PostChildrenCallback(*made, inner), "PostChildrenCallback");
+    const int status = record->PostChildrenCallback(*made, inner);
+    return status == kOk ? kOk : TraceFailure(status, "PostChildrenCallback");
 }
 
 int CSLScene::ReadChildren(CdotQELTemplate& source, SLLoadContext& context) {

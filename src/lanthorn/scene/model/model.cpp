@@ -123,7 +123,9 @@ std::vector<CSLModel*> CSLModel::Descendants() const {
 CSLModel* CSLModel::FindDescendant(TextView name) const {
     if (name.empty()) return nullptr;
     for (CSLModel* child : m_children) {
-        if (CSLModel* found = child->IsNamed(name) ? child : child->FindDescendant(name)) return found;
+        if (child->IsNamed(name)) return child;
+        // Most models have no children to search.
+        if (CSLModel* found = child->GetChildrenCount() > 0 ? child->FindDescendant(name) : nullptr) return found;
     }
     return nullptr;
 }
