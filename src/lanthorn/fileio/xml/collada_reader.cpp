@@ -462,8 +462,9 @@ ENameKind KindOfName(std::string_view name) {
 struct SharedName {
     CDYBCString text;
     ENameKind kind = ENameKind::kPlain;
-    /// What the content of an element of this name is read as, unless its attributes say otherwise.
-    COLLADAValueTypeOfName valueType;
+    ElementNameKind element;
+    /// "COLLADA", whose "version" is the document's.
+    bool isCOLLADA = false;
 
     /// As "xsi:schemaLocation" is.
     bool IsPrefixed() const { return kind >= ENameKind::kSchemaInstanceBinding; }
@@ -542,7 +543,7 @@ private:
         Entry& entry = m_entries.emplace_back(Entry{
             hash,
             std::basic_string<Unit>(key),
-            {CDYBCString(TextView{narrow}), KindOfName(narrow), GetCOLLADAValueTypeOfName(narrow)},
+            {CDYBCString(TextView{narrow}), KindOfName(narrow), ElementNameKind(narrow), narrow == "COLLADA"},
         });
         // At most half of the slots are taken, so that a search soon meets a free one.
         if (2 * m_entries.size() <= m_slots.size()) {
@@ -715,10 +716,10 @@ void OpenElement(DocumentBuilder& builder, const SharedName& name, std::span<con
                  std::optional<std::pair<int, int>>& version) {
     auto element = builder.NewElement(attributes);
     element->Name() = name.text;
-    if (element->IsNamed("COLLADA") && !element->Attribute("version").IsNull()) {
+    if (name.isCOLLADA && !element->Attribute("version").IsNull()) {
         version = ParseVersion(element->Attribute("version"));
     }
-    builder.Open(std::move(element), name.valueType);
+    builder.Open(std::move(element), name.element);
 }
 
 /// One read of one document: receives the library's events and reports its problems. The library must be

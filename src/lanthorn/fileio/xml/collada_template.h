@@ -72,6 +72,7 @@ public:
 
     CdotQELParams& Attributes() { return ParameterAttributes(); }
     const CdotQELParams& Attributes() const { return ParameterAttributes(); }
+    bool HasAttributes() const { return m_documentAttributeCount > 0 || (m_rare && m_rare->attributes.GetCount() > 0); }
     /// Null when absent. Valid until the attribute changes.
     TextView Attribute(TextView name) const;
     /// Calls `visit(TextView name, TextView text)` for each attribute in order, with its text as a document spells

@@ -12,13 +12,20 @@ constexpr std::int64_t kMaxReservedText = 128 << 20;
 /// The length from which the text of a list is read as it arrives: the values of shorter ones are read at once.
 constexpr std::size_t kLongList = std::size_t{1} << 16;
 
-bool IsForeignTechnique(const CCOLLADATemplate& element) {
-    if (!element.IsNamed("technique")) return false;
+/// `kind` is that of the element's name.
+bool IsForeignTechnique(const CCOLLADATemplate& element, const ElementNameKind& kind) {
+    if (!kind.isTechnique) return false;
     const TextView profile = element.Attribute("profile");
     return !profile.IsNull() && profile != "QEL";
 }
 
 }  // namespace
+
+ElementNameKind::ElementNameKind(TextView name)
+    : valueType(GetCOLLADAValueTypeOfName(name)),
+      isExtra(name == "extra"),
+      isTechnique(name == "technique"),
+      isForeignProfile(name == "profile_CG") {}
 
 DocumentBuilder::DocumentBuilder(CQELParser& parser, std::int64_t fileSize)
     : m_parser(parser), m_unclaimedValues(fileSize) {
@@ -26,16 +33,17 @@ DocumentBuilder::DocumentBuilder(CQELParser& parser, std::int64_t fileSize)
     m_text.reserve(std::min(fileSize, kMaxReservedText));
 }
 
-void DocumentBuilder::Open(std::unique_ptr<CCOLLADATemplate> element, COLLADAValueTypeOfName byName) {
+void DocumentBuilder::Open(std::unique_ptr<CCOLLADATemplate> element, const ElementNameKind& kind) {
     if (std::ssize(m_open) == kMaxNestingDepth) {
         throw RefusedDocument(Join("elements are nested more than ", FormatInt(kMaxNestingDepth), " deep"));
     }
     const bool hasParent = !m_open.empty();
-    const bool inExtra = (hasParent && m_open.back().inExtra) || element->IsNamed("extra");
-    const bool isForeign = (hasParent && m_open.back().isForeign) || element->IsNamed("profile_CG") ||
-                           (inExtra && IsForeignTechnique(*element));
+    const bool inExtra = (hasParent && m_open.back().inExtra) || kind.isExtra;
+    const bool isForeign = (hasParent && m_open.back().isForeign) || kind.isForeignProfile ||
+                           (inExtra && IsForeignTechnique(*element, kind));
     CCOLLADATemplate* const opened = m_unattached.emplace_back(std::move(element)).get();
-    m_open.push_back({opened, m_unattached.size() - 1, m_text.size(), inExtra, isForeign, true, byName, nullptr});
+    m_open.push_back(
+        {opened, m_unattached.size() - 1, m_text.size(), inExtra, isForeign, true, kind.valueType, nullptr});
 }
 
 void DocumentBuilder::TextAdded() {

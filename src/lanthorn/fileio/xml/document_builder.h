@@ -19,6 +19,19 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+/// What the builder reads from the name of an element, which a reader finds once for each name of a document.
+struct ElementNameKind {
+    ElementNameKind() = default;
+    explicit ElementNameKind(TextView name);
+
+    /// Its `GetCOLLADAValueTypeOfName`.
+    COLLADAValueTypeOfName valueType;
+    bool isExtra = false;
+    bool isTechnique = false;
+    /// Another tool's data, whatever holds it.
+    bool isForeignProfile = false;
+};
+
 /// Builds the element tree of a document from its tags and texts, in document order. The root goes to the parser when
 /// it closes, and dies with the builder otherwise. The operations throw `RefusedDocument`.
 ///
@@ -32,8 +45,8 @@ public:
     std::unique_ptr<CCOLLADATemplate> NewElement(std::span<const DocumentAttribute> attributes) {
         return m_arena.NewElement(attributes);
     }
-    /// The element's name reads as `byName`, which is its `GetCOLLADAValueTypeOfName`.
-    void Open(std::unique_ptr<CCOLLADATemplate> element, COLLADAValueTypeOfName byName);
+    /// `kind` is that of the element's name.
+    void Open(std::unique_ptr<CCOLLADATemplate> element, const ElementNameKind& kind);
     /// The character data of the innermost open element is to be appended here, and `TextAdded` called after.
     std::string& CollectedText() { return m_text; }
     /// Reads what it can of a long list, so that its text is not held whole.

@@ -314,22 +314,24 @@ void ReadSplitFloats(CCOLLADATemplate& element, TextView text, int declared, int
     AddFloats(element.Params(), std::span(numbers).first(static_cast<std::size_t>(splitCount)));
 }
 
-/// `splitCount` is the element's `GetCOLLADAValueCount`.
-void StoreTypedValues(CCOLLADATemplate& element, ECOLLADAValueType code, int splitCount, TinyVariant values) {
+/// `splitCount` is the element's `GetCOLLADAValueCount`, and `form` the form of its name's list.
+void StoreTypedValues(CCOLLADATemplate& element, ECOLLADAValueType code, int splitCount, EFloatListForm form,
+                      TinyVariant values) {
     const int count = element.AddParameter(nullptr, std::move(values))->GetValue().Count();
-    const bool isColor = code == kListOfFloats && element.IsNamed("color") && (count == 3 || count == 4);
+    const bool isColor = code == kListOfFloats && form == EFloatListForm::kColor && (count == 3 || count == 4);
     SplitFloatArrayParameter(element.Params(), isColor ? count : splitCount);
 }
 
 void ReadTypedContent(CQELParser& parser, CCOLLADATemplate& element, const ElementContentType& type, TextView text) {
-    const bool isFloatArray = type.code == kListOfFloats && element.IsNamed("float_array");
-    if (type.code == kListOfFloats && !isFloatArray && !element.IsNamed("color") && type.splitCount > 1 &&
+    const bool isFloatList = type.code == kListOfFloats;
+    if (isFloatList && type.form == EFloatListForm::kByCount && type.splitCount > 1 &&
         type.splitCount <= kLongestSplit) {
         ReadSplitFloats(element, text, type.count, type.splitCount);
         return;
     }
+    const bool isFloatArray = isFloatList && type.form == EFloatListForm::kFloatArray;
     StoreTypedValues(
-        element, type.code, type.splitCount,
+        element, type.code, type.splitCount, type.form,
         isFloatArray ? ReadFloatArray(parser, element, type, text) : ConvertText(type.code, text, type.count));
 }
 
@@ -351,10 +353,12 @@ int DeclaredType(const CCOLLADATemplate& element) {
 }  // namespace
 
 ElementContentType ContentTypeOf(const CCOLLADATemplate& element, COLLADAValueTypeOfName byName) {
+    // As most elements with content are.
+    if (!element.HasAttributes()) return {byName.code, byName.count, -1, byName.form};
     const int row = DeclaredType(element);
     const COLLADAValueTypeOfName type =
         row >= 0 ? COLLADAValueTypeOfName{GetCOLLADAValueTypeCode(row), GetCOLLADAValueTypeCount(row)} : byName;
-    return {type.code, type.count, CountToRead(GetCountAttribute(element), type.count)};
+    return {type.code, type.count, CountToRead(GetCountAttribute(element), type.count), byName.form};
 }
 
 ElementContentType ContentTypeOf(const CCOLLADATemplate& element) {
@@ -379,7 +383,9 @@ void ReadElementContent(CQELParser& parser, CCOLLADATemplate& element, const Ele
 
 std::unique_ptr<ListContentReader> ListContentReader::For(const CCOLLADATemplate& element) {
     const ElementContentType type = ContentTypeOf(element);
-    if (type.code != kListOfInts && !(type.code == kListOfFloats && element.IsNamed("float_array"))) return nullptr;
+    if (type.code != kListOfInts && !(type.code == kListOfFloats && type.form == EFloatListForm::kFloatArray)) {
+        return nullptr;
+    }
     return std::make_unique<ListContentReader>(type.code, type.count);
 }
 
@@ -421,7 +427,8 @@ void ListContentReader::Finish(CQELParser& parser, CCOLLADATemplate& element, st
     if (m_code == kListOfFloats) {
         WarnOfFloatArray(parser, element, m_values.Count(), m_hasMore, m_hasCommaBetweenDigits);
     }
-    StoreTypedValues(element, m_code, GetCOLLADAValueCount(element), std::move(m_values));
+    // Its floats are those of a "float_array".
+    StoreTypedValues(element, m_code, GetCOLLADAValueCount(element), EFloatListForm::kFloatArray, std::move(m_values));
 }
 
 void ListContentReader::Take(std::string_view text, char next) {

@@ -23,6 +23,8 @@ struct ElementContentType {
     int splitCount;
     /// The "count" attribute, -1 when there is none, and at most as many as a list that is split needs.
     int count;
+    /// By the element's name, whatever its "type".
+    EFloatListForm form;
 };
 /// Looks at each attribute once. `byName` is the `GetCOLLADAValueTypeOfName` of the element's name.
 ElementContentType ContentTypeOf(const CCOLLADATemplate& element, COLLADAValueTypeOfName byName);

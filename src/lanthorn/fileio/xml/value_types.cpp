@@ -14,6 +14,7 @@ struct ValueTypeRow {
     TextView name;
     ECOLLADAValueType code = kUnknown;
     int count = 1;
+    EFloatListForm form = EFloatListForm::kByCount;
 };
 
 constexpr ECOLLADAValueType Matrix(ECOLLADAValueType first, int rows, int columns) {
@@ -47,10 +48,11 @@ constexpr ValueTypeRow COLLADAValueTypes[] = {
 };
 
 constexpr ValueTypeRow COLLADAElementValueTypes[] = {
-    {"p", kListOfInts}, {"v", kListOfInts}, {"vcount", kListOfInts}, {"float_array", kListOfFloats},
-    {"bind_shape_matrix", kListOfFloats}, {"min", kListOfFloats}, {"max", kListOfFloats},
-    {"translate", kListOfFloats, 3}, {"rotate", kListOfFloats, 4}, {"matrix", kListOfFloats, 16},
-    {"scale", kListOfFloats, 3}, {"color", kListOfFloats, 3}, {"lookat", kListOfFloats, 9}, {"skew", kListOfFloats, 7},
+    {"p", kListOfInts}, {"v", kListOfInts}, {"vcount", kListOfInts},
+    {"float_array", kListOfFloats, 1, EFloatListForm::kFloatArray}, {"bind_shape_matrix", kListOfFloats},
+    {"min", kListOfFloats}, {"max", kListOfFloats}, {"translate", kListOfFloats, 3}, {"rotate", kListOfFloats, 4},
+    {"matrix", kListOfFloats, 16}, {"scale", kListOfFloats, 3}, {"color", kListOfFloats, 3, EFloatListForm::kColor},
+    {"lookat", kListOfFloats, 9}, {"skew", kListOfFloats, 7},
     {"ambient", kFloat3}, {"diffuse", kFloat3}, {"emission", kFloat3}, {"reflective", kFloat3}, {"specular", kFloat3},
     {"transparent", kFloat3}, {"attenuation", kString}, {"falloff", kString}, {"a", kFloat}, {"angle", kFloat},
     {"attenuation_scale", kFloat}, {"b", kFloat}, {"bottom", kFloat}, {"falloff_scale", kFloat}, {"g", kFloat},
@@ -107,7 +109,7 @@ int FindCOLLADAValueType(TextView typeName) {
 
 COLLADAValueTypeOfName GetCOLLADAValueTypeOfName(TextView name) {
     const ValueTypeRow row = ElementRow(name);
-    return {row.code != kUnknown ? row.code : GetCOLLADAValueTypeCode(FindCOLLADAValueType(name)), row.count};
+    return {row.code != kUnknown ? row.code : GetCOLLADAValueTypeCode(FindCOLLADAValueType(name)), row.count, row.form};
 }
 
 ECOLLADAValueType GetCOLLADAValueTypeByName(TextView name) {

@@ -1,6 +1,8 @@
 // What type of content a COLLADA element has, by the name of the element or of a type of the COLLADA schema.
 #pragma once
 
+#include <cstdint>
+
 #include "lanthorn/base/text_view.h"
 
 namespace lanthorn {
@@ -62,10 +64,20 @@ ECOLLADAValueType GetCOLLADAValueTypeByName(TextView name);
 /// How many separate values the element's list of floats is split into; 1 when it stays one array.
 int GetCOLLADAValueCountByName(TextView name);
 
-/// Both of the above, found at once.
+/// How the list of floats of an element of that name is kept, besides the count that it is split into.
+enum class EFloatListForm : std::uint8_t {
+    kByCount,
+    /// A "float_array": one array, whose "count" bounds it.
+    kFloatArray,
+    /// A "color": split into as many values as it has, when they are 3 or 4.
+    kColor,
+};
+
+/// Both of the above, found at once, and the form of the element's list.
 struct COLLADAValueTypeOfName {
     ECOLLADAValueType code = ECOLLADAValueType::kUnknown;
     int count = 1;
+    EFloatListForm form = EFloatListForm::kByCount;
 };
 COLLADAValueTypeOfName GetCOLLADAValueTypeOfName(TextView name);
 
