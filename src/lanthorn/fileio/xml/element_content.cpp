@@ -301,7 +301,12 @@ TinyVariant ReadFloatArray(CQELParser& parser, const CCOLLADATemplate& element, 
 
 /// Appends a float parameter for each value; they take one allocation between them.
 void AddFloats(CdotQELParams& params, std::span<const float> values) {
-    params.AddUnnamed(static_cast<int>(values.size()), [&](int index) { return TinyVariant::Float(values[index]); });
+    params.AddUnnamed(static_cast<int>(values.size()), [&](int index) {
+        // Made in place, where the loop over them keeps it, rather than by a call for each.
+        TinyVariant value(EVariantType::kFloat);
+        value.SetNumber(values[index]);
+        return value;
+    });
 }
 
 /// A transform's list, which is split into single values, goes there without an array on the way: only as many
