@@ -73,8 +73,8 @@ void DocumentBuilder::AddText(std::string_view text) {
 }
 
 void DocumentBuilder::Close() {
-    const OpenElement open = std::move(m_open.back());
-    m_open.pop_back();
+    // It leaves the open elements last, so that it need not move.
+    const OpenElement& open = m_open.back();
     AttachChildren(open);
 
     const std::string_view whole = std::string_view(m_text).substr(open.textStart);
@@ -89,6 +89,7 @@ void DocumentBuilder::Close() {
         StoreContent(open, isLeaf ? TextView(whole.substr(trimmed.data() - whole.data())) : trimmed);
     }
     m_text.resize(open.textStart);
+    m_open.pop_back();
 
     if (m_open.empty()) {
         m_parser.Roots().Add(std::move(m_unattached.front()));
@@ -98,6 +99,8 @@ void DocumentBuilder::Close() {
 
 void DocumentBuilder::AttachChildren(const OpenElement& open) {
     const auto first = m_unattached.begin() + static_cast<std::ptrdiff_t>(open.unattachedIndex + 1);
+    // As most have none.
+    if (first == m_unattached.end()) return;
     CdotQELTemplates& children = open.element->GetChildren();
     // With the room made first, no child can be lost on its way.
     children.Reserve(children.GetCount() + static_cast<int>(m_unattached.end() - first));
