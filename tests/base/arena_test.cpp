@@ -45,13 +45,13 @@ bool HoldsItsMark(const Member& member, std::size_t index) {
 }
 
 TEST(Arena, MembersOfManyBlocksOutliveTheArenaAndDieInAnyOrderAndThread) {
-    // Sizes up to some larger than a block shares, at both alignments; enough for many blocks.
+    // Sizes up to some larger than a block shares, at both alignments; enough for blocks of every size.
     constexpr std::size_t kCount = 3000;
     std::vector<Member> members;
     {
         Arena arena;
         for (std::size_t i = 0; i < kCount; ++i) {
-            const std::size_t size = i % 97 == 0 ? Arena::kLargestMember + i : i % 300;
+            const std::size_t size = i % 97 == 0 ? Arena::kLargestMember + i : i * 131 % 3000;
             const std::size_t alignment = i % 3 == 0 ? 8 : Arena::kAlignment;
             members.push_back({static_cast<std::byte*>(arena.Allocate(size, alignment)), size, alignment});
             Fill(members.back(), i);
@@ -93,6 +93,31 @@ TEST(Arena, AMemberCostsItsSizeAndAWordRoundedToItsAlignment) {
     EXPECT_EQ(third - second, 48);
     EXPECT_EQ(fourth - third, 176);
     for (const void* member : {first, second, third, fourth}) Arena::Free(const_cast<void*>(member));
+}
+
+TEST(Arena, ALargeStructureLiesInFewBlocksAlignedToALargePage) {
+    constexpr std::size_t kLargePage = std::size_t{2} << 20;
+    constexpr std::size_t kSize = 1000;
+    // A step of the member and the word before it, rounded to the alignment.
+    constexpr std::ptrdiff_t kStep = 1008;
+    Arena arena;
+    std::vector<std::byte*> members;
+    for (std::size_t taken = 0; taken < 4 * kLargePage; taken += kSize) {
+        members.push_back(static_cast<std::byte*>(arena.Allocate(kSize)));
+    }
+    // Five blocks from 64 KiB, doubling up to a large page, then four of those; a block of a fixed size would need
+    // over a hundred.
+    int blocks = 1;
+    std::byte* lastBlockStart = members.front();
+    for (std::size_t i = 1; i < members.size(); ++i) {
+        if (members[i] - members[i - 1] == kStep) continue;
+        ++blocks;
+        lastBlockStart = members[i];
+    }
+    EXPECT_LE(blocks, 9);
+    // The first member follows the block's head and its own word, within the first alignment step.
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(lastBlockStart) % kLargePage, Arena::kAlignment);
+    for (void* member : members) Arena::Free(member);
 }
 
 TEST(Arena, TheInnermostScopeOfAThreadServesIt) {

@@ -1,9 +1,14 @@
 #include "lanthorn/base/arena.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <limits>
 #include <new>
+
+#if __has_include(<sys/mman.h>)
+#include <sys/mman.h>
+#endif
 
 #if __has_include(<sanitizer/asan_interface.h>)
 #include <sanitizer/asan_interface.h>
@@ -26,20 +31,33 @@ thread_local Arena* t_arena = nullptr;
 }  // namespace
 
 struct Arena::Block {
-    /// The members in the block that are alive, and one more while an arena takes steps from it.
-    std::atomic<std::size_t> owners{1};
+    /// The members in the block that are alive, and one more while an arena takes steps from it. A block holds
+    /// fewer than a member for each alignment step.
+    std::atomic<std::uint32_t> owners{1};
+    std::uint32_t bytes;
 
-    static Block* Make() {
-        auto* const block = ::new (::operator new(kBlockBytes)) Block;
+    static Block* Make(std::size_t bytes) {
+        const bool isLarge = bytes == kLargeBlockBytes;
+        void* const storage =
+            isLarge ? ::operator new (bytes, std::align_val_t{kLargeBlockBytes}) : ::operator new(bytes);
+#ifdef MADV_HUGEPAGE
+        // Only advice: without large pages the block serves as well, so a refusal is no fault.
+        if (isLarge) madvise(storage, bytes, MADV_HUGEPAGE);
+#endif
+        auto* const block = ::new (storage) Block{.bytes = static_cast<std::uint32_t>(bytes)};
         // Each step is opened as it is taken.
-        ASAN_POISON_MEMORY_REGION(block + 1, kBlockBytes - sizeof(Block));
+        ASAN_POISON_MEMORY_REGION(block + 1, bytes - sizeof(Block));
         return block;
     }
 
     void Release() noexcept {
-        if (owners.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-            ASAN_UNPOISON_MEMORY_REGION(this, kBlockBytes);
-            this->~Block();
+        if (owners.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+        const std::size_t size = bytes;
+        ASAN_UNPOISON_MEMORY_REGION(this, size);
+        this->~Block();
+        if (size == kLargeBlockBytes) {
+            ::operator delete (this, std::align_val_t{kLargeBlockBytes});
+        } else {
             ::operator delete(this);
         }
     }
@@ -62,10 +80,12 @@ Arena::~Arena() {
 void* Arena::Allocate(std::size_t size, std::size_t alignment) {
     static_assert(sizeof(Block) == sizeof(Header) && 2 * sizeof(Header) == kAlignment,
                   "a block's first header fills the rest of its first alignment step");
-    static_assert(kLargestMember + sizeof(Header) <= kBlockBytes / 16, "a block holds many of the largest members");
+    static_assert(kLargestMember + sizeof(Header) <= kFirstBlockBytes / 16,
+                  "a block holds many of the largest members");
+    static_assert(kLargeBlockBytes / kAlignment < std::numeric_limits<std::uint32_t>::max(), "a count of members fits");
     if (size > kLargestMember) return OwnStorage(size);
     std::size_t place = AlignUp(m_taken + sizeof(Header), alignment);
-    if (place + size > kBlockBytes) {
+    if (place + size > m_blockBytes) {
         StartBlock();
         place = AlignUp(m_taken + sizeof(Header), alignment);
     }
@@ -100,9 +120,11 @@ void Arena::Free(void* storage) noexcept {
 }
 
 void Arena::StartBlock() {
-    Block* const fresh = Block::Make();
+    const std::size_t bytes = m_block ? std::min(2 * m_blockBytes, kLargeBlockBytes) : kFirstBlockBytes;
+    Block* const fresh = Block::Make(bytes);
     if (m_block) m_block->Release();
     m_block = fresh;
+    m_blockBytes = bytes;
     m_taken = sizeof(Block);
 }
 

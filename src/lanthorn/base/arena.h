@@ -15,6 +15,10 @@ namespace lanthorn {
 /// The word before each member tells its block, or that it has storage of its own, so `Free` takes back all that
 /// either `Allocate` gave. In builds with the address sanitizer, the bytes of a block that no live member holds are
 /// poisoned until the block goes, so that a use after release is caught even while the block lives.
+///
+/// Each block is twice the size of the one before, up to `kLargeBlockBytes`: a small structure keeps its few bytes,
+/// and most of a large one lies in large blocks, which the system may back with large pages, so that their memory
+/// costs a fault for each two megabytes rather than for each four kilobytes.
 class Arena {
 public:
     /// What `Allocate` gives, and the most that it aligns to.
@@ -44,16 +48,20 @@ private:
     struct Block;
     struct Header;
 
-    /// Enough for some hundred small members.
-    static constexpr std::size_t kBlockBytes = std::size_t{64} << 10;
+    /// The first block's size: enough for some hundred small members.
+    static constexpr std::size_t kFirstBlockBytes = std::size_t{64} << 10;
+    /// The largest block's size, which is also its alignment: that of a large page on the common processors.
+    static constexpr std::size_t kLargeBlockBytes = std::size_t{2} << 20;
 
     /// Starts another block, and gives up the one before.
     void StartBlock();
     static void* OwnStorage(std::size_t size);
 
     Block* m_block = nullptr;
-    /// The bytes of the block that are taken, its head among them; as if it were full while there is none.
-    std::size_t m_taken = kBlockBytes;
+    /// The bytes of the block that are taken, its head among them.
+    std::size_t m_taken = 0;
+    /// The size of the block; 0 while there is none.
+    std::size_t m_blockBytes = 0;
 };
 
 /// While it lives, `Arena::AllocateForThread` in its thread takes from an arena of its own. Scopes nest, and the
