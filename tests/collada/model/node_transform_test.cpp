@@ -2,6 +2,7 @@
 
 #include "collada/animation/test_animations.h"
 #include "collada/test_document.h"
+#include "lanthorn/base/number_text.h"
 #include "lanthorn/collada/model/collada_model.h"
 #include "lanthorn/collada/model/transform_chain.h"
 #include "lanthorn/scene/transform/qel_polymatricks.h"
@@ -291,6 +292,91 @@ TEST(NodeTransform, StepsThatDoNotConvertStayInTheStackAndAreAnimationTargets) {
         ASSERT_NE(record, nullptr) << target;
         EXPECT_EQ(record->proxy->GetFloatValue(), value) << target;
     }
+}
+
+/// The steps of the stack that the model's transform detached, in their order: class, element, name, model, and each
+/// value with its parameter's name and its animation targets.
+std::vector<std::string> DetachedSteps(TestDocument& scene, TextView model) {
+    const CSLQELPolymatricks* stack = scene.Model(model).QELTransform()->GetDetachedPolymatricks();
+    if (!stack) return {"no stack"};
+    std::vector<std::string> lines;
+    for (TransformStep* step : stack->GetTransformList()) {
+        const bool isOnNode = step->Template()->GetParent() == scene.Model(model).Template();
+        lines.push_back(Join(FormatInt(static_cast<int>(step->Type())), " ", step->Template()->TypeName(), " \"",
+                             step->GetName(), "\"", isOnNode ? " on its node" : "",
+                             step->ParentModel() == &scene.Model(model) ? " of its model" : ""));
+        const ParameterTable values = step->Values();
+        for (int index = 0; index < values.Count(); ++index) {
+            const CSLAnimatableType* proxy = values[index].proxy;
+            std::string line = Join("  ", values[index].name, "=", FormatFloat(proxy->GetFloatValue()));
+            if (proxy->ParameterReference()) line += Join(" as ", proxy->ParameterReference()->Name());
+            for (const SidRecord& record : scene.SIDs().Records()) {
+                if (record.IsAlive() && record.proxy.Get() == proxy)
+                    line += Join(" ", record.target, ":", record.parameterName);
+            }
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+TEST(NodeTransform, StepsThatConvertAreMadeWhenFirstAskedForAsReadingMakesThemBesideAListedProduct) {
+    const std::string elements = R"(<translate>1 2 3</translate><rotate>0 1 0 30</rotate><scale>2 2 2</scale>)";
+    // A product that the document lists holds the stack's template, so the steps of that node are made at once.
+    const std::string document = DocumentOf(VisualSceneOf(
+        Join(R"(<node id="owed">)", elements, R"(</node><node id="made">)", elements,
+             R"(<extra><technique profile="QEL"><QEL_Transform><qel_param sid="rotorder">"XYZ" </qel_param>)",
+             R"(<qel_param sid="dyscaling">TRUE</qel_param></QEL_Transform></technique></extra></node>)")));
+    const std::string untouched = TestDocument(document).Written();
+
+    const std::pair<const char*, void (*)(TestDocument&)> asks[] = {
+        {"the detached stack",
+         [](TestDocument& scene) { scene.Model("owed").QELTransform()->GetDetachedPolymatricks(); }},
+        {"the templates",
+         [](TestDocument& scene) {
+             std::vector<CdotQELTemplate*> templates;
+             scene.Model("owed").QELTransform()->ListTemplates(templates);
+             EXPECT_EQ(std::ranges::count(templates, "translate", &CdotQELTemplate::TypeName), 1);
+         }},
+        {"the targets", [](TestDocument& scene) { EXPECT_NE(scene.FindSIDByName("owed", "angle.ANGLE"), nullptr); }},
+        {"writing", [](TestDocument& scene) { scene.Written(); }},
+    };
+    for (const auto& [path, ask] : asks) {
+        TestDocument scene(document);
+        EXPECT_EQ(scene.Model("owed").QELTransform()->GetPolymatricks(), nullptr) << path;
+        ask(scene);
+        const CSLQELPolymatricks* stack = scene.Model("owed").QELTransform()->GetDetachedPolymatricks();
+        ASSERT_NE(stack, nullptr) << path;
+        EXPECT_EQ(stack->GetTransformCount(), 3) << path;
+        EXPECT_EQ(scene.Model("owed").QELTransform()->GetDetachedPolymatricks(), stack) << path;
+        EXPECT_EQ(DetachedSteps(scene, "owed"), DetachedSteps(scene, "made")) << path;
+        EXPECT_THAT(
+            scene.Model("owed").QELTransform()->GetGlobalMatrix(),
+            MatrixNear(Matrix::Scaling(2, 2, 2) * Matrix::EulerDegrees(0, 30, 0) * Matrix::Translation(1, 2, 3)))
+            << path;
+        EXPECT_EQ(scene.Written(), untouched) << path;
+    }
+}
+
+TEST(NodeTransform, OwedStepsThatStayInTheStackAreMadeInTheirOrder) {
+    TestDocument scene(DocumentOf(VisualSceneOf(R"(<node id="kept"><translate>1 0 0</translate>
+        <skew>45 0 1 0 1 0 0</skew></node><node id="mixed"><translate>1 0 0</translate>
+        <rotate sid="r">0 0 1 90</rotate></node>)")));
+    const CSLQELPolymatricks* kept = scene.Model("kept").QELTransform()->GetPolymatricks();
+    ASSERT_NE(kept, nullptr);
+    ASSERT_EQ(kept->GetTransformCount(), 2);
+    EXPECT_EQ(kept->GetTransformList()[0]->Type(), ETemplateType::kQELTranslate);
+    EXPECT_EQ(kept->GetTransformList()[1]->Type(), ETemplateType::kQELShear);
+    EXPECT_NE(scene.FindSIDByName("kept", "x1.X1"), nullptr);
+
+    // The step of the element with a "sid" is made as it is read, and the one owed before it first.
+    EXPECT_EQ(scene.Model("mixed").QELTransform()->GetPolymatricks(), nullptr);
+    EXPECT_EQ(
+        DetachedSteps(scene, "mixed"),
+        (std::vector<std::string>{
+            "96 translate \"\" on its node of its model", "  x=1.000000 as posx x.X:x", "  y=0.000000 as posy y.Y:y",
+            "  z=0.000000 as posz z.Z:z", "97 rotate \"r\" on its node of its model", "  x=0.000000 as x r.X:x",
+            "  y=0.000000 as y r.Y:y", "  z=1.000000 as z r.Z:z", "  angle=90.000000 as rotz r.ANGLE:angle"}));
 }
 
 TEST(NodeTransform, TheStackOfANewNodeIsWrittenInsteadOfTheChain) {

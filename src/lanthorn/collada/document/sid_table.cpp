@@ -77,7 +77,7 @@ SidRecord& SidTable::NewRecord() {
     if (m_groups.empty()) return m_records.emplace_back();
     SidRecord& record = m_waiting.emplace_back();
     try {
-        m_groups.push_back({{}, nullptr, 0, nullptr});
+        m_groups.push_back({{}, nullptr, 0, 0, nullptr});
     } catch (...) {
         m_waiting.pop_back();
         throw;
@@ -99,8 +99,9 @@ void SidTable::Add(CSLTemplate* owner, TextView sid, TextView member, CSLAnimata
     Fill(record, owner, target, proxy, type, keptName);
 }
 
-void SidTable::AddGroup(CSLTemplate* owner, TextView sid, std::uint32_t chosen, const SidGroupKind& kind) {
-    m_groups.push_back({Link<CSLTemplate>(owner), sid.IsNull() ? sid : Keep(sid), chosen, &kind});
+void SidTable::AddGroup(CSLTemplate* owner, TextView sid, std::uint32_t chosen, const SidGroupKind& kind,
+                        std::uint32_t part) {
+    m_groups.push_back({Link<CSLTemplate>(owner), sid.IsNull() ? sid : Keep(sid), chosen, part, &kind});
 }
 
 TextView SidTable::KeepName(TextView target, TextView parameterName) const {
@@ -127,7 +128,8 @@ void SidTable::MakeGroups() const {
                 m_waiting.pop_front();
                 continue;
             }
-            CSLTemplate* const owner = group.owner.Get();
+            CSLTemplate* owner = group.owner.Get();
+            if (owner && group.kind->ownerOfPart) owner = group.kind->ownerOfPart(*owner, group.part);
             if (!owner) continue;
             const ParameterTable members = group.kind->members(*owner);
             for (int index = 0; index < members.Count() && index < 32; ++index) {

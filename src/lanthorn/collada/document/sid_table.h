@@ -34,6 +34,9 @@ struct SidGroupKind {
     /// The part of a target after the "." for a member of that name, as "X" for "x".
     std::string (*memberText)(std::string_view name);
     EFCurveType type;
+    /// The owner of the records, from the object that added the group and the part that it named; the object itself
+    /// where this is null. Called when the records are made, and null then for one that is gone.
+    CSLTemplate* (*ownerOfPart)(CSLTemplate& adder, std::uint32_t part) = nullptr;
 };
 
 /// Records keep their address until `Clear`. Every lookup gives the first match in the order of addition, or null.
@@ -55,7 +58,8 @@ public:
     /// The records of the members whose places are set in `chosen` (bit 0 for the first), as `Add` makes them: the
     /// target is the "sid" and the member's text, or without a "sid" the member's name and its text. They are made
     /// when first needed, from what the owner's members are then; none is made once the owner is gone.
-    void AddGroup(CSLTemplate* owner, TextView sid, std::uint32_t chosen, const SidGroupKind& kind);
+    void AddGroup(CSLTemplate* owner, TextView sid, std::uint32_t chosen, const SidGroupKind& kind,
+                  std::uint32_t part = 0);
     /// Ends all records of that owner, so that its members can be registered under other targets.
     void Remove(const CSLTemplate* owner);
     /// The same for one member.
@@ -92,6 +96,8 @@ private:
         /// Kept by the table; null for none.
         TextView sid;
         std::uint32_t chosen;
+        /// For the kind's `ownerOfPart`.
+        std::uint32_t part;
         const SidGroupKind* kind;
     };
 

@@ -49,6 +49,7 @@ struct Placement {
 
 Placement TakePlacement(CSLModel& model) {
     Placement placement;
+    if (NodeTransform* transform = NodeTransform::Of(model)) transform->MakeOwedSteps();
     placement.transform = model.ReleaseQELTransform();
     if (placement.transform) placement.product = model.Scene()->DetachTemplate(placement.transform->Template());
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <span>
 
 #include "lanthorn/base/checked_cast.h"
@@ -216,10 +217,66 @@ void NodeTransform::ProvideDeferredAxes() {
     }
 }
 
+bool NodeTransform::OweStep(CCOLLADATemplate& element, std::span<const CDYBCString> names) {
+    // Until it is asked for, nothing tells the stack from its elements, unless its template would be in the document
+    // or the element needs its step: for a "sid" that finds it, or for children read under it.
+    const bool isUnseen = m_unlisted && IsStackOwed() && !MadePolymatricks();
+    if (!isUnseen || !element.Attribute("sid").IsNull() || element.GetChildren().GetCount() > 0) return false;
+    // As a step made on it would, so that the element reads the same until then.
+    static const CDYBCString kEmptyName("");
+    if (!element.InstanceName().GetText()) element.InstanceName() = kEmptyName;
+    RegisterOwedStep(*this, m_owedStepCount, element, COLLADASceneOf(*this).SIDs(), names);
+    ++m_owedStepCount;
+    OweSteps();
+    return true;
+}
+
+TransformStep* NodeTransform::StepOwedAt(std::uint32_t index) {
+    MakeOwedSteps();
+    return m_madeSteps && index < m_owedStepCount ? m_madeSteps[index].Get() : nullptr;
+}
+
+template <typename Use>
+void NodeTransform::ForOwedElements(Use use) const {
+    std::uint32_t left = m_owedStepCount;
+    for (CdotQELTemplate* child : Node()->GetChildren()) {
+        if (left == 0) return;
+        const std::optional<ETemplateType> type = StepTypeOf(*child);
+        if (!type) continue;
+        use(*AsElement(child), *type);
+        --left;
+    }
+}
+
+void NodeTransform::FillOwedStack(CSLQELPolymatricks& stack) const {
+    if (m_owedStepCount == 0) return;
+    auto made = std::make_unique<Link<TransformStep>[]>(m_owedStepCount);
+    stack.ReserveTransforms(static_cast<int>(m_owedStepCount));
+    std::uint32_t index = 0;
+    ForOwedElements([&](CCOLLADATemplate& element, ETemplateType /*type*/) {
+        made[index++] = ConnectStep(stack, element, ParentModel());
+    });
+    m_madeSteps = std::move(made);
+}
+
+bool NodeTransform::ConvertOwedElements() {
+    std::array<OwedStep, kMostConvertedSteps> steps;
+    if (m_owedStepCount > steps.size()) return false;
+    std::size_t count = 0;
+    ForOwedElements([&](CCOLLADATemplate& element, ETemplateType type) { steps[count++] = {type, &element}; });
+    return ConvertOwedSteps(std::span(steps).first(count));
+}
+
 void NodeTransform::FinishReading() {
     // Only converting steps changes the order that binding to spare values noted.
-    const bool isOrderNoted = HasSpareValues() && !MadePolymatricks();
-    if (HasSpareValues()) ConvertPolymatricksToSRT();
+    const bool owesSteps = OwesSteps();
+    const bool isOrderNoted = HasSpareValues() && !MadePolymatricks() && !owesSteps;
+    if (owesSteps) {
+        // Steps that stay in the stack are made as its reader would have made them.
+        if (!HasSpareValues() || !ConvertOwedElements()) GetPolymatricks();
+    } else if (HasSpareValues()) {
+        ConvertPolymatricksToSRT();
+    }
     NoteValuesRead();
     if (!isOrderNoted) m_orderRead = GetRotationOrder();
     // Most nodes that are read are never asked for their matrices.
@@ -243,6 +300,8 @@ void NodeTransform::PassModelToParts() {
 }
 
 int NodeTransform::Synchronize() {
+    // What is written and named below goes by the steps.
+    MakeOwedSteps();
     if (!Node() || !Template()) return CSLQELTransform::Synchronize();
     if (HasSpareValues() && OutgrowsElements()) BuildChain();
     if (!HasSpareValues() && !GetRotationOrderProxy().IsValid()) SetRotationOrder(ERotationOrder::kXYZ);
@@ -253,7 +312,10 @@ int NodeTransform::Synchronize() {
 }
 
 void NodeTransform::ListProduct() {
-    if (m_unlisted) Node()->AddToExtraTechnique(std::move(m_unlisted));
+    if (!m_unlisted) return;
+    // The stack's template is a child of the product, and shows in the document from now on.
+    MakeOwedSteps();
+    Node()->AddToExtraTechnique(std::move(m_unlisted));
 }
 
 bool NodeTransform::OutgrowsElements() {
@@ -282,6 +344,8 @@ CCOLLADATemplate* NodeTransform::ElementOfSlot(const ChainSlot& slot) {
 }
 
 void NodeTransform::BuildChain() {
+    // The chain moves the elements that the owed steps stand on.
+    MakeOwedSteps();
     const std::span<const ChainSlot> slots = ChainSlots();
     std::vector<CCOLLADATemplate*> elements(slots.size());
     const bool hadSpareValues = HasSpareValues();

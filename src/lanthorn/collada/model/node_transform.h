@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -38,6 +40,14 @@ public:
 
     int Synchronize() override;
 
+    /// Takes the element, one of the node's that is read, as the next step of the stack, which is then made with the
+    /// steps when first asked for; the step's values have these names. False, with nothing changed, when the stack
+    /// is made already, or the element needs its step at once.
+    bool OweStep(CCOLLADATemplate& element, std::span<const CDYBCString> names);
+    /// The step that was owed at that place, once it is made; null when it is gone. Makes it when it is owed.
+    TransformStep* StepOwedAt(std::uint32_t index);
+    /// Before anything moves the elements that they stand on.
+    using CSLQELTransform::MakeOwedSteps;
     /// Converts the stack where that is possible. The matrices are computed when first asked for.
     void FinishReading();
     /// Lets go of the stack and of its animation targets. The elements stay, for a light to place itself with.
@@ -58,6 +68,12 @@ private:
     static NodeTransform* AddTo(CSLModel& model, CCOLLADATemplate* listed);
 
     void ProvideDeferredAxes() override;
+    void FillOwedStack(CSLQELPolymatricks& stack) const override;
+    /// Calls `use` with each element whose step is owed, and the step's class, in their order.
+    template <typename Use>
+    void ForOwedElements(Use use) const;
+    /// False when the owed steps do not convert, and then stay owed.
+    bool ConvertOwedElements();
 
     CCOLLADATemplate* Node() const;
     Values GetValues() const;
@@ -92,6 +108,10 @@ private:
     /// Before, every value read counts as zeros.
     bool m_hasValuesRead = false;
     ERotationOrder m_orderRead = ERotationOrder::kXYZ;
+    /// The node's transform elements, from the first on, whose steps are owed, or were until they were made.
+    std::uint32_t m_owedStepCount = 0;
+    /// Those steps once they are made, by their place, for the animation targets that find them.
+    mutable std::unique_ptr<Link<TransformStep>[]> m_madeSteps;
 };
 
 }  // namespace lanthorn

@@ -67,12 +67,23 @@ void HoldFloats(CCOLLADATemplate& element, int count) {
     for (const float value : values) element.AddFloatParameter(nullptr, value);
 }
 
-template <typename Step, auto kConnect>
+/// Most steps of a node that is read are owed to its transform, which makes them when first asked for: most nodes
+/// convert their steps, and are never asked.
+template <typename Step>
 CSLTemplate* ReadStep(CCOLLADATemplate& element, SLLoadContext& context) {
     if (!IsInCurrentNode(element, context)) return nullptr;
     // Each class of step is read from the elements of one name, which hold the same number of values.
     static const int kValueCount = GetCOLLADAValueCountByName(element.TypeName());
     HoldFloats(element, kValueCount);
+    element.SetWriteStyle(EWriteStyle::kNoID);
+    // Made once for each thread that reads, like the other shared names.
+    static thread_local const std::vector<CDYBCString> kNames = [&] {
+        Step unplaced(&context.scene, nullptr, nullptr);
+        return ValueNames(unplaced);
+    }();
+    NodeTransform* owing = NodeTransform::Of(*context.model.Get());
+    if (owing && owing->OweStep(element, kNames)) return nullptr;
+
     const CSLQELTransform* transform = context.model->QELTransform();
     CSLQELPolymatricks* stack = transform ? transform->GetPolymatricks() : nullptr;
     if (!stack) return nullptr;
@@ -84,17 +95,9 @@ CSLTemplate* ReadStep(CCOLLADATemplate& element, SLLoadContext& context) {
                 return IsTransformElement(*sibling);
             })));
     }
-
-    Step* step = (stack->*kConnect)(context.Make<Step>(element));
-    // Its name is a "sid", which other nodes use too. Most elements have none, and the step's name is then empty
-    // already, as its element's.
-    element.SetWriteStyle(EWriteStyle::kNoID);
-    const TextView sid = element.Attribute("sid");
-    const TextView name = step->GetName();
-    if (!sid.IsNull() || name.IsNull() || !name.empty()) step->SetName(sid.IsNull() ? TextView("") : sid);
-    // Made once for each thread that reads, like the other shared names.
-    static thread_local const std::vector<CDYBCString> kNames = ValueNames(*step);
-    RegisterNewStep(*step, DocumentLoad::Of(context).scene.SIDs(), kNames, sid);
+    TransformStep* step = ConnectStep(*stack, element, context.model.Get());
+    if (!step) return nullptr;
+    RegisterNewStep(*step, DocumentLoad::Of(context).scene.SIDs(), kNames, element.Attribute("sid"));
     return step;
 }
 
@@ -107,12 +110,12 @@ int FinishVisualScene(SLLoadContext& context) {
 
 constexpr ElementReaderRow kReaders[] = {
     {"node", ReadNode, AddNullUnlessShown},
-    {"translate", ReadStep<CSLQELTranslate, &CSLQELPolymatricks::ConnectTranslate>, FixAfterChildren},
-    {"rotate", ReadStep<CSLQELRotate, &CSLQELPolymatricks::ConnectRotate>, FixAfterChildren},
-    {"scale", ReadStep<CSLQELScale, &CSLQELPolymatricks::ConnectScale>, FixAfterChildren},
-    {"skew", ReadStep<CSLQELShear, &CSLQELPolymatricks::ConnectShear>, FixAfterChildren},
-    {"lookat", ReadStep<CSLQELLookat, &CSLQELPolymatricks::ConnectLookat>, FixAfterChildren},
-    {"matrix", ReadStep<CSLQELMatrix, &CSLQELPolymatricks::ConnectMatrix>, FixAfterChildren},
+    {"translate", ReadStep<CSLQELTranslate>, FixAfterChildren},
+    {"rotate", ReadStep<CSLQELRotate>, FixAfterChildren},
+    {"scale", ReadStep<CSLQELScale>, FixAfterChildren},
+    {"skew", ReadStep<CSLQELShear>, FixAfterChildren},
+    {"lookat", ReadStep<CSLQELLookat>, FixAfterChildren},
+    {"matrix", ReadStep<CSLQELMatrix>, FixAfterChildren},
     {"instance_camera", ReadCameraInstance, FixAfterChildren},
     {"instance_light", ReadLightInstance, FixAfterChildren},
     {.name = "instance_node",

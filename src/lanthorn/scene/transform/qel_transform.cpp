@@ -29,11 +29,6 @@ TinyVariant* FloatingValue(CdotQELParam* parameter) {
     return type == EVariantType::kFloat || type == EVariantType::kDouble ? &value : nullptr;
 }
 
-float FloatOf(CdotQELParam* parameter) {
-    const TinyVariant* value = FloatingValue(parameter);
-    return value ? value->AsFloat() : 0.0f;
-}
-
 std::uintptr_t AddressOf(const CdotQELParam* parameter) {
     return reinterpret_cast<std::uintptr_t>(parameter);
 }
@@ -148,6 +143,11 @@ private:
 };
 
 }  // namespace
+
+float FloatOf(CdotQELParam* parameter) {
+    const TinyVariant* value = FloatingValue(parameter);
+    return value ? value->AsFloat() : 0.0f;
+}
 
 CSLQELTransform::CSLQELTransform(CSLScene* scene, CSLModel* parent, CdotQELTemplate* source)
     : CSLTemplate(scene, parent, source) {
@@ -329,6 +329,7 @@ void CSLQELTransform::BindAxis(EMember member, int axis, CdotQELParam* parameter
 int CSLQELTransform::Synchronize() {
     // Copying the members to the template may change what unbound ones shared with others.
     ComputeWaitingMatrices();
+    MakeOwedSteps();
     CopyMembersToTemplate();
     constexpr const char* kStackOperation = "CSLQELPolymatricks::Synchronize";
     return SyncSteps(CSLTemplate::Synchronize(), "CSLTemplate::Synchronize")
@@ -366,6 +367,7 @@ TextView CSLQELTransform::ParameterNameFromProxy(const CSLAnimatableType* proxy)
 
 void CSLQELTransform::ListTemplates(std::vector<CdotQELTemplate*>& templates) const {
     CSLTemplate::ListTemplates(templates);
+    MakeOwedSteps();
     if (m_stack) m_stack->ListTemplates(templates);
     if (m_firstDetachedStack) m_firstDetachedStack->ListTemplates(templates);
     for (const CSLQELPolymatricks* stack : m_laterDetachedStacks) stack->ListTemplates(templates);
@@ -445,6 +447,7 @@ int CSLQELTransform::ComputeLocalMatrix() {
 }
 
 CDYBCMatrix4x4 CSLQELTransform::LocalMatrix() const {
+    if (OwesSteps()) GetPolymatricks();
     if (!m_stack || m_stack->GetTransformCount() == 0) return ComputeMembersMatrix();
     const CDYBCMatrix4x4 steps = m_stack->ComputeMatrix();
     return MembersFollowStack() ? ComputeMembersMatrix() * steps : steps;
@@ -556,7 +559,8 @@ CSLQELTransform* CSLQELTransform::ParentTransform() const {
 
 CSLQELPolymatricks* CSLQELTransform::SetPolymatricks(std::unique_ptr<CSLQELPolymatricks>&& stack) {
     ComputeWaitingMatrices();
-    // An owed stack is detached like one that was made.
+    // An owed stack is detached like one that was made, after any that was detached before.
+    GetDetachedPolymatricks();
     GetPolymatricks();
     if (!m_firstDetachedStack) {
         m_firstDetachedStack.Replace(m_stack.Release());
@@ -567,6 +571,7 @@ CSLQELPolymatricks* CSLQELTransform::SetPolymatricks(std::unique_ptr<CSLQELPolym
 }
 
 CSLQELPolymatricks* CSLQELTransform::GetDetachedPolymatricks() const {
+    if (m_isDetachedStackOwed.load(std::memory_order_acquire)) MakeOwedStack();
     const int laterCount = m_laterDetachedStacks.Count();
     return laterCount > 0 ? m_laterDetachedStacks.Items()[laterCount - 1] : m_firstDetachedStack.Get();
 }
@@ -581,10 +586,29 @@ void CSLQELTransform::MakeOwedStack() const {
     // Readers of a scene may share it between threads. Without steps, the stack changes no matrix.
     static std::mutex making;
     const std::lock_guard lock(making);
-    if (!m_isStackOwed.load(std::memory_order_relaxed)) return;
+    const bool isAttached = m_isStackOwed.load(std::memory_order_relaxed);
+    if (!isAttached && !m_isDetachedStackOwed.load(std::memory_order_relaxed)) return;
     // The owed stack is the transform's own part, as much as one that was made at once.
-    m_stack.Connect(CSLQELPolymatricks::CreateUnder(const_cast<CSLQELTransform&>(*this)));
-    m_isStackOwed.store(false, std::memory_order_release);
+    auto& owner = const_cast<CSLQELTransform&>(*this);
+    std::unique_ptr<CSLQELPolymatricks> stack = CSLQELPolymatricks::CreateUnder(owner);
+    if (stack) {
+        try {
+            FillOwedStack(*stack);
+        } catch (...) {
+            // The next attempt makes its template anew.
+            CdotQELTemplate* const made = stack->Template();
+            stack.reset();
+            Scene()->DetachTemplate(made);
+            throw;
+        }
+    }
+    if (isAttached) {
+        m_stack.Connect(std::move(stack));
+        m_isStackOwed.store(false, std::memory_order_release);
+    } else {
+        m_firstDetachedStack.Replace(std::move(stack));
+        m_isDetachedStackOwed.store(false, std::memory_order_release);
+    }
 }
 
 CSLQELLimit* CSLQELTransform::ConnectLimit(std::unique_ptr<CSLQELLimit>&& limit) {

@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "lanthorn/base/link.h"
@@ -19,6 +20,10 @@ namespace lanthorn {
 class CSLQELLimit;
 class CSLQELPolymatricks;
 
+/// What a float proxy bound to the parameter reads: 0 for null, and for a parameter that holds no floating-point
+/// number.
+float FloatOf(CdotQELParam* parameter);
+
 /// The transform of a model from version 5.0 on, and in COLLADA. A point is scaled along the scaling orientation and
 /// rotated, both in the frame of the pivot; then come the translation, the pivot compensation and the neutral pose.
 /// Scaling along an orientation turns the point by it, scales, and turns it back.
@@ -31,6 +36,14 @@ class CSLQELTransform : public CSLTemplate {
 public:
     using EMember = ETransformMember;
     using RotationOrderProxy = CSLStrEnumProxy<ERotationOrder, 5>;
+    /// Of a stack that converts: one step for each slot of the whole chain.
+    static constexpr std::size_t kMostConvertedSteps = 37;
+    /// A step of a stack that is owed, to a derived class that makes it: its class, and the template that holds its
+    /// values.
+    struct OwedStep {
+        ETemplateType type;
+        CdotQELTemplate* values;
+    };
 
     CSLQELTransform(CSLScene* scene, CSLModel* parent, CdotQELTemplate* source);
     ~CSLQELTransform() override;
@@ -189,8 +202,22 @@ protected:
     /// makes get no steps, and are never asked. Until then it counts as there for `AddPolymatricks` and
     /// `SetPolymatricks`, and as no stack for anything else.
     void OweEmptyStack() { m_isStackOwed.store(!m_stack, std::memory_order_relaxed); }
+    bool IsStackOwed() const { return m_isStackOwed.load(std::memory_order_relaxed); }
     /// The stack as it stands, without making the one that is owed.
     CSLQELPolymatricks* MadePolymatricks() const { return m_stack.Get(); }
+    /// The owed stack has steps, which `FillOwedStack` connects to it as it is made.
+    void OweSteps() { m_hasOwedSteps.store(true, std::memory_order_relaxed); }
+    bool OwesSteps() const { return IsStackOwed() && m_hasOwedSteps.load(std::memory_order_relaxed); }
+    /// Connects the steps that are owed to the stack, as it is made. What it throws leaves the stack owed.
+    virtual void FillOwedStack(CSLQELPolymatricks& /*stack*/) const {}
+    /// Makes the owed stack where it has steps or was detached, for what sees every stack.
+    void MakeOwedSteps() const {
+        if (OwesSteps()) GetPolymatricks();
+        GetDetachedPolymatricks();
+    }
+    /// `ConvertPolymatricksToSRT` for the owed stack, whose steps are these. When they convert, that stack stays owed,
+    /// as the one detached. False, with nothing changed, when they do not, or when a stack was detached before.
+    bool ConvertOwedSteps(std::span<const OwedStep> steps);
 
     /// Binds one axis, which is no longer deferred, to a parameter of any template; null unbinds it.
     void BindAxis(EMember member, int axis, CdotQELParam* parameter);
@@ -321,6 +348,9 @@ private:
     void EvaluateAt(float time);
     CSLQELTransform* ParentTransform() const;
     void MakeOwedStack() const;
+    /// The rest of a conversion, for the first `count` steps that it holds: false, with nothing changed, when they do
+    /// not convert.
+    bool BindHeldSteps(std::size_t count);
 
     /// Made when first needed, on the parameters that the links hold, or else unbound.
     MemberArray& Members();
@@ -354,11 +384,14 @@ private:
     mutable std::atomic<EMatrices> m_matrixState{EMatrices::kComputed};
     /// Beside the other flag, where it takes no word of its own.
     mutable std::atomic<bool> m_isStackOwed{false};
+    /// The stack that a conversion of owed steps detached, which is made as the owed one is.
+    mutable std::atomic<bool> m_isDetachedStackOwed{false};
+    std::atomic<bool> m_hasOwedSteps{false};
     OwnedList<CSLQELLimit, kMostlyEmpty> m_limits;
     /// Mutable for the stack that is owed, which is made when it is first read.
     mutable OwnedSlot<CSLQELPolymatricks> m_stack;
     /// The stacks that were detached, in turn: most transforms that detach one, by converting it, detach no other.
-    OwnedSlot<CSLQELPolymatricks> m_firstDetachedStack;
+    mutable OwnedSlot<CSLQELPolymatricks> m_firstDetachedStack;
     OwnedList<CSLQELPolymatricks> m_laterDetachedStacks;
 };
 

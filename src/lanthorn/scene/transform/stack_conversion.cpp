@@ -3,7 +3,9 @@
 // Spelled out as steps, outermost first, a transform is a chain of 37 slots. A stack converts when its steps fall
 // into those slots and the steps that undo others really do.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <optional>
 #include <span>
 
@@ -33,6 +35,7 @@ struct Group {
 /// is long enough for it, and against no other.
 constexpr std::size_t kFormLengths[] = {5, 11, 15, 21, 26, 31, 37};
 constexpr std::size_t kSlotCount = std::end(kFormLengths)[-1];
+static_assert(kSlotCount == CSLQELTransform::kMostConvertedSteps);
 constexpr bool kInverse = true;
 
 // clang-format off
@@ -61,12 +64,22 @@ constexpr Group kChain[] = {
 
 /// A translation, a scale, or a rotation about one of the three axes.
 struct Step {
+    ETemplateType type;
+    CdotQELTemplate* values;
+    /// Null for a step that is owed, which has no curves yet.
     TransformStep* object;
     /// The offset, the factors, or the angle as x.
     CDYBCVector3D value;
     /// Of a rotation: 0, 1 or 2.
     int axis = 0;
 };
+
+/// A stack longer than the whole chain cannot convert; the rest fit in room that each thread makes once, as no
+/// conversion starts within another, rather than in room cleared for each stack.
+std::array<Step, kSlotCount>& HeldSteps() {
+    static thread_local std::array<Step, kSlotCount> held;
+    return held;
+}
 
 using Steps = std::span<const Step>;
 
@@ -79,30 +92,54 @@ struct Assignment {
     Steps steps[kTransformMembers.size()][2];
 };
 
-/// Only the three classes have their types.
-std::optional<Step> Classify(TransformStep* step) {
-    switch (step->Type()) {
+/// The vector is the offset, the factors or the axis of a rotation.
+std::optional<Step> Classify(ETemplateType type, CdotQELTemplate* values, TransformStep* object,
+                             const CDYBCVector3D& vector, float angle) {
+    switch (type) {
         case ETemplateType::kQELTranslate:
-            return Step{step, static_cast<const CSLQELTranslate*>(step)->GetTranslation()};
-        case ETemplateType::kQELScale: return Step{step, static_cast<const CSLQELScale*>(step)->GetScale()};
-        case ETemplateType::kQELRotate: {
-            const auto* rotate = static_cast<const CSLQELRotate*>(step);
-            const CDYBCVector3D axis = rotate->GetAxis();
+        case ETemplateType::kQELScale: return Step{type, values, object, vector};
+        case ETemplateType::kQELRotate:
             for (int turn = 0; turn < 3; ++turn) {
                 CDYBCVector3D unit;
                 unit[turn] = 1;
-                if (axis == unit) return Step{step, {rotate->GetAngle(), 0, 0}, turn};
+                if (vector == unit) return Step{type, values, object, {angle, 0, 0}, turn};
             }
             return std::nullopt;
+        default: return std::nullopt;
+    }
+}
+
+/// Only the three classes have their types.
+std::optional<Step> Classify(TransformStep* step) {
+    const ETemplateType type = step->Type();
+    switch (type) {
+        case ETemplateType::kQELTranslate:
+            return Classify(type, step->Template(), step, static_cast<const CSLQELTranslate*>(step)->GetTranslation(),
+                            0);
+        case ETemplateType::kQELScale:
+            return Classify(type, step->Template(), step, static_cast<const CSLQELScale*>(step)->GetScale(), 0);
+        case ETemplateType::kQELRotate: {
+            const auto* rotate = static_cast<const CSLQELRotate*>(step);
+            return Classify(type, step->Template(), step, rotate->GetAxis(), rotate->GetAngle());
         }
         default: return std::nullopt;
     }
 }
 
+/// Its values read as those of a step of its class, made on its template, would.
+std::optional<Step> Classify(const CSLQELTransform::OwedStep& step) {
+    const CdotQELParams& values = step.values->Params();
+    const auto valueAt = [&](int index) { return FloatOf(values.Item(index)); };
+    static_assert(CSLQELRotate::kAxis == 0);
+    const CDYBCVector3D vector(valueAt(0), valueAt(1), valueAt(2));
+    const float angle = step.type == ETemplateType::kQELRotate ? valueAt(CSLQELRotate::kAngle) : 0;
+    return Classify(step.type, step.values, nullptr, vector, angle);
+}
+
 bool Takes(const Group& group, const Step& step) {
-    if (group.HoldsAngles()) return step.object->Type() == ETemplateType::kQELRotate;
+    if (group.HoldsAngles()) return step.type == ETemplateType::kQELRotate;
     const bool isScale = group.Kind() == EMemberKind::kScale;
-    return step.object->Type() == (isScale ? ETemplateType::kQELScale : ETemplateType::kQELTranslate);
+    return step.type == (isScale ? ETemplateType::kQELScale : ETemplateType::kQELTranslate);
 }
 
 /// Some groups of the chain, in its order.
@@ -216,7 +253,7 @@ const CDYBCString& MemberValueName(ETransformMember member, int axis) {
 /// The value of a step that one axis of its member takes: the angle of a rotation, for the axis that it turns
 /// about, and else the value of the axis. -1 where the step has none for the axis.
 int ValueForAxis(const Step& step, int axis) {
-    if (step.object->Type() != ETemplateType::kQELRotate) return axis;
+    if (step.type != ETemplateType::kQELRotate) return axis;
     return axis == step.axis ? CSLQELRotate::kAngle : -1;
 }
 
@@ -224,11 +261,9 @@ int ValueForAxis(const Step& step, int axis) {
 
 bool CSLQELTransform::ConvertPolymatricksToSRT() {
     ComputeWaitingMatrices();
+    if (!m_stack && OwesSteps()) GetPolymatricks();
     if (!m_stack || m_stack->GetTransformCount() == 0) return true;
-
-    // A stack longer than the whole chain cannot convert; the rest fit in room that each thread makes once, as no
-    // conversion starts within another, rather than in room cleared for each stack.
-    static thread_local std::array<Step, kSlotCount> held;
+    std::array<Step, kSlotCount>& held = HeldSteps();
     const auto count = static_cast<std::size_t>(m_stack->GetTransformCount());
     if (count > held.size()) return false;
     std::size_t filled = 0;
@@ -237,11 +272,35 @@ bool CSLQELTransform::ConvertPolymatricksToSRT() {
         if (!step) return false;
         held[filled++] = *step;
     }
-    // The first form that is long enough, which the count above ensures there is.
+    if (!BindHeldSteps(count)) return false;
+    SetPolymatricks(nullptr);
+    return true;
+}
+
+bool CSLQELTransform::ConvertOwedSteps(std::span<const OwedStep> steps) {
+    ComputeWaitingMatrices();
+    if (steps.empty()) return true;
+    std::array<Step, kSlotCount>& held = HeldSteps();
+    const bool isDetachedBefore = m_firstDetachedStack || m_laterDetachedStacks.Count() > 0;
+    if (!m_isStackOwed.load(std::memory_order_relaxed) || isDetachedBefore || steps.size() > held.size()) return false;
+    for (std::size_t index = 0; index < steps.size(); ++index) {
+        const std::optional<Step> step = Classify(steps[index]);
+        if (!step) return false;
+        held[index] = *step;
+    }
+    if (!BindHeldSteps(steps.size())) return false;
+    m_isStackOwed.store(false, std::memory_order_relaxed);
+    m_isDetachedStackOwed.store(true, std::memory_order_release);
+    return true;
+}
+
+bool CSLQELTransform::BindHeldSteps(std::size_t count) {
+    // The first form that is long enough, which the callers' counts ensure there is.
     const auto* length = std::ranges::lower_bound(kFormLengths, count);
     const FormGroups& form = kFormGroups[static_cast<std::size_t>(length - kFormLengths)];
     Assignment assignment;
-    if (!Assign(Steps(held).first(count), form, assignment) || !InversesMatch(assignment, form)) return false;
+    const Steps held = Steps(HeldSteps()).first(count);
+    if (!Assign(held, form, assignment) || !InversesMatch(assignment, form)) return false;
     const std::optional<ERotationOrder> order = FindRotationOrder(assignment, form);
     if (!order) return false;
 
@@ -256,13 +315,18 @@ bool CSLQELTransform::ConvertPolymatricksToSRT() {
             for (int axis = 0; axis < 3; ++axis) {
                 const int index = ValueForAxis(step, axis);
                 if (index < 0) continue;
-                BindAxis(group.member, axis, ParameterAt(step.object->Template(), index));
-                TakeFCurves(step.object, step.object->ValueProxy(index), MemberValueName(group.member, axis));
+                CdotQELParam* const value = ParameterAt(step.values, index);
+                BindAxis(group.member, axis, value);
+                const CDYBCString& name = MemberValueName(group.member, axis);
+                if (step.object) {
+                    TakeFCurves(step.object, step.object->ValueProxy(index), name);
+                } else if (value) {
+                    value->Name() = name;
+                }
             }
         }
     }
     SetRotationOrder(*order);
-    SetPolymatricks(nullptr);
     return true;
 }
 
