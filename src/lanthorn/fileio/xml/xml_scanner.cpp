@@ -206,6 +206,8 @@ std::optional<Reference> ReadReference(const char* at, const char* last) {
 
 /// "=", with blanks around it or not.
 const char* SkipEquals(const char* at, const char* last) {
+    // As nearly every document writes it.
+    if (last - at > 1 && at[0] == '=' && !Is(at[1], kBlank)) return at + 1;
     at = SkipBlanks(at, last);
     if (at == last || *at != '=') return nullptr;
     return SkipBlanks(at + 1, last);
