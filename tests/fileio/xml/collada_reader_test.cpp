@@ -252,6 +252,9 @@ TEST(COLLADAReader, ReadsThePlainestDocumentsAsTheLibraryWould) {
         "<?xml version='1.0' encoding='UTF-8'?>\r\n<r a='x\r\ny&#10;&amp;' b=\"&#x1F989; \"><e/>\r\n"
         "<float_array count='3'>1\r\n2&#32;3</float_array><name>caf\xC3\xA9 \r</name>\r\n</r>\r\n",
         "<r><e><![CDATA[a]]>b&lt;c<!-- x --><?p q?>d</e> <e>\r\r</e></r>",
+        // Blanks in pieces of their own before the text, before children and between them.
+        "<r>\n\t<e>  <![CDATA[ ]]>&#32;\r\n x <f/> y </e>\n<translate>\n 1 2\t3 </translate> <e> <f/>x<f/> <f/>y "
+        "</e>\r\n</r>",
         Join("<r>", body, "<?t:pi?></r>"),
         Join("<r>", body, "]]></r>"),
         Join("<r>", body, "<!-- a -- b --></r>"),

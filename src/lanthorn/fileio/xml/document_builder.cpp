@@ -19,6 +19,11 @@ bool IsForeignTechnique(const CCOLLADATemplate& element, const ElementNameKind& 
     return !profile.IsNull() && profile != "QEL";
 }
 
+/// One of the blanks that `TextView::Trimmed` takes away.
+bool IsTrimmedBlank(char byte) {
+    return byte == ' ' || byte == '\n' || byte == '\t' || byte == '\r';
+}
+
 }  // namespace
 
 ElementNameKind::ElementNameKind(TextView name)
@@ -66,6 +71,11 @@ void DocumentBuilder::TextAdded() {
 void DocumentBuilder::AddText(std::string_view text) {
     if (!m_open.empty() && m_open.back().list) {
         m_open.back().list->ReadOn(m_text, m_open.back().textStart, text);
+        return;
+    }
+    // Blanks before any other text of the element are trimmed when it closes, whatever follows them; most pieces are
+    // the layout between tags.
+    if (!m_open.empty() && m_text.size() == m_open.back().textStart && std::ranges::all_of(text, IsTrimmedBlank)) {
         return;
     }
     m_text += text;
