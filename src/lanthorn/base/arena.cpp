@@ -36,13 +36,14 @@ struct Arena::Block {
     std::atomic<std::uint32_t> owners{1};
     std::uint32_t bytes;
 
-    static Block* Make(std::size_t bytes) {
+    /// A block of `kLargeBlockBytes` is aligned to its size, so that a large page can back it where `usesLargePages`.
+    static Block* Make(std::size_t bytes, [[maybe_unused]] bool usesLargePages) {
         const bool isLarge = bytes == kLargeBlockBytes;
         void* const storage =
             isLarge ? ::operator new (bytes, std::align_val_t{kLargeBlockBytes}) : ::operator new(bytes);
 #ifdef MADV_HUGEPAGE
         // Only advice: without large pages the block serves as well, so a refusal is no fault.
-        if (isLarge) madvise(storage, bytes, MADV_HUGEPAGE);
+        if (isLarge && usesLargePages) madvise(storage, bytes, MADV_HUGEPAGE);
 #endif
         auto* const block = ::new (storage) Block{.bytes = static_cast<std::uint32_t>(bytes)};
         // Each step is opened as it is taken.
@@ -121,10 +122,11 @@ void Arena::Free(void* storage) noexcept {
 
 void Arena::StartBlock() {
     const std::size_t bytes = m_block ? std::min(2 * m_blockBytes, kLargeBlockBytes) : kFirstBlockBytes;
-    Block* const fresh = Block::Make(bytes);
+    Block* const fresh = Block::Make(bytes, m_startedBytes >= kBytesBeforeLargePages);
     if (m_block) m_block->Release();
     m_block = fresh;
     m_blockBytes = bytes;
+    m_startedBytes += bytes;
     m_taken = sizeof(Block);
 }
 

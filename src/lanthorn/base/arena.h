@@ -17,8 +17,9 @@ namespace lanthorn {
 /// poisoned until the block goes, so that a use after release is caught even while the block lives.
 ///
 /// Each block is twice the size of the one before, up to `kLargeBlockBytes`: a small structure keeps its few bytes,
-/// and most of a large one lies in large blocks, which the system may back with large pages, so that their memory
-/// costs a fault for each two megabytes rather than for each four kilobytes.
+/// and most of a large one lies in large blocks. Once the arena holds `kBytesBeforeLargePages`, the system may back
+/// its blocks with large pages, so that their memory costs a fault for each two megabytes rather than for each four
+/// kilobytes; a large page is resident whole, so a structure of a few megabytes does without.
 class Arena {
 public:
     /// What `Allocate` gives, and the most that it aligns to.
@@ -52,6 +53,8 @@ private:
     static constexpr std::size_t kFirstBlockBytes = std::size_t{64} << 10;
     /// The largest block's size, which is also its alignment: that of a large page on the common processors.
     static constexpr std::size_t kLargeBlockBytes = std::size_t{2} << 20;
+    /// At most a fifth of the resident memory of a larger structure is the untaken rest of its last block.
+    static constexpr std::size_t kBytesBeforeLargePages = std::size_t{8} << 20;
 
     /// Starts another block, and gives up the one before.
     void StartBlock();
@@ -62,6 +65,8 @@ private:
     std::size_t m_taken = 0;
     /// The size of the block; 0 while there is none.
     std::size_t m_blockBytes = 0;
+    /// The sizes of all the blocks that the arena has started.
+    std::size_t m_startedBytes = 0;
 };
 
 /// While it lives, `Arena::AllocateForThread` in its thread takes from an arena of its own. Scopes nest, and the
