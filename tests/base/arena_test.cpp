@@ -95,28 +95,38 @@ TEST(Arena, AMemberCostsItsSizeAndAWordRoundedToItsAlignment) {
     for (const void* member : {first, second, third, fourth}) Arena::Free(const_cast<void*>(member));
 }
 
-TEST(Arena, ALargeStructureLiesInFewBlocksAlignedToALargePage) {
+TEST(Arena, ALargeStructureGoesOnInBlocksAlignedToALargePage) {
     constexpr std::size_t kLargePage = std::size_t{2} << 20;
     constexpr std::size_t kSize = 1000;
     // A step of the member and the word before it, rounded to the alignment.
     constexpr std::ptrdiff_t kStep = 1008;
     Arena arena;
     std::vector<std::byte*> members;
-    for (std::size_t taken = 0; taken < 4 * kLargePage; taken += kSize) {
+    for (std::size_t taken = 0; taken < 6 * kLargePage; taken += kSize) {
         members.push_back(static_cast<std::byte*>(arena.Allocate(kSize)));
     }
-    // Five blocks from 64 KiB, doubling up to a large page, then four of those; a block of a fixed size would need
-    // over a hundred.
-    int blocks = 1;
-    std::byte* lastBlockStart = members.front();
+    // The members in each block, and where each block's first one lies.
+    std::vector<std::size_t> runs{1};
+    std::vector<std::byte*> firsts{members.front()};
     for (std::size_t i = 1; i < members.size(); ++i) {
-        if (members[i] - members[i - 1] == kStep) continue;
-        ++blocks;
-        lastBlockStart = members[i];
+        if (members[i] - members[i - 1] == kStep) {
+            ++runs.back();
+        } else {
+            runs.push_back(1);
+            firsts.push_back(members[i]);
+        }
     }
-    EXPECT_LE(blocks, 9);
-    // The first member follows the block's head and its own word, within the first alignment step.
-    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(lastBlockStart) % kLargePage, Arena::kAlignment);
+    // 12,583 members: the first 8 MiB in 128 blocks of 64 KiB, each with 65 members after its 16 bytes of head and
+    // word, then blocks of 2 MiB with 2,080 each.
+    ASSERT_EQ(members.size(), 12'583u);
+    ASSERT_EQ(runs.size(), 131u);
+    for (std::size_t block = 0; block < 128; ++block) EXPECT_EQ(runs[block], 65u) << block;
+    EXPECT_EQ(runs[128], 2080u);
+    EXPECT_EQ(runs[129], 2080u);
+    EXPECT_EQ(runs[130], 12'583u - 128 * 65 - 2 * 2080);
+    for (std::size_t block = 128; block < runs.size(); ++block) {
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(firsts[block]) % kLargePage, Arena::kAlignment) << block;
+    }
     for (void* member : members) Arena::Free(member);
 }
 

@@ -1,6 +1,5 @@
 #include "lanthorn/base/arena.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <limits>
@@ -36,14 +35,14 @@ struct Arena::Block {
     std::atomic<std::uint32_t> owners{1};
     std::uint32_t bytes;
 
-    /// A block of `kLargeBlockBytes` is aligned to its size, so that a large page can back it where `usesLargePages`.
-    static Block* Make(std::size_t bytes, [[maybe_unused]] bool usesLargePages) {
+    /// A block of `kLargeBlockBytes` is aligned to its size, so that a large page can back it.
+    static Block* Make(std::size_t bytes) {
         const bool isLarge = bytes == kLargeBlockBytes;
         void* const storage =
             isLarge ? ::operator new (bytes, std::align_val_t{kLargeBlockBytes}) : ::operator new(bytes);
 #ifdef MADV_HUGEPAGE
         // Only advice: without large pages the block serves as well, so a refusal is no fault.
-        if (isLarge && usesLargePages) madvise(storage, bytes, MADV_HUGEPAGE);
+        if (isLarge) madvise(storage, bytes, MADV_HUGEPAGE);
 #endif
         auto* const block = ::new (storage) Block{.bytes = static_cast<std::uint32_t>(bytes)};
         // Each step is opened as it is taken.
@@ -81,7 +80,7 @@ Arena::~Arena() {
 void* Arena::Allocate(std::size_t size, std::size_t alignment) {
     static_assert(sizeof(Block) == sizeof(Header) && 2 * sizeof(Header) == kAlignment,
                   "a block's first header fills the rest of its first alignment step");
-    static_assert(kLargestMember + sizeof(Header) <= kFirstBlockBytes / 16,
+    static_assert(kLargestMember + sizeof(Header) <= kSmallBlockBytes / 16,
                   "a block holds many of the largest members");
     static_assert(kLargeBlockBytes / kAlignment < std::numeric_limits<std::uint32_t>::max(), "a count of members fits");
     if (size > kLargestMember) return OwnStorage(size);
@@ -121,8 +120,8 @@ void Arena::Free(void* storage) noexcept {
 }
 
 void Arena::StartBlock() {
-    const std::size_t bytes = m_block ? std::min(2 * m_blockBytes, kLargeBlockBytes) : kFirstBlockBytes;
-    Block* const fresh = Block::Make(bytes, m_startedBytes >= kBytesBeforeLargePages);
+    const std::size_t bytes = m_startedBytes < kBytesBeforeLargePages ? kSmallBlockBytes : kLargeBlockBytes;
+    Block* const fresh = Block::Make(bytes);
     if (m_block) m_block->Release();
     m_block = fresh;
     m_blockBytes = bytes;

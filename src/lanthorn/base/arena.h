@@ -16,10 +16,10 @@ namespace lanthorn {
 /// either `Allocate` gave. In builds with the address sanitizer, the bytes of a block that no live member holds are
 /// poisoned until the block goes, so that a use after release is caught even while the block lives.
 ///
-/// Each block is twice the size of the one before, up to `kLargeBlockBytes`: a small structure keeps its few bytes,
-/// and most of a large one lies in large blocks. Once the arena holds `kBytesBeforeLargePages`, the system may back
-/// its blocks with large pages, so that their memory costs a fault for each two megabytes rather than for each four
-/// kilobytes; a large page is resident whole, so a structure of a few megabytes does without.
+/// A structure of a few megabytes lies in small blocks, which the heap keeps for the next one. Once the arena holds
+/// `kBytesBeforeLargePages`, each further block is a `kLargeBlockBytes` one that the system may back with a large
+/// page, so that its memory costs one fault rather than one for each four kilobytes; a large page is resident whole,
+/// so a smaller structure does without.
 class Arena {
 public:
     /// What `Allocate` gives, and the most that it aligns to.
@@ -49,8 +49,9 @@ private:
     struct Block;
     struct Header;
 
-    /// The first block's size: enough for some hundred small members.
-    static constexpr std::size_t kFirstBlockBytes = std::size_t{64} << 10;
+    /// A small block's size: enough for some hundred small members, and under the size for which the heap maps
+    /// storage of its own.
+    static constexpr std::size_t kSmallBlockBytes = std::size_t{64} << 10;
     /// The largest block's size, which is also its alignment: that of a large page on the common processors.
     static constexpr std::size_t kLargeBlockBytes = std::size_t{2} << 20;
     /// At most a fifth of the resident memory of a larger structure is the untaken rest of its last block.
