@@ -265,5 +265,46 @@ TEST(SidTable, AGroupTakesItsPlaceInTheOrderOfAdditionAndEndsWithItsOwner) {
     EXPECT_EQ(removed.Records().size(), 3u);
 }
 
+/// The lamps that the parts of a group of `kColorParts` stand for, by part; null for one that is gone.
+std::vector<CSLAmbience*> g_lampParts;
+
+CSLTemplate* LampOfPart(CSLTemplate& /*adder*/, std::uint32_t part) {
+    return part < g_lampParts.size() ? g_lampParts[part] : nullptr;
+}
+
+constexpr SidGroupKind kColorParts{ColorOf, Initial, EFCurveType::kParameter, LampOfPart};
+
+TEST(SidTable, PartsAddedOneAfterAnotherKeepTheirOrderAndTheirOwners) {
+    TestDocument scene;
+    CSLAmbience adder(&scene, scene.Root(), nullptr);
+    std::vector<std::unique_ptr<CSLAmbience>> lamps;
+    g_lampParts.clear();
+    for (int part = 0; part < 5; ++part) {
+        lamps.push_back(std::make_unique<CSLAmbience>(&scene, scene.Root(), nullptr));
+        g_lampParts.push_back(part == 3 ? nullptr : lamps.back().get());
+    }
+    SidTable table;
+    // Parts that follow one another with the same choice may share an entry; a record between them, another
+    // choice or a gap must not change what is made, or in what order.
+    table.AddGroup(&adder, nullptr, SidTable::kEveryMember, kColorParts, 0);
+    table.AddGroup(&adder, nullptr, SidTable::kEveryMember, kColorParts, 1);
+    table.AddGroup(&adder, nullptr, 0b001, kColorParts, 2);
+    table.AddGroup(&adder, nullptr, 0b001, kColorParts, 3);
+    table.Add(&adder, "a", "", &adder.GetColorProxy().GetRedProxy(), EFCurveType::kParameter, "a");
+    table.AddGroup(&adder, nullptr, 0b001, kColorParts, 4);
+    table.AddGroup(&adder, nullptr, 0b010, kColorParts, 0);
+
+    EXPECT_THAT(Targets(table), ElementsAre("red.R", "green.G", "blue.B", "red.R", "green.G", "blue.B", "red.R", "a",
+                                            "red.R", "green.G"));
+    std::vector<const CSLTemplate*> owners;
+    for (const SidRecord& record : table.Records()) owners.push_back(record.owner.Get());
+    const std::vector<const CSLTemplate*> expected = {lamps[0].get(), lamps[0].get(), lamps[0].get(), lamps[1].get(),
+                                                      lamps[1].get(), lamps[1].get(), lamps[2].get(), &adder,
+                                                      lamps[4].get(), lamps[0].get()};
+    EXPECT_EQ(owners, expected);
+    EXPECT_EQ(table.FindByProxy(&lamps[1]->GetColorProxy().GetBlueProxy())->target, "blue.B");
+    g_lampParts.clear();
+}
+
 }  // namespace
 }  // namespace lanthorn

@@ -77,7 +77,7 @@ SidRecord& SidTable::NewRecord() {
     if (m_groups.empty()) return m_records.emplace_back();
     SidRecord& record = m_waiting.emplace_back();
     try {
-        m_groups.push_back({{}, nullptr, 0, 0, nullptr});
+        m_groups.push_back({{}, nullptr, 0, 0, 0, nullptr});
     } catch (...) {
         m_waiting.pop_back();
         throw;
@@ -101,7 +101,11 @@ void SidTable::Add(CSLTemplate* owner, TextView sid, TextView member, CSLAnimata
 
 void SidTable::AddGroup(CSLTemplate* owner, TextView sid, std::uint32_t chosen, const SidGroupKind& kind,
                         std::uint32_t part) {
-    m_groups.push_back({Link<CSLTemplate>(owner), sid.IsNull() ? sid : Keep(sid), chosen, part, &kind});
+    if (!m_groups.empty() && m_groups.back().IsContinuedBy(owner, sid, chosen, kind, part)) {
+        ++m_groups.back().partCount;
+        return;
+    }
+    m_groups.push_back({Link<CSLTemplate>(owner), sid.IsNull() ? sid : Keep(sid), chosen, part, 1, &kind});
 }
 
 TextView SidTable::KeepName(TextView target, TextView parameterName) const {
@@ -118,6 +122,18 @@ void SidTable::Fill(SidRecord& record, CSLTemplate* owner, TextView target, CSLA
     record.parameterName = parameterName;
 }
 
+void SidTable::MakeRecords(const Group& group, CSLTemplate& owner) const {
+    const ParameterTable members = group.kind->members(owner);
+    for (int index = 0; index < members.Count() && index < 32; ++index) {
+        if (!(group.chosen >> index & 1u)) continue;
+        const ParameterTable::Row& member = members[index];
+        const TextView target =
+            KeepTarget(group.sid.IsNull() ? TextView(member.name) : group.sid, group.kind->memberText(member.name));
+        const TextView name = KeepName(target, member.name);
+        Fill(m_records.emplace_back(), &owner, target, member.proxy, group.kind->type, name);
+    }
+}
+
 void SidTable::MakeGroups() const {
     for (std::size_t made = 0; made < m_groups.size(); ++made) {
         const Group& group = m_groups[made];
@@ -128,17 +144,10 @@ void SidTable::MakeGroups() const {
                 m_waiting.pop_front();
                 continue;
             }
-            CSLTemplate* owner = group.owner.Get();
-            if (owner && group.kind->ownerOfPart) owner = group.kind->ownerOfPart(*owner, group.part);
-            if (!owner) continue;
-            const ParameterTable members = group.kind->members(*owner);
-            for (int index = 0; index < members.Count() && index < 32; ++index) {
-                if (!(group.chosen >> index & 1u)) continue;
-                const ParameterTable::Row& member = members[index];
-                const TextView target = KeepTarget(group.sid.IsNull() ? TextView(member.name) : group.sid,
-                                                   group.kind->memberText(member.name));
-                const TextView name = KeepName(target, member.name);
-                Fill(m_records.emplace_back(), owner, target, member.proxy, group.kind->type, name);
+            for (std::uint32_t part = group.part; part < group.part + group.partCount; ++part) {
+                CSLTemplate* owner = group.owner.Get();
+                if (owner && group.kind->ownerOfPart) owner = group.kind->ownerOfPart(*owner, part);
+                if (owner) MakeRecords(group, *owner);
             }
         } catch (...) {
             // The groups not yet made stay for the next call, and this one is made whole or not at all.

@@ -55,9 +55,13 @@ public:
     /// The same, with the target made of the sid and the member, as in "translate.X"; an empty member adds nothing.
     void Add(CSLTemplate* owner, TextView sid, TextView member, CSLAnimatableType* proxy, EFCurveType type,
              TextView parameterName);
+    /// Chooses every member of a group, however many there are.
+    static constexpr std::uint32_t kEveryMember = ~std::uint32_t{0};
+
     /// The records of the members whose places are set in `chosen` (bit 0 for the first), as `Add` makes them: the
     /// target is the "sid" and the member's text, or without a "sid" the member's name and its text. They are made
-    /// when first needed, from what the owner's members are then; none is made once the owner is gone.
+    /// when first needed, from what the owner's members are then; none is made once the owner is gone. The parts of
+    /// one owner that follow one another without a "sid", with the same kind and choice, share one entry.
     void AddGroup(CSLTemplate* owner, TextView sid, std::uint32_t chosen, const SidGroupKind& kind,
                   std::uint32_t part = 0);
     /// Ends all records of that owner, so that its members can be registered under other targets.
@@ -96,13 +100,23 @@ private:
         /// Kept by the table; null for none.
         TextView sid;
         std::uint32_t chosen;
-        /// For the kind's `ownerOfPart`.
+        /// For the kind's `ownerOfPart`: the first of the parts, which follow one another.
         std::uint32_t part;
+        std::uint32_t partCount;
         const SidGroupKind* kind;
+
+        /// Whether the part can join the group rather than take an entry of its own.
+        bool IsContinuedBy(const CSLTemplate* adder, TextView partSid, std::uint32_t partChosen,
+                           const SidGroupKind& partKind, std::uint32_t next) const {
+            return kind == &partKind && partKind.ownerOfPart && sid.IsNull() && partSid.IsNull() &&
+                   chosen == partChosen && part + partCount == next && owner.Get() == adder;
+        }
     };
 
     /// Makes the records of the groups and moves the waiting ones after them, all in the order of addition.
     void MakeGroups() const;
+    /// Those of one owner in the group.
+    void MakeRecords(const Group& group, CSLTemplate& owner) const;
     /// Where a record that is being added goes: after those of the groups that are not made yet.
     SidRecord& NewRecord();
     static void Fill(SidRecord& record, CSLTemplate* owner, TextView target, CSLAnimatableType* proxy, EFCurveType type,

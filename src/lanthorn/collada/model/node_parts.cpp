@@ -148,7 +148,10 @@ void RegisterNewStep(TransformStep& step, SidTable& table, std::span<const CDYBC
 
 void RegisterOwedStep(NodeTransform& transform, std::uint32_t index, CdotQELTemplate& element, SidTable& table,
                       std::span<const CDYBCString> names) {
-    table.AddGroup(&transform, nullptr, NameValues(element, names), kOwedStepValues, index);
+    const std::uint32_t present = NameValues(element, names);
+    // A step that is read holds all its values, and then shares one entry with the others of its node.
+    const std::uint32_t all = static_cast<std::uint32_t>((std::uint64_t{1} << names.size()) - 1);
+    table.AddGroup(&transform, nullptr, present == all ? SidTable::kEveryMember : present, kOwedStepValues, index);
 }
 
 void FindOrAddVisibility(CSLModel& model) {

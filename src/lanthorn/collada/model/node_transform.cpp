@@ -180,25 +180,28 @@ void NodeTransform::NoteValuesRead() {
     const std::span<const ETransformMember> noted =
         m_spareValues ? std::span<const ETransformMember>(kMembers) : UndoneInChain().List();
     const Values& deferred = DeferredValues();
-    m_valuesRead.clear();
+    if (m_valuesRead) m_valuesRead->clear();
     for (const ETransformMember member : noted) {
         if (IsWhollyDeferred(member)) continue;
         const CDYBCVector3D value = Get(member);
-        if (value != deferred[static_cast<std::size_t>(member)]) m_valuesRead.emplace_back(member, value);
+        if (value == deferred[static_cast<std::size_t>(member)]) continue;
+        if (!m_valuesRead) m_valuesRead = std::make_unique<std::vector<NotedValue>>();
+        m_valuesRead->emplace_back(member, value);
     }
     m_hasValuesRead = true;
 }
 
 CDYBCVector3D NodeTransform::ValueRead(ETransformMember member) const {
     if (!m_hasValuesRead) return {};
-    const auto read = std::ranges::find(m_valuesRead, member, &std::pair<ETransformMember, CDYBCVector3D>::first);
-    return read == m_valuesRead.end() ? DeferredValues()[static_cast<std::size_t>(member)] : read->second;
+    const CDYBCVector3D& deferred = DeferredValues()[static_cast<std::size_t>(member)];
+    if (!m_valuesRead) return deferred;
+    const auto read = std::ranges::find(*m_valuesRead, member, &NotedValue::first);
+    return read == m_valuesRead->end() ? deferred : read->second;
 }
 
 void NodeTransform::BindToSpareValues() {
     DeferAxes();
-    // Every member reads as deferred now.
-    m_valuesRead.clear();
+    // Every member reads as deferred now, as a new transform has noted no value.
     m_hasValuesRead = true;
     // A product that the document lacks tells the first order.
     m_orderRead = m_unlisted ? ERotationOrder::kXYZ : GetRotationOrder();
@@ -225,20 +228,21 @@ bool NodeTransform::OweStep(CCOLLADATemplate& element, std::span<const CDYBCStri
     // As a step made on it would, so that the element reads the same until then.
     static const CDYBCString kEmptyName("");
     if (!element.InstanceName().GetText()) element.InstanceName() = kEmptyName;
-    RegisterOwedStep(*this, m_owedStepCount, element, COLLADASceneOf(*this).SIDs(), names);
-    ++m_owedStepCount;
+    if (!m_owed) m_owed = std::make_unique<OwedSteps>();
+    RegisterOwedStep(*this, m_owed->count, element, COLLADASceneOf(*this).SIDs(), names);
+    ++m_owed->count;
     OweSteps();
     return true;
 }
 
 TransformStep* NodeTransform::StepOwedAt(std::uint32_t index) {
     MakeOwedSteps();
-    return m_madeSteps && index < m_owedStepCount ? m_madeSteps[index].Get() : nullptr;
+    return m_owed && m_owed->made && index < m_owed->count ? m_owed->made[index].Get() : nullptr;
 }
 
 template <typename Use>
 void NodeTransform::ForOwedElements(Use use) const {
-    std::uint32_t left = m_owedStepCount;
+    std::uint32_t left = OwedStepCount();
     for (CdotQELTemplate* child : Node()->GetChildren()) {
         if (left == 0) return;
         const std::optional<ETemplateType> type = StepTypeOf(*child);
@@ -249,19 +253,20 @@ void NodeTransform::ForOwedElements(Use use) const {
 }
 
 void NodeTransform::FillOwedStack(CSLQELPolymatricks& stack) const {
-    if (m_owedStepCount == 0) return;
-    auto made = std::make_unique<Link<TransformStep>[]>(m_owedStepCount);
-    stack.ReserveTransforms(static_cast<int>(m_owedStepCount));
+    const std::uint32_t count = OwedStepCount();
+    if (count == 0) return;
+    auto made = std::make_unique<Link<TransformStep>[]>(count);
+    stack.ReserveTransforms(static_cast<int>(count));
     std::uint32_t index = 0;
     ForOwedElements([&](CCOLLADATemplate& element, ETemplateType /*type*/) {
         made[index++] = ConnectStep(stack, element, ParentModel());
     });
-    m_madeSteps = std::move(made);
+    m_owed->made = std::move(made);
 }
 
 bool NodeTransform::ConvertOwedElements() {
     std::array<OwedStep, kMostConvertedSteps> steps;
-    if (m_owedStepCount > steps.size()) return false;
+    if (OwedStepCount() > steps.size()) return false;
     std::size_t count = 0;
     ForOwedElements([&](CCOLLADATemplate& element, ETemplateType type) { steps[count++] = {type, &element}; });
     return ConvertOwedSteps(std::span(steps).first(count));

@@ -64,6 +64,13 @@ protected:
 
 private:
     using Values = std::array<CDYBCVector3D, kTransformMembers.size()>;
+    using NotedValue = std::pair<ETransformMember, CDYBCVector3D>;
+    struct OwedSteps : ThreadArenaStorage {
+        /// The node's transform elements, from the first on, whose steps are owed, or were until they were made.
+        std::uint32_t count = 0;
+        /// Those steps once they are made, by their place, for the animation targets that find them.
+        std::unique_ptr<Link<TransformStep>[]> made;
+    };
 
     static NodeTransform* AddTo(CSLModel& model, CCOLLADATemplate* listed);
 
@@ -79,7 +86,8 @@ private:
     Values GetValues() const;
     void NoteValuesRead();
     CDYBCVector3D ValueRead(ETransformMember member) const;
-    /// The members that have no element read from spare values, which are made when first needed.
+    std::uint32_t OwedStepCount() const { return m_owed ? m_owed->count : 0; }
+    /// The members that have no element read from spare values, which are made when first needed. For a new transform.
     void BindToSpareValues();
     bool HasSpareValues() const { return m_spareValues || HasDeferredAxes(); }
     /// The transform element, of the node or of the chain, that holds the slot's member; null when none does.
@@ -101,17 +109,15 @@ private:
     std::unique_ptr<CCOLLADATemplate> m_unlisted;
     /// Holds the members that have no element, once one of them is asked for; gone once there is a chain.
     std::unique_ptr<CdotQELTemplate> m_spareValues;
-    /// Those of the values as read that differ from what a deferred member reads, which most nodes leave alone. Only
-    /// the members that the chain undoes are noted, unless there were spare values: no other change that an element
-    /// can hold outgrows the elements.
-    std::vector<std::pair<ETransformMember, CDYBCVector3D>> m_valuesRead;
+    /// Those of the values as read that differ from what a deferred member reads, which most nodes leave alone, and
+    /// so have none of. Only the members that the chain undoes are noted, unless there were spare values: no other
+    /// change that an element can hold outgrows the elements.
+    std::unique_ptr<std::vector<NotedValue>> m_valuesRead;
+    /// Made with the first step that is owed: most nodes that are read owe none.
+    mutable std::unique_ptr<OwedSteps> m_owed;
     /// Before, every value read counts as zeros.
     bool m_hasValuesRead = false;
     ERotationOrder m_orderRead = ERotationOrder::kXYZ;
-    /// The node's transform elements, from the first on, whose steps are owed, or were until they were made.
-    std::uint32_t m_owedStepCount = 0;
-    /// Those steps once they are made, by their place, for the animation targets that find them.
-    mutable std::unique_ptr<Link<TransformStep>[]> m_madeSteps;
 };
 
 }  // namespace lanthorn
