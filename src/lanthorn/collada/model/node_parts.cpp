@@ -74,14 +74,13 @@ constexpr SidGroupKind kOwedStepValues{ValuesOfStep, MemberText, EFCurveType::kP
 /// Gives the values that have no name of their own the names of their step's class, and sets the bit of each value
 /// that is there.
 std::uint32_t NameValues(CdotQELTemplate& element, std::span<const CDYBCString> names) {
-    const CdotQELParams& parameters = element.Params();
     std::uint32_t present = 0;
-    for (std::size_t index = 0; index < names.size(); ++index) {
-        CdotQELParam* const parameter = parameters.Item(static_cast<int>(index));
-        if (!parameter) continue;
+    std::size_t index = 0;
+    for (CdotQELParam* const parameter : element.Params()) {
+        if (index == names.size()) break;
         // A parameter that has a name of its own keeps it, as it is written.
         if (parameter->Name().GetLength() == 0 && names[index].GetText()) parameter->Name() = names[index];
-        present |= std::uint32_t{1} << index;
+        present |= std::uint32_t{1} << index++;
     }
     return present;
 }

@@ -292,7 +292,7 @@ inline float CSLQELTransform::LinkedValue(EMember member, int axis) const {
     return FloatOf(LinkedParameter(ValueIndex(member, axis)));
 }
 
-void CSLQELTransform::ValueLinks::Set(std::size_t value, CdotQELParam* parameter) {
+inline void CSLQELTransform::ValueLinks::Set(std::size_t value, CdotQELParam* parameter) {
     std::uint8_t& place = m_places[value];
     if (place != 0) {
         LinkAt(place - 1) = parameter;
@@ -306,9 +306,9 @@ void CSLQELTransform::ValueLinks::Set(std::size_t value, CdotQELParam* parameter
     }
 }
 
-void CSLQELTransform::BindAxis(EMember member, int axis, CdotQELParam* parameter) {
+void CSLQELTransform::BindAxes(std::span<const AxisBinding> axes) {
+    if (axes.empty()) return;
     ComputeWaitingMatrices();
-    m_deferredAxes &= ~AxisBit(member, axis);
     if (!m_members && !m_values) {
         // Another template's parameter takes links; those of the template's own are moved onto them.
         auto links = std::make_unique<ValueLinks>();
@@ -319,10 +319,13 @@ void CSLQELTransform::BindAxis(EMember member, int axis, CdotQELParam* parameter
         }
         m_values = std::move(links);
     }
-    if (m_values) {
-        m_values->Set(ValueIndex(member, axis), parameter);
-    } else {
-        m_members->proxies[static_cast<std::size_t>(member)].GetProxy(axis).BindTo(parameter);
+    for (const AxisBinding& axis : axes) {
+        m_deferredAxes &= ~(std::uint64_t{1} << axis.value);
+        if (m_values) {
+            m_values->Set(axis.value, axis.parameter);
+        } else {
+            m_members->proxies[axis.value / 3].GetProxy(axis.value % 3).BindTo(axis.parameter);
+        }
     }
 }
 

@@ -219,8 +219,14 @@ protected:
     /// as the one detached. False, with nothing changed, when they do not, or when a stack was detached before.
     bool ConvertOwedSteps(std::span<const OwedStep> steps);
 
-    /// Binds one axis, which is no longer deferred, to a parameter of any template; null unbinds it.
-    void BindAxis(EMember member, int axis, CdotQELParam* parameter);
+    /// One axis of a member, by its place among the values of all, and the parameter of any template that it reads;
+    /// null for none.
+    struct AxisBinding {
+        std::uint8_t value;
+        CdotQELParam* parameter;
+    };
+    /// Binds each axis, which is then no longer deferred, in their order.
+    void BindAxes(std::span<const AxisBinding> axes);
     /// The proxy of one axis, which is no longer deferred, without binding the others.
     CSLFloatProxy& UndeferredAxis(EMember member, int axis) {
         m_deferredAxes &= ~AxisBit(member, axis);

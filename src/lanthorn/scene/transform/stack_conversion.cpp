@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <utility>
 
 #include "lanthorn/scene/transform/qel_polymatricks.h"
 #include "lanthorn/scene/transform/qel_transform.h"
@@ -304,19 +305,25 @@ bool CSLQELTransform::BindHeldSteps(std::size_t count) {
     const std::optional<ERotationOrder> order = FindRotationOrder(assignment, form);
     if (!order) return false;
 
+    // The axes are bound together, before anything that reads or sets the members.
+    std::array<AxisBinding, kValueCount> bindings;
+    std::size_t bound = 0;
     for (const Group& group : form.bound.Groups()) {
         const Steps steps = assignment.Of(group.member);
         // A member that no step falls to is left as it is, unless it is a scale that does not read as 1. One that is
         // wholly deferred reads as the identity, and stays so while the others bind.
         if (steps.empty() && (group.Kind() != EMemberKind::kScale || IsWhollyDeferred(group.member))) continue;
         constexpr CDYBCVector3D kOnes(1, 1, 1);
-        if (steps.empty() && Get(group.member) != kOnes) Set(group.member, kOnes);
+        if (steps.empty()) {
+            BindAxes(std::span(bindings).first(std::exchange(bound, 0)));
+            if (Get(group.member) != kOnes) Set(group.member, kOnes);
+        }
         for (const Step& step : steps) {
             for (int axis = 0; axis < 3; ++axis) {
                 const int index = ValueForAxis(step, axis);
                 if (index < 0) continue;
                 CdotQELParam* const value = ParameterAt(step.values, index);
-                BindAxis(group.member, axis, value);
+                bindings[bound++] = {static_cast<std::uint8_t>(ValueIndex(group.member, axis)), value};
                 const CDYBCString& name = MemberValueName(group.member, axis);
                 if (step.object) {
                     TakeFCurves(step.object, step.object->ValueProxy(index), name);
@@ -326,6 +333,7 @@ bool CSLQELTransform::BindHeldSteps(std::size_t count) {
             }
         }
     }
+    BindAxes(std::span(bindings).first(bound));
     SetRotationOrder(*order);
     return true;
 }
