@@ -358,6 +358,39 @@ TEST(NodeTransform, StepsThatConvertAreMadeWhenFirstAskedForAsReadingMakesThemBe
     }
 }
 
+/// "translation / rotation / scale order", or the steps' count of a transform that kept its stack.
+std::string MembersOf(const CSLQELTransform& transform) {
+    if (const CSLQELPolymatricks* stack = transform.GetPolymatricks())
+        return Join("a stack of ", FormatInt(stack->GetTransformCount()));
+    std::ostringstream text;
+    for (const CDYBCVector3D& member : {transform.GetTranslation(), transform.GetRotation(), transform.GetScale()})
+        text << member.x << ' ' << member.y << ' ' << member.z << " / ";
+    text << transform.GetRotationOrderName();
+    return text.str();
+}
+
+TEST(NodeTransform, NodesWhoseStepsAreOfOneKindEachConvertToTheirOwnValues) {
+    // Rotations about other axes are steps of other kinds. A scale before a translation folds into no member.
+    const std::pair<const char*, const char*> cases[] = {
+        {"<translate>1 2 3</translate><rotate>0 1 0 30</rotate><scale>2 2 2</scale>", "1 2 3 / 0 30 0 / 2 2 2 / XYZ"},
+        {"<translate>4 5 6</translate><rotate>1 0 0 -45</rotate><scale>1 3 1</scale>", "4 5 6 / -45 0 0 / 1 3 1 / XYZ"},
+        {"<translate>7 0 0</translate><rotate>1 0 0 20</rotate><rotate>0 1 0 10</rotate>",
+         "7 0 0 / 20 10 0 / 1 1 1 / YXZ"},
+        {"<scale>5 5 5</scale><translate>1 1 1</translate>", "a stack of 2"},
+        {"<translate>0 0 8</translate><rotate>1 0 0 -20</rotate><rotate>0 1 0 5</rotate>",
+         "0 0 8 / -20 5 0 / 1 1 1 / YXZ"},
+        {"<scale>3 3 3</scale><translate>2 2 2</translate>", "a stack of 2"},
+    };
+    std::string nodes;
+    for (std::size_t index = 0; index < std::size(cases); ++index)
+        nodes += Join(R"(<node id="n)", FormatInt(static_cast<int>(index)), R"(">)", cases[index].first, "</node>");
+    const TestDocument scene(DocumentOf(VisualSceneOf(nodes)));
+    for (std::size_t index = 0; index < std::size(cases); ++index) {
+        const CSLModel& model = scene.Model(Join("n", FormatInt(static_cast<int>(index))));
+        EXPECT_EQ(MembersOf(*model.QELTransform()), cases[index].second) << cases[index].first;
+    }
+}
+
 TEST(NodeTransform, OwedStepsThatStayInTheStackAreMadeInTheirOrder) {
     TestDocument scene(DocumentOf(VisualSceneOf(R"(<node id="kept"><translate>1 0 0</translate>
         <skew>45 0 1 0 1 0 0</skew></node><node id="mixed"><translate>1 0 0</translate>

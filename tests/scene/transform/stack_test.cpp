@@ -90,6 +90,8 @@ TEST(StackConversion, GivesTheMatrixOfTheSteps) {
         const char* order;
     } cases[] = {
         {Join(kMove, kTurn, kStretch), 5, "XZY"},
+        // Steps of the same kinds as those before, with values of their own.
+        {"T 4 5 6  Y 10 Z 20 X 30  S 1 2 3", 5, "XZY"},
         {Join(kMove, kTurn, kOrientedStretch), 11, "XZY"},
         {Join(kMove, kPivot, kTurn, kStretch, kUnpivot), 15, "XZY"},
         {core, 21, "XZY"},
@@ -138,6 +140,7 @@ TEST(StackConversion, RefusesOtherShapesAndChangesNothing) {
     for (const std::string& steps : {
              Join(kMove, kMove, kTurn),
              Join(kStretch, kMove),
+             Join("S 4 4 4  T 0 1 0"),
              Join("X 10 X 20"),
              Join("Z 10 X 20 Z 30"),
              Join(kMove, kTurn, "X 5", kStretch, "X -5"),

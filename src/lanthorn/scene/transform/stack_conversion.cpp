@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <utility>
@@ -156,6 +157,8 @@ struct FormGroups : GroupList {
     /// The groups that a conversion binds: the members of the form, and the scales, which it resets where the form
     /// lacks them.
     GroupList bound;
+    /// Without inverses, whether a stack converts, and how, follows from the kinds of its steps alone.
+    bool hasInverses = false;
 };
 
 constexpr auto kFormGroups = [] {
@@ -164,6 +167,7 @@ constexpr auto kFormGroups = [] {
         for (const Group& group : kChain) {
             const bool isInForm = group.forms[form] != ' ';
             if (isInForm) forms[form].groups[forms[form].count++] = group;
+            if (isInForm && group.isInverse) forms[form].hasInverses = true;
             if (!group.isInverse && (isInForm || group.Kind() == EMemberKind::kScale)) {
                 forms[form].bound.groups[forms[form].bound.count++] = group;
             }
@@ -258,6 +262,88 @@ int ValueForAxis(const Step& step, int axis) {
     return axis == step.axis ? CSLQELRotate::kAngle : -1;
 }
 
+/// What a conversion does to one member, in the order of the chain: it binds an axis to a value of a step, or, for a
+/// scale that no step falls to, resets it to 1 unless it reads as that already.
+struct MemberAction {
+    ETransformMember member;
+    /// -1 for a reset.
+    std::int8_t axis;
+    /// The place of the step among those held, and the index of its value.
+    std::uint8_t step;
+    std::uint8_t value;
+};
+
+/// How the steps convert, from what they are alone: a member that no step falls to is left as it is, unless it is a
+/// scale.
+struct Conversion {
+    ERotationOrder order = ERotationOrder::kXYZ;
+    /// A member takes at most three.
+    std::array<MemberAction, kTransformMembers.size() * 3> actions;
+    std::size_t count = 0;
+
+    std::span<const MemberAction> Actions() const { return std::span(actions).first(count); }
+};
+
+/// None when the steps do not convert.
+std::optional<Conversion> ConversionOf(Steps held) {
+    // The first form that is long enough, which the callers' counts ensure there is.
+    const auto* length = std::ranges::lower_bound(kFormLengths, held.size());
+    const FormGroups& form = kFormGroups[static_cast<std::size_t>(length - kFormLengths)];
+    Assignment assignment;
+    if (!Assign(held, form, assignment) || !InversesMatch(assignment, form)) return std::nullopt;
+    const std::optional<ERotationOrder> order = FindRotationOrder(assignment, form);
+    if (!order) return std::nullopt;
+
+    Conversion conversion;
+    conversion.order = *order;
+    for (const Group& group : form.bound.Groups()) {
+        const Steps steps = assignment.Of(group.member);
+        if (steps.empty() && group.Kind() == EMemberKind::kScale)
+            conversion.actions[conversion.count++] = {group.member, -1, 0, 0};
+        for (const Step& step : steps) {
+            for (int axis = 0; axis < 3; ++axis) {
+                const int index = ValueForAxis(step, axis);
+                if (index < 0) continue;
+                conversion.actions[conversion.count++] = {group.member, static_cast<std::int8_t>(axis),
+                                                          static_cast<std::uint8_t>(&step - held.data()),
+                                                          static_cast<std::uint8_t>(index)};
+            }
+        }
+    }
+    return conversion;
+}
+
+/// Stacks of no more steps than this, against a form without inverses, are told apart by their kinds alone.
+constexpr std::size_t kMostKindedSteps = 5;
+static_assert(kFormLengths[0] == kMostKindedSteps && !kFormGroups[0].hasInverses);
+
+/// The kinds of the steps, with the axis of each rotation, as a number: 0 for none.
+std::uint16_t KindsOf(Steps held) {
+    std::uint16_t kinds = 0;
+    for (auto step = held.rbegin(); step != held.rend(); ++step) {
+        const int kind = step->type == ETemplateType::kQELRotate  ? 3 + step->axis
+                         : step->type == ETemplateType::kQELScale ? 2
+                                                                  : 1;
+        kinds = static_cast<std::uint16_t>(kinds * 6 + kind);
+    }
+    return kinds;
+}
+
+/// Made once for each of the few sets of kinds that most documents hold, in room that each thread keeps, and anew
+/// for the rest.
+std::optional<Conversion> FindConversion(Steps held) {
+    if (held.empty() || held.size() > kMostKindedSteps) return ConversionOf(held);
+    struct Known {
+        std::uint16_t kinds = 0;
+        std::optional<Conversion> conversion;
+    };
+    static thread_local std::array<Known, 8> known;
+    const std::uint16_t kinds = KindsOf(held);
+    Known& slot = known[kinds % known.size()];
+    if (slot.kinds != kinds) slot = {kinds, ConversionOf(held)};
+    return slot.conversion;
+}
+
 }  // namespace
 
 bool CSLQELTransform::ConvertPolymatricksToSRT() {
@@ -296,45 +382,34 @@ bool CSLQELTransform::ConvertOwedSteps(std::span<const OwedStep> steps) {
 }
 
 bool CSLQELTransform::BindHeldSteps(std::size_t count) {
-    // The first form that is long enough, which the callers' counts ensure there is.
-    const auto* length = std::ranges::lower_bound(kFormLengths, count);
-    const FormGroups& form = kFormGroups[static_cast<std::size_t>(length - kFormLengths)];
-    Assignment assignment;
     const Steps held = Steps(HeldSteps()).first(count);
-    if (!Assign(held, form, assignment) || !InversesMatch(assignment, form)) return false;
-    const std::optional<ERotationOrder> order = FindRotationOrder(assignment, form);
-    if (!order) return false;
+    const std::optional<Conversion> conversion = FindConversion(held);
+    if (!conversion) return false;
 
     // The axes are bound together, before anything that reads or sets the members.
     std::array<AxisBinding, kValueCount> bindings;
     std::size_t bound = 0;
-    for (const Group& group : form.bound.Groups()) {
-        const Steps steps = assignment.Of(group.member);
-        // A member that no step falls to is left as it is, unless it is a scale that does not read as 1. One that is
-        // wholly deferred reads as the identity, and stays so while the others bind.
-        if (steps.empty() && (group.Kind() != EMemberKind::kScale || IsWhollyDeferred(group.member))) continue;
-        constexpr CDYBCVector3D kOnes(1, 1, 1);
-        if (steps.empty()) {
+    for (const MemberAction& action : conversion->Actions()) {
+        if (action.axis < 0) {
+            // A scale that is wholly deferred reads as 1, and stays so while the others bind.
+            if (IsWhollyDeferred(action.member)) continue;
             BindAxes(std::span(bindings).first(std::exchange(bound, 0)));
-            if (Get(group.member) != kOnes) Set(group.member, kOnes);
+            constexpr CDYBCVector3D kOnes(1, 1, 1);
+            if (Get(action.member) != kOnes) Set(action.member, kOnes);
+            continue;
         }
-        for (const Step& step : steps) {
-            for (int axis = 0; axis < 3; ++axis) {
-                const int index = ValueForAxis(step, axis);
-                if (index < 0) continue;
-                CdotQELParam* const value = ParameterAt(step.values, index);
-                bindings[bound++] = {static_cast<std::uint8_t>(ValueIndex(group.member, axis)), value};
-                const CDYBCString& name = MemberValueName(group.member, axis);
-                if (step.object) {
-                    TakeFCurves(step.object, step.object->ValueProxy(index), name);
-                } else if (value) {
-                    value->Name() = name;
-                }
-            }
+        const Step& step = held[action.step];
+        CdotQELParam* const value = ParameterAt(step.values, action.value);
+        bindings[bound++] = {static_cast<std::uint8_t>(ValueIndex(action.member, action.axis)), value};
+        const CDYBCString& name = MemberValueName(action.member, action.axis);
+        if (step.object) {
+            TakeFCurves(step.object, step.object->ValueProxy(action.value), name);
+        } else if (value) {
+            value->Name() = name;
         }
     }
     BindAxes(std::span(bindings).first(bound));
-    SetRotationOrder(*order);
+    SetRotationOrder(conversion->order);
     return true;
 }
 
