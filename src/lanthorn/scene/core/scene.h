@@ -230,6 +230,10 @@ private:
     void ApplyMoves(std::span<const TemplateMove> moves);
 
     int ReadChildren(CdotQELTemplate& source, SLLoadContext& context);
+    /// The children of a template whose reader made that object, with it as their parent, and then the callback
+    /// after them.
+    int ReadChildrenOfObject(CdotQELTemplate& source, CSLTemplate& object, const SLTemplateCallbacks& record,
+                             SLLoadContext& context);
     int ExecuteCallbacks(SLTemplateCallbacks::LoadStep SLTemplateCallbacks::*kind, const char* kindName,
                          SLLoadContext& context);
 

@@ -102,35 +102,40 @@ bool CSLScene::AllowPadding(std::size_t bytes) {
 
 int CSLScene::ReadTemplateRecursively(CdotQELTemplate& source, SLLoadContext& context) {
     const SLTemplateCallbacks* record = source.IsRawText() ? nullptr : GetCallbacks(source.TypeName());
-    if (!record || !record->ReadCallback) return ReadChildren(source, context);
-
-    context.userData = record->userData;
-    CSLTemplate* made = record->ReadCallback(source, context);
-    if (!made) return ReadChildren(source, context);
-
+    CSLTemplate* made = nullptr;
+    if (record && record->ReadCallback) {
+        context.userData = record->userData;
+        made = record->ReadCallback(source, context);
+    }
     // Most templates have no children, and then an object without a callback after them is done.
     const bool hasChildren = source.GetChildren().GetCount() > 0;
+    if (!made) return hasChildren ? ReadChildren(source, context) : kOk;
     if (!hasChildren && !record->PostChildrenCallback) return kOk;
 
-    std::optional<SLLoadContext> scope;
-    if (CSLModel* model = ScopeOpenedBy(*made)) {
-        scope.emplace(context);
-        scope->model = model;
-    }
-    SLLoadContext& inner = scope ? *scope : context;
-    if (hasChildren) {
-        // A link, because a child's object can displace this one.
-        const Link<CSLTemplate> object(made);
-        const Link<CSLTemplate> outerParent = std::exchange(inner.parent, object);
-        const int status = ReadChildren(source, inner);
-        inner.parent = outerParent;
+    CSLModel* const model = ScopeOpenedBy(*made);
+    if (!model) return ReadChildrenOfObject(source, *made, *record, context);
+    SLLoadContext scope(context);
+    scope.model = model;
+    return ReadChildrenOfObject(source, *made, *record, scope);
+}
+
+int CSLScene::ReadChildrenOfObject(CdotQELTemplate& source, CSLTemplate& object, const SLTemplateCallbacks& record,
+                                   SLLoadContext& context) {
+    CSLTemplate* made = &object;
+    if (source.GetChildren().GetCount() > 0) {
+        // The parent is a link, because a child's object can displace this one; each reader of a child gives the
+        // parent back as it found it.
+        const Link<CSLTemplate> outerParent = context.parent;
+        context.parent = made;
+        const int status = ReadChildren(source, context);
+        made = context.parent.Get();
+        context.parent = outerParent;
         if (status != kOk) return status;
-        made = object.Get();
     }
 
-    if (!made || !record->PostChildrenCallback) return kOk;
-    inner.userData = record->userData;
-    const int status = record->PostChildrenCallback(*made, inner);
+    if (!made || !record.PostChildrenCallback) return kOk;
+    context.userData = record.userData;
+    const int status = record.PostChildrenCallback(*made, context);
     return status == kOk ? kOk : TraceFailure(status, "PostChildrenCallback");
 }
 
