@@ -84,6 +84,12 @@ void ReadCustomPSets(const CCOLLADATemplate& top, CSLTemplate& object) {
 }  // namespace
 
 void ReadExtras(CCOLLADATemplate& element, CSLTemplate& object) {
+    // Most elements have neither a set nor an extra, which holds its techniques, among their children.
+    const auto mayHold = [](const CdotQELTemplate* child) {
+        return child->GetChildren().GetCount() > 0 || child->IsNamed("QEL_CustomPSet");
+    };
+    const CdotQELTemplates& children = element.GetChildren();
+    if (std::none_of(children.begin(), children.end(), mayHold)) return;
     ReadCustomPSets(element, object);
     for (const CCOLLADATemplate* extra : element.Children("extra")) {
         for (CCOLLADATemplate* technique : extra->Children()) {
