@@ -2,6 +2,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <typeinfo>
@@ -68,6 +69,8 @@ struct DocumentLoad : LoadState {
     std::unordered_map<const CCOLLADATemplate*, Link<CSLCOLLADAFX>> effects;
     /// Keeps the image library indexed by name while the load lasts.
     std::shared_ptr<const void> imageIndex;
+    /// What the "DY_Null" of each node that has none is made like; outside the document.
+    std::unique_ptr<CCOLLADATemplate> unshownNull;
 };
 
 /// Only the children of the root are read as libraries: any other could lie in an element that the load replaces.

@@ -38,7 +38,19 @@ CSLTemplate* ReadNode(CCOLLADATemplate& node, SLLoadContext& context) {
     return parent ? parent->AddChild(MakeNodeModel(node, *parent, context)) : nullptr;
 }
 
-/// A "DY_Null" that the document did not have is not written either.
+/// A "DY_Null" that the document did not have, which is not written either. Each is made like the first of the load,
+/// whose definition and callbacks it shares, so that the schema and the shared callbacks are searched once.
+std::unique_ptr<CCOLLADATemplate> NewUnshownNull(SLLoadContext& context) {
+    std::unique_ptr<CCOLLADATemplate>& first = DocumentLoad::Of(context).unshownNull;
+    if (!first) {
+        first = CCOLLADATemplate::CreateFromSchema("DY_Null", context.scene.Parser());
+        first->SetWriteCallback(WriteCOLLADANothing);
+    }
+    auto element = CCOLLADATemplate::Create();
+    element->InitFromDefinition(*first);
+    return element;
+}
+
 int AddNullUnlessShown(CSLTemplate& object, SLLoadContext& context) {
     auto* const loaded = CheckedCast<CSLCOLLADAModel>(&object);
     if (!loaded) throw std::bad_cast();
@@ -50,10 +62,7 @@ int AddNullUnlessShown(CSLTemplate& object, SLLoadContext& context) {
 
     CCOLLADATemplate* element = node.FindExtraChild("DY_Null");
     if (!element) element = node.Child("DY_Null");
-    if (!element) {
-        element = CCOLLADATemplate::CreateFromSchema(node, "DY_Null", context.scene.Parser());
-        element->SetWriteCallback(WriteCOLLADANothing);
-    }
+    if (!element) element = CCOLLADATemplate::AddToParent(NewUnshownNull(context), node);
     model.ConnectPrimitive(std::make_unique<CSLNull>(&context.scene, &model, element));
     return kOk;
 }
