@@ -65,6 +65,8 @@ struct DocumentLoad : LoadState {
     /// The actions of the animation clips, in document order.
     std::vector<Link<CSLAction>> clips;
     std::vector<PendingSkin> pendingSkins;
+    /// Whether any "instance_node" has been read, which most documents never have.
+    bool hasNodeInstances = false;
     /// By their elements.
     std::unordered_map<const CCOLLADATemplate*, Link<CSLCOLLADAFX>> effects;
     /// Keeps the image library indexed by name while the load lasts.

@@ -110,6 +110,12 @@ CSLTemplate* ReadStep(CCOLLADATemplate& element, SLLoadContext& context) {
     return step;
 }
 
+/// Notes the instance before it is read, so that the references of a document without any are not looked for.
+CSLTemplate* ReadNotedNodeInstance(CCOLLADATemplate& instance, SLLoadContext& context) {
+    DocumentLoad::Of(context).hasNodeInstances = true;
+    return ReadNodeInstance(instance, context);
+}
+
 int FinishVisualScene(SLLoadContext& context) {
     for (const CSLModel* model : DocumentLoad::Of(context).scene.NodeModels()) {
         if (NodeTransform* transform = NodeTransform::Of(*model)) transform->FinishReading();
@@ -128,7 +134,7 @@ constexpr ElementReaderRow kReaders[] = {
     {"instance_camera", ReadCameraInstance, FixAfterChildren},
     {"instance_light", ReadLightInstance, FixAfterChildren},
     {.name = "instance_node",
-     .read = ReadNodeInstance,
+     .read = ReadNotedNodeInstance,
      .postChildren = FixAfterChildren,
      .postLoad = ResolveNodeInstances},
     {.name = "visual_scene", .postLoad = FinishVisualScene},

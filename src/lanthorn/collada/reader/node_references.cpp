@@ -170,6 +170,7 @@ void NoteHiddenInstances(const std::vector<CSLModel*>& models, const SLLoadConte
 }  // namespace
 
 int ResolveNodeInstances(SLLoadContext& context) {
+    if (!DocumentLoad::Of(context).hasNodeInstances) return kOk;
     const std::vector<CSLModel*> models = DocumentLoad::Of(context).scene.NodeModels();
     NoteHiddenInstances(models, context);
     std::vector<CSLCOLLADAInstance*> instances = FindTargets(models, context);
