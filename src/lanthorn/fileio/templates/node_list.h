@@ -18,7 +18,8 @@ namespace lanthorn {
 /// document have one member or none. A list that grows past one gets room for three at once, which the smallest
 /// block of the heap holds, and doubles from there; while an arena serves the thread, as it does a load, the room is
 /// a step of it, like the nodes. The single owner and the pointer to the room share their place, which the capacity
-/// tells apart, so that a list takes two words. The rest is as `std::vector`, as far as the lists use it.
+/// tells apart, so that a list takes two words. The rest is as `std::vector`, as far as the lists use it, with one bit
+/// more that belongs to the list itself, which its user may set.
 template <typename Node>
 class NodeOwners {
 public:
@@ -49,20 +50,24 @@ public:
     Owner& operator[](std::size_t index) { return data()[index]; }
     const Owner& operator[](std::size_t index) const { return data()[index]; }
 
+    /// Stays with the list, whatever it holds and whatever it takes from another.
+    bool IsMarked() const { return (m_capacityAndMark & 1) != 0; }
+    void Mark() { m_capacityAndMark |= 1; }
+
     void reserve(std::size_t count) {
-        if (count <= m_capacity) return;
-        if (count > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("a list of nodes too long");
+        if (count <= Capacity()) return;
+        if (count > kMaxCapacity) throw std::length_error("a list of nodes too long");
         Owner* const room = static_cast<Owner*>(Arena::AllocateForThread(count * sizeof(Owner)));
         std::uninitialized_move(begin(), end(), room);
         std::destroy(begin(), end());
         Free();
         m_room = room;
-        m_capacity = static_cast<std::uint32_t>(count);
+        SetCapacity(count);
     }
     /// Room for that many more, grown as `insert` grows it, so that a list that is appended to a few at a time
     /// costs time in proportion to its length.
     void reserve_more(std::size_t count) {
-        if (m_size + count > m_capacity) reserve(std::max(m_size + count, NextRoom()));
+        if (m_size + count > Capacity()) reserve(std::max(m_size + count, NextRoom()));
     }
     /// Needs room already: cannot fail then.
     void emplace_back(Node* node) noexcept {
@@ -94,14 +99,19 @@ public:
 
 private:
     static constexpr std::size_t kFirstRoom = 3;
+    static constexpr std::size_t kMaxCapacity = std::numeric_limits<std::uint32_t>::max() >> 1;
 
-    std::size_t NextRoom() const { return m_capacity == 1 ? kFirstRoom : 2 * std::size_t{m_capacity}; }
+    std::size_t Capacity() const { return m_capacityAndMark >> 1; }
+    void SetCapacity(std::size_t count) {
+        m_capacityAndMark = static_cast<std::uint32_t>(count << 1) | (m_capacityAndMark & 1);
+    }
+    std::size_t NextRoom() const { return IsInPlace() ? kFirstRoom : 2 * Capacity(); }
     /// Room for the members is for two at least.
-    bool IsInPlace() const { return m_capacity == 1; }
+    bool IsInPlace() const { return m_capacityAndMark < 4; }
     /// Needs an empty list.
     void Free() noexcept {
         if (!IsInPlace()) Arena::Free(m_room);
-        m_capacity = 1;
+        SetCapacity(1);
     }
     /// Needs an empty list in place.
     void TakeFrom(NodeOwners& other) noexcept {
@@ -112,13 +122,16 @@ private:
             }
         } else {
             m_room = other.m_room;
-            m_capacity = std::exchange(other.m_capacity, 1);
+            SetCapacity(other.Capacity());
+            other.SetCapacity(1);
         }
         m_size = std::exchange(other.m_size, 0);
     }
 
     std::uint32_t m_size = 0;
-    std::uint32_t m_capacity = 1;
+    /// Twice the capacity, and the mark in the lowest bit, so that the test of whether the members are in place,
+    /// which nearly every use makes, is a single comparison.
+    std::uint32_t m_capacityAndMark = 2;
     union {
         /// Alive only while the capacity is 1 and it holds the single member.
         Owner m_inPlace;

@@ -52,8 +52,12 @@ const TemplateCallbacks& SharedCallbacks(const TemplateCallbacks& callbacks) {
 
 }  // namespace
 
+CdotQELTemplate* CdotQELTemplates::Owner() {
+    return m_nodes.IsMarked() ? static_cast<CdotQELTemplate*>(this) : nullptr;
+}
+
 CdotQELTemplate* CdotQELTemplates::Adopt(std::unique_ptr<CdotQELTemplate> member, int index) {
-    member->SetParent(m_owner);
+    member->SetParent(Owner());
     return Insert(std::move(member), index);
 }
 
@@ -117,12 +121,12 @@ std::int16_t CdotQELTemplate::NarrowVersion(int number) {
     return static_cast<std::int16_t>(number);
 }
 
-CdotQELTemplate::CdotQELTemplate(TextView typeName) {
+CdotQELTemplate::CdotQELTemplate(TextView typeName) : CdotQELTemplates(OfTemplate{}) {
     Name().SetText(typeName);
 }
 
 CdotQELTemplate::CdotQELTemplate(TextView typeName, TemplateReader reader, TemplateWriter writer, int major, int minor)
-    : m_major(NarrowVersion(major)), m_minor(NarrowVersion(minor)) {
+    : CdotQELTemplates(OfTemplate{}), m_major(NarrowVersion(major)), m_minor(NarrowVersion(minor)) {
     Name().SetText(typeName);
     SetCallbacks({reader, writer, nullptr});
 }
@@ -141,7 +145,7 @@ void CdotQELTemplate::InitFromSchema(TextView typeName, const CQELParser* parser
 void CdotQELTemplate::InitFromDefinition(const CdotQELTemplate& definition) {
     // The names are the definition's own texts, which the copies share.
     Name() = definition.Name();
-    m_readFlags = m_writeFlags = 0;
+    if (m_rare) m_rare->readFlags = m_rare->writeFlags = 0;
     m_callbacks = definition.m_callbacks;
     m_params.AddNamedAs(definition.m_params, definition.m_params.GetCount(),
                         [](const CdotQELParam& defined) { return TinyVariant(defined.GetValue().Type()); });
@@ -156,12 +160,12 @@ std::unique_ptr<CdotQELTemplate> CdotQELTemplate::Clone() const {
 void CdotQELTemplate::CloneInto(CdotQELTemplate& clone) const {
     CDYBCNode::Clone(clone);
     clone.m_instanceName = m_instanceName;
-    for (const CdotQELTemplate* child : m_children) clone.m_children.Add(child->Clone());
+    for (const CdotQELTemplate* child : GetChildren()) clone.GetChildren().Add(child->Clone());
     for (const CdotQELParam* param : m_params) clone.m_params.Add(param->Clone());
 }
 
 CdotQELTemplate* CdotQELTemplate::FindChild(TextView typeName, TextView instanceName) const {
-    for (CdotQELTemplate* child : m_children) {
+    for (CdotQELTemplate* child : GetChildren()) {
         if (HasNames(*child, typeName, instanceName)) return child;
     }
     return nullptr;
@@ -184,18 +188,22 @@ void CdotQELTemplate::TakeCallbacks(const CdotQELTemplate& definition) {
     }
 }
 
-CdotQELTemplate::RareMembers& CdotQELTemplate::Rare() {
-    if (!m_rare) m_rare = std::make_unique<RareMembers>();
+CdotQELTemplate::RareMembers& CdotQELTemplate::Rare() const {
+    if (!m_rare) m_rare = NewRare();
     return *m_rare;
 }
 
+std::unique_ptr<CdotQELTemplate::RareMembers> CdotQELTemplate::NewRare() const {
+    return std::make_unique<RareMembers>();
+}
+
 std::uint32_t CdotQELTemplate::SetReadFlags(std::uint32_t bits) {
-    m_readFlags |= bits;
+    Rare().readFlags |= bits;
     return bits;
 }
 
 std::uint32_t CdotQELTemplate::SetWriteFlags(std::uint32_t bits) {
-    m_writeFlags |= bits;
+    Rare().writeFlags |= bits;
     return bits;
 }
 

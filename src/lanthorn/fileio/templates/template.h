@@ -40,8 +40,8 @@ struct TemplateCallbacks {
 /// An ordered list that owns templates and keeps their parent pointers true. Names in searches are type names.
 class CdotQELTemplates : public NodeList<CdotQELTemplate> {
 public:
-    /// `owner` is the template whose children these are; null for a list of roots or of definitions.
-    explicit CdotQELTemplates(CdotQELTemplate* owner = nullptr) : m_owner(owner) {}
+    /// A list of roots or of definitions, whose members have no parent.
+    CdotQELTemplates() = default;
     static std::unique_ptr<CdotQELTemplates> Create() { return std::make_unique<CdotQELTemplates>(); }
 
     /// Inserts before the index and returns the template.
@@ -65,16 +65,22 @@ public:
     CdotQELTemplate* FindRecursive(TextView typeName, TextView instanceName) const;
 
 private:
-    CdotQELTemplate* Adopt(std::unique_ptr<CdotQELTemplate> member, int index);
+    friend class CdotQELTemplate;
 
-    CdotQELTemplate* m_owner;
+    /// The children of a template, whose base they are, so that the list finds its template without a pointer.
+    struct OfTemplate {};
+    explicit CdotQELTemplates(OfTemplate) { m_nodes.Mark(); }
+
+    /// The template whose children these are; null for a list of roots or of definitions.
+    CdotQELTemplate* Owner();
+    CdotQELTemplate* Adopt(std::unique_ptr<CdotQELTemplate> member, int index);
 };
 
 /// One template of a file, or the definition of a type of them: a type name (the node's name), an optional instance
 /// name, parameters, children, and the functions that read and write its body.
-class CdotQELTemplate : public CDYBCNode, public ThreadArenaStorage {
+class CdotQELTemplate : public CDYBCNode, public ThreadArenaStorage, private CdotQELTemplates {
 public:
-    CdotQELTemplate() = default;
+    CdotQELTemplate() : CdotQELTemplates(OfTemplate{}) {}
     explicit CdotQELTemplate(TextView typeName);
     /// Throws `std::out_of_range` for a version number outside -32768 to 32767.
     CdotQELTemplate(TextView typeName, TemplateReader reader, TemplateWriter writer, int major = 3, int minor = 0);
@@ -99,9 +105,9 @@ public:
     CdotQELParams& Params() { return m_params; }
     const CdotQELParams& Params() const { return m_params; }
 
-    CdotQELTemplates& GetChildren() { return m_children; }
-    const CdotQELTemplates& GetChildren() const { return m_children; }
-    std::vector<CdotQELTemplate*> FindChildren(TextView typeName) const { return m_children.FindAll(typeName); }
+    CdotQELTemplates& GetChildren() { return *this; }
+    const CdotQELTemplates& GetChildren() const { return *this; }
+    std::vector<CdotQELTemplate*> FindChildren(TextView typeName) const { return GetChildren().FindAll(typeName); }
     /// Null when there is none or either name is empty.
     CdotQELTemplate* FindChild(TextView typeName, TextView instanceName) const;
 
@@ -112,7 +118,7 @@ public:
     /// Makes `child` the last child of `parent` and returns it.
     template <std::derived_from<CdotQELTemplate> T>
     static T* AddToParent(std::unique_ptr<T> child, CdotQELTemplate& parent) {
-        return parent.m_children.Add(std::move(child));
+        return parent.GetChildren().Add(std::move(child));
     }
 
     TemplateReader GetReadCallback() const { return m_callbacks->reader; }
@@ -128,9 +134,9 @@ public:
     void TakeCallbacks(const CdotQELTemplate& definition);
 
     /// The setters add the bits to the word and return them.
-    std::uint32_t GetReadFlags() const { return m_readFlags; }
+    std::uint32_t GetReadFlags() const { return m_rare ? m_rare->readFlags : 0; }
     std::uint32_t SetReadFlags(std::uint32_t bits);
-    std::uint32_t GetWriteFlags() const { return m_writeFlags; }
+    std::uint32_t GetWriteFlags() const { return m_rare ? m_rare->writeFlags : 0; }
     std::uint32_t SetWriteFlags(std::uint32_t bits);
 
     int GetMajorVersion() const { return m_major; }
@@ -142,32 +148,42 @@ public:
     bool IsRawText() const;
 
 protected:
+    /// What few templates have, made when first set: what the application may hang on a template, which the toolkit
+    /// never does, and the flags. A derived class adds the rare members of its own kind, and makes them all in
+    /// `NewRare`.
+    struct RareMembers {
+        virtual ~RareMembers() = default;
+
+        CDYBCString userName;
+        void* userPointer = nullptr;
+        std::uint32_t readFlags = 0;
+        std::uint32_t writeFlags = 0;
+    };
+
     /// The part of `Clone` that every kind of template shares.
     void CloneInto(CdotQELTemplate& clone) const;
     /// Callbacks that last as long as the program, which the template takes without looking for a shared set.
     void SetLastingCallbacks(const TemplateCallbacks& lasting) { m_callbacks = &lasting; }
 
+    /// Makes them when they are not there yet.
+    RareMembers& Rare() const;
+    /// Null until they are made.
+    RareMembers* RareIfAny() const { return m_rare.get(); }
+
 private:
-    /// What the application may hang on a template, which the toolkit never does: made when first set.
-    struct RareMembers {
-        CDYBCString userName;
-        void* userPointer = nullptr;
-    };
+    friend class CdotQELTemplates;
 
     static constexpr TemplateCallbacks kGenericCallbacks{};
 
     static std::int16_t NarrowVersion(int number);
-    RareMembers& Rare();
+    virtual std::unique_ptr<RareMembers> NewRare() const;
 
     CDYBCString m_instanceName;
     CdotQELParams m_params;
-    CdotQELTemplates m_children{this};
     /// A plain pointer, which the lists keep true: a template leaves its list through `Remove` or dies with it.
     CdotQELTemplate* m_parent = nullptr;
     const TemplateCallbacks* m_callbacks = &kGenericCallbacks;
-    std::unique_ptr<RareMembers> m_rare;
-    std::uint32_t m_readFlags = 0;
-    std::uint32_t m_writeFlags = 0;
+    mutable std::unique_ptr<RareMembers> m_rare;
     // Narrow, so that a derived class can place small members in the bytes behind them.
     std::int16_t m_major = 3;
     std::int16_t m_minor = 0;

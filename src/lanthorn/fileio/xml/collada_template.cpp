@@ -394,14 +394,13 @@ std::optional<CCOLLADATemplate::DocumentAttributes> CCOLLADATemplate::Given() co
     return DocumentAttributes(*this);
 }
 
-CCOLLADATemplate::RareMembers& CCOLLADATemplate::Rare() const {
-    if (!m_rare) m_rare = std::make_unique<RareMembers>();
-    return *m_rare;
+std::unique_ptr<CdotQELTemplate::RareMembers> CCOLLADATemplate::NewRare() const {
+    return std::make_unique<RareMembers>();
 }
 
 const CDYBCString& CCOLLADATemplate::InstancedName() const {
     static const CDYBCString kNone;
-    return m_rare ? m_rare->instancedName : kNone;
+    return RareIfAny() ? RareIfAny()->instancedName : kNone;
 }
 
 CCOLLADATemplate* CCOLLADATemplate::KeepExtraTechnique(CCOLLADATemplate* technique) const {
@@ -409,7 +408,9 @@ CCOLLADATemplate* CCOLLADATemplate::KeepExtraTechnique(CCOLLADATemplate* techniq
 }
 
 CCOLLADATemplate* CCOLLADATemplate::FindExtraTechnique() const {
-    if (m_rare && m_rare->extraTechnique && m_rare->extraTechnique->GetParent()) return m_rare->extraTechnique.Get();
+    if (const RareMembers* rare = RareIfAny(); rare && rare->extraTechnique && rare->extraTechnique->GetParent()) {
+        return rare->extraTechnique.Get();
+    }
     if (const CCOLLADATemplate* lender = ExtraLender()) return lender->FindExtraTechnique();
 
     // Walked in place: most elements that are asked have no "extra" at all.

@@ -72,7 +72,9 @@ public:
 
     CdotQELParams& Attributes() { return ParameterAttributes(); }
     const CdotQELParams& Attributes() const { return ParameterAttributes(); }
-    bool HasAttributes() const { return m_documentAttributeCount > 0 || (m_rare && m_rare->attributes.GetCount() > 0); }
+    bool HasAttributes() const {
+        return m_documentAttributeCount > 0 || (AttributesIfAny() && AttributesIfAny()->GetCount() > 0);
+    }
     /// Null when absent. Valid until the attribute changes.
     TextView Attribute(TextView name) const;
     /// Calls `visit(TextView name, TextView text)` for each attribute in order, with its text as a document spells
@@ -159,7 +161,7 @@ public:
 private:
     /// What few elements of a document have, made when first asked for. Most have attributes, but few of those of a
     /// document need them as parameters.
-    struct RareMembers {
+    struct RareMembers : CdotQELTemplate::RareMembers {
         Link<CCOLLADATemplate> extraTechnique;
         CDYBCString instancedName;
         CdotQELParams attributes;
@@ -169,7 +171,9 @@ private:
 
     /// The parent whose extra technique this element uses, if any.
     CCOLLADATemplate* ExtraLender() const { return m_ownExtra ? nullptr : ParentElement(); }
-    RareMembers& Rare() const;
+    RareMembers& Rare() const { return static_cast<RareMembers&>(CdotQELTemplate::Rare()); }
+    RareMembers* RareIfAny() const { return static_cast<RareMembers*>(CdotQELTemplate::RareIfAny()); }
+    std::unique_ptr<CdotQELTemplate::RareMembers> NewRare() const override;
     /// Remembers the technique that a search found or made, and returns it.
     CCOLLADATemplate* KeepExtraTechnique(CCOLLADATemplate* technique) const;
 
@@ -178,14 +182,13 @@ private:
     /// Makes parameters of the attributes that a document gave, unless that has been done.
     CdotQELParams& ParameterAttributes() const;
     /// Null while there are none.
-    const CdotQELParams* AttributesIfAny() const { return m_rare ? &m_rare->attributes : nullptr; }
+    const CdotQELParams* AttributesIfAny() const { return RareIfAny() ? &RareIfAny()->attributes : nullptr; }
 
     // The small members go first, into the bytes that the template leaves free behind its own.
     EWriteStyle m_writeStyle = EWriteStyle::kOrdinary;
     bool m_ownExtra = true;
     /// How many `DocumentAttributes` follow the element in its arena: none once they are parameters.
     mutable std::uint8_t m_documentAttributeCount = 0;
-    mutable std::unique_ptr<RareMembers> m_rare;
 
     friend class ElementArena;
 };
