@@ -76,6 +76,23 @@ TEST(Templates, ListsKeepTheirOrderAsTheyGrowPastOneThreeAndSix) {
     EXPECT_EQ(Order(list), "");
 }
 
+TEST(Templates, AddedAllAtOnceFollowTheMembersAndTakeTheListsParent) {
+    CdotQELTemplate owner;
+    CdotQELTemplates roots;
+    for (CdotQELTemplates* list : {&owner.GetChildren(), &roots}) {
+        CdotQELTemplate* const parent = list == &roots ? nullptr : &owner;
+        SCOPED_TRACE(parent ? "children" : "roots");
+        Add(*list, "a");
+        std::vector<std::unique_ptr<CdotQELTemplate>> added;
+        for (const char* type : {"b", "c", "d"}) added.push_back(std::make_unique<CdotQELTemplate>(type));
+        list->AddAll(std::span(added));
+        EXPECT_EQ(Order(*list), "abcd");
+        EXPECT_TRUE(std::ranges::all_of(added, [](const auto& owned) { return owned == nullptr; }));
+        EXPECT_TRUE(
+            std::ranges::all_of(*list, [&](const CdotQELTemplate* member) { return member->GetParent() == parent; }));
+    }
+}
+
 TEST(Parameters, ListsOfNoneOneAndMoreMoveWithTheirMembers) {
     const auto names = [](const CdotQELParams& params) {
         std::string order;

@@ -4,6 +4,7 @@
 #include <concepts>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "lanthorn/base/arena.h"
@@ -48,6 +49,17 @@ public:
     template <std::derived_from<CdotQELTemplate> T>
     T* Add(std::unique_ptr<T> member, int index = kAppend) {
         return static_cast<T*>(Adopt(std::move(member), index));
+    }
+    /// Appends them all in order, with room for just them, and leaves their owners empty. Adds none when there is no
+    /// room for them.
+    template <std::derived_from<CdotQELTemplate> T>
+    void AddAll(std::span<std::unique_ptr<T>> members) {
+        m_nodes.reserve(m_nodes.size() + members.size());
+        CdotQELTemplate* const owner = Owner();
+        for (std::unique_ptr<T>& member : members) {
+            member->SetParent(owner);
+            m_nodes.emplace_back(member.release());
+        }
     }
     /// Hands the template, now without a parent, to the caller; null when it is no member.
     std::unique_ptr<CdotQELTemplate> Remove(int index);

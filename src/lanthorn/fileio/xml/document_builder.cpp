@@ -111,12 +111,7 @@ void DocumentBuilder::AttachChildren(const OpenElement& open) {
     const auto first = m_unattached.begin() + static_cast<std::ptrdiff_t>(open.unattachedIndex + 1);
     // As most have none.
     if (first == m_unattached.end()) return;
-    CdotQELTemplates& children = open.element->GetChildren();
-    // With the room made first, no child can be lost on its way.
-    children.Reserve(children.GetCount() + static_cast<int>(m_unattached.end() - first));
-    for (auto child = first; child != m_unattached.end(); ++child) {
-        CdotQELTemplate::AddToParent(std::move(*child), *open.element);
-    }
+    open.element->GetChildren().AddAll(std::span(first, m_unattached.end()));
     m_unattached.erase(first, m_unattached.end());
 }
 
