@@ -143,6 +143,27 @@ TEST(MeshReading, MatchesSourcesByTheirWholeIdAndSkipsTheFirstNormalOfTheVertice
     EXPECT_EQ(NamesOf(*mesh.QELTriangleLists()[0]), "uv1;COLOR;");
 }
 
+TEST(MeshReading, TheVertexListShowsTheVerticesAsTheyWereReadWhenItIsFirstAskedFor) {
+    TestDocument scene(MeshDocument(
+        Join(SourceOf("p", "XYZ", 2, "0 0 0 1 1 1"), SourceOf("c", "RGB", 1, "1 0 0"),
+             "<vertices id='v'><input semantic='POSITION' source='#p'/><input semantic='COLOR' source='#c'/>",
+             "<input semantic='TEXCOORD' source='#p'/></vertices>")));
+    const std::vector<std::string> report = {R"("vertices" of geometry "g": "c" is too short, and is left out)"};
+    EXPECT_EQ(scene.errors, report);
+
+    // Later changes to the document and the shape leave the list as the vertices gave it.
+    auto& mesh = scene.PrimitiveOf<CSLCOLLADAMesh>("a");
+    CCOLLADATemplate& vertices = *ElementOf(&mesh)->Child("mesh")->Child("vertices");
+    vertices.GetChildren().Remove(vertices.Child("input"));
+    mesh.QELShape()->RemoveVertexPositionList();
+
+    const CSLQELVertexList& list = *mesh.QELVertexList();
+    EXPECT_EQ(&list, mesh.QELVertexList());
+    EXPECT_EQ(NamesOf(list), "POSITION;TEXCOORD;");
+    EXPECT_EQ(ValuesOf(*list.GetAttributeByIndex(1)), (Ints{0, 1}));
+    EXPECT_EQ(scene.errors, report);
+}
+
 TEST(MeshReading, ANodesBindingGoesBeforeTheLibraryAndAnUnknownSymbolBecomesAMaterial) {
     TestDocument scene(
         MeshDocument(Join(Square(), "<triangles count='0' material='skin'/>",

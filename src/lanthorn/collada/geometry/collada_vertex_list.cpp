@@ -39,28 +39,38 @@ std::pmr::vector<ShownInput> ShownInputs(const CCOLLADATemplate& vertices, std::
 
 }  // namespace
 
-CSLCOLLADAVertexList::CSLCOLLADAVertexList(CSLScene* scene, CSLModel* parent, CdotQELTemplate* storage,
-                                           const CCOLLADATemplate* vertices, const CSLCOLLADAShape& shape)
-    : CSLQELVertexList(scene, parent, storage) {
-    if (!vertices) return;
+CSLCOLLADAVertexList::Shown CSLCOLLADAVertexList::Read(const CCOLLADATemplate* vertices, const CSLCOLLADAShape& shape) {
+    Shown read;
+    if (!vertices) return read;
     ShortListRoom<ShownInput, kFewInputs> room;
     const std::pmr::vector<ShownInput> inputs = ShownInputs(*vertices, room);
     const auto first = std::ranges::find_if(inputs, [](const ShownInput& shown) { return !shown.source.IsNull(); });
     const CSLCOLLADAShape::SourceList* counted =
         first == inputs.end() ? nullptr : shape.FindSource(FragmentOf(first->source));
-    if (!counted || AttributeOf(counted->Accessor(), "count").IsNull()) return;
+    if (!counted || AttributeOf(counted->Accessor(), "count").IsNull()) return read;
 
-    GeometryTable& geometries = COLLADASceneOf(*this).Geometries();
-    if (!geometries.AffordIndices(counted->GetCount() * std::ssize(inputs))) return;
-    CSLQELVertexList::SetCount(counted->GetCount());
+    GeometryTable& geometries = COLLADASceneOf(shape).Geometries();
+    if (!geometries.AffordIndices(counted->GetCount() * std::ssize(inputs))) return read;
+    read.count = counted->GetCount();
+    read.semantics.reserve(inputs.size());
     for (auto shown = inputs.begin(); shown != inputs.end(); ++shown) {
         const CSLCOLLADAShape::SourceList* list =
             shown == first ? counted : shape.FindSource(FragmentOf(shown->source));
-        if (list && list->HoldsFloats() && list->GetCount() < GetCount()) {
+        if (list && list->HoldsFloats() && list->GetCount() < read.count) {
             geometries.Report(*vertices, Join("\"", list->GetSourceID(), "\" is too short, and is left out"));
             continue;
         }
-        if (const IndexArray* column = GetAttributeByIndex(AddAttribute(shown->semantic))) {
+        read.semantics.emplace_back(shown->semantic);
+    }
+    return read;
+}
+
+CSLCOLLADAVertexList::CSLCOLLADAVertexList(CSLScene* scene, CSLModel* parent, CdotQELTemplate* storage,
+                                           const Shown& shown)
+    : CSLQELVertexList(scene, parent, storage) {
+    CSLQELVertexList::SetCount(shown.count);
+    for (const std::string& semantic : shown.semantics) {
+        if (const IndexArray* column = GetAttributeByIndex(AddAttribute(semantic))) {
             const std::span<std::int32_t> indices = column->Records();
             std::iota(indices.begin(), indices.end(), 0);
         }

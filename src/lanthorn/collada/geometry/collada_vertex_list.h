@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "lanthorn/base/arena.h"
 #include "lanthorn/scene/geometry/qel_sub_component_list.h"
 
 namespace lanthorn {
@@ -11,10 +15,19 @@ class CSLCOLLADAShape;
 /// indices here: vertex i is element i of each of those sources, whatever the columns are set to.
 class CSLCOLLADAVertexList : public CSLQELVertexList {
 public:
-    /// `storage` is a "QEL_VertexList". The first "NORMAL" input gives no attribute, nor does one whose source is
-    /// too short.
-    CSLCOLLADAVertexList(CSLScene* scene, CSLModel* parent, CdotQELTemplate* storage, const CCOLLADATemplate* vertices,
-                         const CSLCOLLADAShape& shape);
+    /// What a "vertices" element shows, as it was read: the number of vertices, and the semantic of each input that
+    /// gets an attribute. Those of a load take their room from its arena.
+    struct Shown {
+        int count = 0;
+        std::vector<std::string, ThreadArenaAllocator<std::string>> semantics;
+    };
+
+    /// The first "NORMAL" input gives no attribute, nor does one whose source in the shape is too short, which is
+    /// reported. Either element may be null.
+    static Shown Read(const CCOLLADATemplate* vertices, const CSLCOLLADAShape& shape);
+
+    /// `storage` is a "QEL_VertexList".
+    CSLCOLLADAVertexList(CSLScene* scene, CSLModel* parent, CdotQELTemplate* storage, const Shown& shown);
 
     /// Whether a column says anything but 0, 1, 2..., which a document cannot. One of zeros alone was never filled.
     bool IsReordered() const;

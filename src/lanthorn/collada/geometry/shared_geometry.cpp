@@ -4,6 +4,7 @@
 #include <map>
 #include <utility>
 
+#include "lanthorn/base/checked_cast.h"
 #include "lanthorn/base/number_text.h"
 #include "lanthorn/base/short_list_room.h"
 #include "lanthorn/collada/document/collada_scene.h"
@@ -91,23 +92,30 @@ void SharedGeometry::ReadShape(CSLModel* model, CCOLLADATemplate& geometry) {
 
 /// Only a new geometry records its vertex list in the document.
 void SharedGeometry::ReadVertices(CSLModel* model) {
+    m_shownVertices = CSLCOLLADAVertexList::Read(m_vertices.Get(), Shape());
+    m_vertexModel = model;
+    if (m_isNew) m_geometry->GetChildren().Add(MakeVertexList());
+}
+
+CSLCOLLADAVertexList& SharedGeometry::Vertices() {
+    if (!m_vertexList) m_vertexStorage = MakeVertexList();
+    return *m_vertexList;
+}
+
+std::unique_ptr<CdotQELTemplate> SharedGeometry::MakeVertexList() {
     auto storage = NewNamedTemplate(kVertexListType);
     // Room once for a column for each input.
-    storage->Params().Reserve(2 + (m_vertices ? InputCountOf(*m_vertices.Get()) : 0));
+    storage->Params().Reserve(2 + static_cast<int>(m_shownVertices.semantics.size()));
     AddNamedParameters(storage->Params(), {{"Attributes", TinyVariant(EVariantType::kStringArray)},
                                            {"nbAttributes", TinyVariant::Int(0)}});
-    m_vertexList = std::make_unique<CSLCOLLADAVertexList>(&m_scene, model, storage.get(), m_vertices.Get(), Shape());
-    m_vertexCountRead = m_vertexList->GetCount();
-    if (m_isNew) {
-        m_geometry->GetChildren().Add(std::move(storage));
-    } else {
-        m_vertexStorage = std::move(storage);
-    }
+    m_vertexList =
+        std::make_unique<CSLCOLLADAVertexList>(&m_scene, m_vertexModel.Get(), storage.get(), m_shownVertices);
+    return storage;
 }
 
 void SharedGeometry::ReadFaces() {
     const CSLQELShape::AttributeList* positions = m_shape->GetVertexPositionList();
-    int vertexCount = m_vertexList->GetCount();
+    int vertexCount = m_shownVertices.count;
     if (positions && (vertexCount == 0 || vertexCount > positions->GetCount())) vertexCount = positions->GetCount();
 
     // Each element is written with the id of the vertices, whether it had it or not.
@@ -148,7 +156,7 @@ SharedGeometry::RareMembers& SharedGeometry::Rare() {
 }
 
 GeometryTable& SharedGeometry::Table() const {
-    return COLLADASceneOf(*m_vertexList).Geometries();
+    return CheckedCast<CSLCOLLADAScene>(m_scene).Geometries();
 }
 
 void SharedGeometry::AddMesh(CSLCOLLADAMesh& mesh) {
@@ -195,7 +203,9 @@ int SharedGeometry::Write() {
 
     WriteVertices();
     int status = TraceFailure(m_shape->Synchronize(), "CSLQELShape::Synchronize");
-    if (status == kOk) status = TraceFailure(m_vertexList->Synchronize(), "CSLQELVertexList::Synchronize");
+    if (status == kOk && m_vertexList) {
+        status = TraceFailure(m_vertexList->Synchronize(), "CSLQELVertexList::Synchronize");
+    }
     WriteSymbols();
     for (FaceElement* faces : Faces()) {
         if (status != kOk) break;
@@ -208,7 +218,7 @@ int SharedGeometry::Write() {
 }
 
 void SharedGeometry::ReportLostEdits() const {
-    if (m_vertices && m_vertexList->IsReordered()) {
+    if (m_vertices && m_vertexList && m_vertexList->IsReordered()) {
         Table().Report(*m_vertices.Get(), "the indices of the vertex list cannot be written");
     }
     if (StandIn() && (!m_faces.empty() || m_shape->GetAttributeListCount() > 0)) {
@@ -224,7 +234,8 @@ void SharedGeometry::WriteVertices() {
     }
     // The record of an earlier write is never read, but must not contradict the sources.
     CCOLLADATemplate* record = m_geometry ? m_geometry->FindExtraChild(kVertexListType) : nullptr;
-    if (record && m_vertexList->GetCount() != m_vertexCountRead) record->GetParent()->GetChildren().Remove(record);
+    if (record && m_vertexList && m_vertexList->GetCount() != m_shownVertices.count)
+        record->GetParent()->GetChildren().Remove(record);
 }
 
 /// Elements can share a symbol only when each mesh draws them all with one material.

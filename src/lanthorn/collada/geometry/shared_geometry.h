@@ -22,7 +22,8 @@ public:
     /// Null once the element has been destroyed.
     CCOLLADATemplate* Element() const { return m_geometry.Get(); }
     CSLCOLLADAShape& Shape() const { return *m_shape.Get(); }
-    CSLCOLLADAVertexList& Vertices() const { return *m_vertexList; }
+    /// Made when first asked for, from the vertices as they were read.
+    CSLCOLLADAVertexList& Vertices();
     PointerRange<FaceElement> Faces() const { return {m_faces.data(), m_faces.size()}; }
 
     /// The shape stays that of the geometry, which is no longer written once the shape is gone.
@@ -44,6 +45,8 @@ private:
     std::vector<CSLCOLLADAMesh*> Meshes() const;
     void ReadShape(CSLModel* model, CCOLLADATemplate& geometry);
     void ReadVertices(CSLModel* model);
+    /// Returns the list's template.
+    std::unique_ptr<CdotQELTemplate> MakeVertexList();
     void ReadFaces();
     /// Of faces that the document holds and the meshes leave out.
     void WarnOfOtherFaces() const;
@@ -69,13 +72,16 @@ private:
     bool m_isNew = false;
     bool m_hasMesh = false;
     bool m_verticesNeedID = false;
-    int m_vertexCountRead = 0;
 
     std::unique_ptr<CSLCOLLADAShape> m_ownShape;
     Link<CSLCOLLADAShape> m_shape;
     /// The vertex list's template unless the document holds it, which outlives the list.
     std::unique_ptr<CdotQELTemplate> m_vertexStorage;
+    /// Only that of a new geometry is made with it, since the document records that one.
     std::unique_ptr<CSLCOLLADAVertexList> m_vertexList;
+    CSLCOLLADAVertexList::Shown m_shownVertices;
+    /// That of the first mesh.
+    Link<CSLModel> m_vertexModel;
     /// Most geometries have one, which is held in place.
     NodeOwners<FaceElement> m_faces;
     /// Most geometries have one mesh, which is held in place.
