@@ -35,7 +35,7 @@ constexpr SemanticRow kSemantics[] = {
     {"TEXBINORMAL", "XYZW"},
 };
 
-/// The name that a list takes from a semantic of the table, one text shared by all of them; null for another.
+/// The text of a semantic of the table, one that all lists share, and their names too; null for another.
 const CDYBCString* SharedNameOf(TextView semantic) {
     static const auto names = [] {
         std::array<CDYBCString, std::size(kSemantics)> texts;
@@ -93,6 +93,11 @@ std::string UnusedArrayID(const CCOLLADATemplate& source) {
 }
 
 }  // namespace
+
+CDYBCString SemanticText(TextView semantic) {
+    if (const CDYBCString* shared = SharedNameOf(semantic)) return *shared;
+    return CDYBCString(semantic.IsNull() ? TextView("") : semantic);
+}
 
 TextView AttributeNameOf(TextView sourceID, TextView geometryID) {
     const std::size_t at = geometryID.empty() ? TextView::npos : sourceID.find(geometryID);
@@ -174,19 +179,16 @@ void CSLCOLLADASubComponentAttributeList::HoldCopy(TinyVariant values, std::vect
 void CSLCOLLADASubComponentAttributeList::ResolveSemantic(const CCOLLADATemplate& input) {
     const TextView semantic = input.Attribute("semantic");
     if (semantic.IsNull()) return;
-    m_semantic = semantic;
-    if (const CDYBCString* shared = SharedNameOf(semantic)) {
-        Name() = *shared;
-    } else {
-        SetName(m_semantic);
-    }
+    m_semantic = SemanticText(semantic);
+    // The semantic's text, shared.
+    Name() = m_semantic;
     m_storedName = Name();
 }
 
 void CSLCOLLADASubComponentAttributeList::ResolveSemanticAndName(const CCOLLADATemplate& input) {
     const TextView semantic = input.Attribute("semantic");
     if (semantic.IsNull()) return;
-    m_semantic = semantic;
+    m_semantic = SemanticText(semantic);
     SetName(AttributeNameOf(GetSourceID(), GeometryIDOf(Template())));
     m_storedName = Name();
 }

@@ -15,6 +15,10 @@ namespace lanthorn {
 /// contain the geometry's stays whole.
 TextView AttributeNameOf(TextView sourceID, TextView geometryID);
 
+/// The text of a semantic, which the lists and records of a common one, such as "POSITION", share with each other.
+/// Null gives the empty text.
+CDYBCString SemanticText(TextView semantic);
+
 /// The "float_array" elements of a mesh's sources, by their ids.
 using SourceArrays = SmallNameMap<CCOLLADATemplate, TextView>;
 
@@ -33,7 +37,9 @@ public:
     void ListTemplates(std::vector<CdotQELTemplate*>& templates) const override;
 
     TextView GetSemantic() const override { return m_semantic; }
-    void SetSemantic(TextView semantic) override { m_semantic = semantic; }
+    void SetSemantic(TextView semantic) override { m_semantic = SemanticText(semantic); }
+    /// The same, sharing its text.
+    const CDYBCString& Semantic() const { return m_semantic; }
     virtual TextView GetSourceID() const { return AttributeOf(Template(), "id"); }
 
     /// Takes the semantic of the input of a "vertices" that refers to this source, as its name too.
@@ -78,7 +84,7 @@ private:
         std::vector<float> gathered;
     };
 
-    std::string m_semantic;
+    CDYBCString m_semantic = SemanticText({});
     Link<CCOLLADATemplate> m_array;
     Link<CCOLLADATemplate> m_accessor;
     /// The name that the id stands for, which shares the text of the name; nothing while the source is new.

@@ -132,7 +132,7 @@ CSLCOLLADAShape::StoredSources CSLCOLLADAShape::IndexSources() const {
 
 void CSLCOLLADAShape::RememberSemantics() {
     for (StoredSource& stored : m_stored) {
-        if (stored.list) stored.semantic = stored.list->GetSemantic();
+        if (stored.list) stored.semantic = stored.list->Semantic();
     }
     m_sourcesByName.Clear();
     // The stored lists are as many as all the lists only when every list is the first with its id.
@@ -193,7 +193,7 @@ void CSLCOLLADAShape::UpdateInputs(CCOLLADATemplate& parent, const StoredSources
             continue;
         }
         if (list->GetSourceID() != stored->ID()) input->SetAttribute("source", Join("#", list->GetSourceID()));
-        if (list->GetSemantic() != stored->semantic) input->SetAttribute("semantic", list->GetSemantic());
+        if (list->GetSemantic() != stored->semantic.View()) input->SetAttribute("semantic", list->GetSemantic());
     }
 }
 
@@ -204,7 +204,7 @@ void CSLCOLLADAShape::AddVertexInputs(const StoredSources& old) const {
         const SourceList* list = AsSource(each);
         if (!list || !list->BelongsToVertices() || FindSource(list->GetSourceID()) != list) continue;
         const StoredSource* const entry = Find(old, list->GetSourceID());
-        if (!entry || entry->semantic != list->GetSemantic()) AddVertexInput(*list);
+        if (!entry || entry->semantic.View() != list->GetSemantic()) AddVertexInput(*list);
     }
 }
 

@@ -54,7 +54,7 @@ private:
         CDYBCString id;
         Link<CdotQELTemplate> element;
         Link<SourceList> list;
-        std::string semantic;
+        CDYBCString semantic;
 
         std::string_view ID() const { return id.View(); }
     };
