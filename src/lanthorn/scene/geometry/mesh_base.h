@@ -62,13 +62,14 @@ protected:
     OwnedSlot<Shape> m_shape;
     OwnedList<PolygonList> m_polygonLists;
     OwnedList<TriangleList> m_triangleLists;
-    OwnedList<StripList> m_stripLists;
+    OwnedList<StripList, kMostlyEmpty> m_stripLists;
 
 private:
     static constexpr std::string_view kNamePrefix = "MSH-";
 
-    template <typename List>
-    static CSLAnimatableType* ListParameter(const OwnedList<List>& lists, TextView name, TextView path) {
+    template <typename List, bool kStorageWhenFilled>
+    static CSLAnimatableType* ListParameter(const OwnedList<List, kStorageWhenFilled>& lists, TextView name,
+                                            TextView path) {
         for (List* list : lists) {
             if (list->GetName() != name && list->GetName().WithoutPrefix("Cls") != name) continue;
             if (CSLAnimatableType* parameter = list->ParameterFromName(path)) return parameter;
