@@ -29,7 +29,8 @@ void NameLegacyTransform(const CSLTransform* transform, TextView prefix, TextVie
 }  // namespace
 
 CSLModel::CSLModel(CSLScene* scene, CSLModel* parent, CdotQELTemplate* source) : CSLTemplate(scene, parent, source) {
-    SetName(GetName().WithoutPrefix(kNamePrefix));
+    // A name without it, such as the empty one of a document's node, keeps the text that it shares.
+    if (GetName().starts_with(kNamePrefix)) SetName(GetName().substr(kNamePrefix.size()));
 }
 
 CSLModel::~CSLModel() {
