@@ -3,6 +3,7 @@
 #include "collada/test_document.h"
 #include "lanthorn/collada/document/kept_references.h"
 #include "lanthorn/collada/model/collada_model.h"
+#include "lanthorn/fileio/xml/collada_writer.h"
 #include "lanthorn/scene/custom/custom_pset.h"
 #include "lanthorn/scene/custom/user_data.h"
 #include "lanthorn/scene/model/visibility.h"
@@ -115,6 +116,23 @@ TEST(COLLADAModel, VisibilityAndExtrasAreReadFromTheNodeItselfAndFollowEdits) {
     EXPECT_EQ(loaded.Model("parent").ParameterFromName("outer.mass")->GetFloatValue(), 9);
     EXPECT_TRUE(loaded.Model("child").Visibility()->GetVisibility());
     EXPECT_FALSE(loaded.Model("child").QELTransform()->GetDYScaling());
+}
+
+TEST(COLLADAModel, EachNodeWithoutANullGetsAnElementOfItsOwnForItThatIsNeverWritten) {
+    // The first top-level model is the one that would hold the clips, and keeps no null.
+    TestDocument scene(DocumentOf(VisualSceneOf(R"(<node id="a"/><node id="b"><node id="c"/></node>)")));
+    for (const char* name : {"a", "b", "c"}) {
+        const CdotQELTemplate* node = scene.Model(name).Template();
+        const std::vector<CdotQELTemplate*> nulls = node->FindChildren("DY_Null");
+        ASSERT_EQ(nulls.size(), 1U) << name;
+        EXPECT_EQ(nulls.front()->GetWriteCallback(), WriteCOLLADANothing) << name;
+        EXPECT_EQ(nulls.front()->GetReadCallback(), scene.Parser()->FindDefinition("DY_Null")->GetReadCallback())
+            << name;
+        const CSLPrimitive* null = scene.Model(name).Primitive();
+        EXPECT_TRUE(!null || null->Template() == nulls.front()) << name;
+    }
+    EXPECT_EQ(scene.Model("c").GetPrimitiveType(), ETemplateType::kNull);
+    EXPECT_THAT(ExpectStableDocument(scene), Not(HasSubstr("DY_Null")));
 }
 
 TEST(COLLADAModel, OnlyTheFirstInstanceOfANodeCountsAndAMissingTargetIsKept) {
