@@ -7,6 +7,7 @@
 #include "lanthorn/base/short_list_room.h"
 #include "lanthorn/collada/document/collada_scene.h"
 #include "lanthorn/collada/document/elements.h"
+#include "lanthorn/collada/geometry/collada_attribute_list.h"
 #include "lanthorn/collada/geometry/collada_shape.h"
 #include "lanthorn/collada/geometry/geometry_table.h"
 #include "lanthorn/collada/geometry/inputs.h"
@@ -60,7 +61,7 @@ CSLCOLLADAVertexList::Shown CSLCOLLADAVertexList::Read(const CCOLLADATemplate* v
             geometries.Report(*vertices, Join("\"", list->GetSourceID(), "\" is too short, and is left out"));
             continue;
         }
-        read.semantics.emplace_back(shown->semantic);
+        read.semantics.push_back(SemanticText(shown->semantic));
     }
     return read;
 }
@@ -69,7 +70,7 @@ CSLCOLLADAVertexList::CSLCOLLADAVertexList(CSLScene* scene, CSLModel* parent, Cd
                                            const Shown& shown)
     : CSLQELVertexList(scene, parent, storage) {
     CSLQELVertexList::SetCount(shown.count);
-    for (const std::string& semantic : shown.semantics) {
+    for (const CDYBCString& semantic : shown.semantics) {
         if (const IndexArray* column = GetAttributeByIndex(AddAttribute(semantic))) {
             const std::span<std::int32_t> indices = column->Records();
             std::iota(indices.begin(), indices.end(), 0);

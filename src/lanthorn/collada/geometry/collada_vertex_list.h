@@ -1,9 +1,9 @@
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "lanthorn/base/arena.h"
+#include "lanthorn/base/string.h"
 #include "lanthorn/scene/geometry/qel_sub_component_list.h"
 
 namespace lanthorn {
@@ -16,10 +16,10 @@ class CSLCOLLADAShape;
 class CSLCOLLADAVertexList : public CSLQELVertexList {
 public:
     /// What a "vertices" element shows, as it was read: the number of vertices, and the semantic of each input that
-    /// gets an attribute. Those of a load take their room from its arena.
+    /// gets an attribute. Those of a load take their room from its arena, and common semantics share their text.
     struct Shown {
         int count = 0;
-        std::vector<std::string, ThreadArenaAllocator<std::string>> semantics;
+        std::vector<CDYBCString, ThreadArenaAllocator<CDYBCString>> semantics;
     };
 
     /// The first "NORMAL" input gives no attribute, nor does one whose source in the shape is too short, which is
