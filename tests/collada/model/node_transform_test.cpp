@@ -1,4 +1,8 @@
+#include <array>
+#include <optional>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 #include "collada/animation/test_animations.h"
 #include "collada/test_document.h"
@@ -356,6 +360,122 @@ TEST(NodeTransform, StepsThatConvertAreMadeWhenFirstAskedForAsReadingMakesThemBe
             << path;
         EXPECT_EQ(scene.Written(), untouched) << path;
     }
+}
+
+/// The transform's product and what stands on it: its parameters and their values, its children, the proxies and
+/// the transform's name.
+std::vector<std::string> ProductOf(CSLQELTransform& transform) {
+    CdotQELTemplate* product = transform.Template();
+    if (!product) return {"no product"};
+    std::vector<std::string> lines{Join(product->TypeName(), " \"", product->InstanceName(), "\" of \"",
+                                        transform.GetName(), "\" with ", FormatInt(product->GetChildren().GetCount()),
+                                        " children")};
+    for (const CdotQELParam* parameter : product->Params()) {
+        const TinyVariant& value = parameter->GetValue();
+        lines.push_back(
+            Join("  ", parameter->Name(), "=", value.IsString() ? value.Text() : FormatFloat(value.AsFloat())));
+    }
+    const std::pair<const char*, const CSLAnimatableType*> proxies[] = {{"order", &transform.GetRotationOrderProxy()},
+                                                                        {"scaling", &transform.GetDYScalingProxy()}};
+    for (const auto& [name, proxy] : proxies) {
+        const int index = product->Params().IndexOf(proxy->ParameterReference());
+        lines.push_back(Join("  ", name, " on ", FormatInt(index), " as ", transform.ParameterNameFromProxy(proxy)));
+    }
+    lines.push_back(Join("  ", transform.GetRotationOrderName(), transform.GetDYScaling() ? " scaling" : ""));
+    return lines;
+}
+
+TEST(NodeTransform, TheProductThatTheDocumentLacksIsMadeWhenFirstAskedForAsReadingMadeItAtOnce) {
+    const std::string elements = R"(<translate>1 2 3</translate><rotate>0 1 0 30</rotate><scale>2 2 2</scale>)";
+    const std::string document =
+        DocumentOf(VisualSceneOf(Join(R"(<node id="owed">)", elements, R"(</node><node id="bare"/>)")));
+    const std::string untouched = TestDocument(document).Written();
+    const std::vector<std::string> expected{R"(QEL_Transform "" of "" with 1 children)",
+                                            "  rotorder=XYZ",
+                                            "  dyscaling=1.000000",
+                                            "  order on 0 as rotorder",
+                                            "  scaling on 1 as ",
+                                            "  XYZ scaling"};
+    std::vector<std::string> bare = expected;
+    bare.front() = R"(QEL_Transform "" of "" with 0 children)";
+    const auto transform = [](TestDocument& scene) { return scene.Model("owed").QELTransform(); };
+
+    const std::pair<const char*, void (*)(TestDocument&)> asks[] = {
+        {"its template", [](TestDocument& scene) { scene.Model("owed").QELTransform()->Template(); }},
+        {"the order's proxy", [](TestDocument& scene) { scene.Model("owed").QELTransform()->GetRotationOrderProxy(); }},
+        {"the scaling's proxy", [](TestDocument& scene) { scene.Model("owed").QELTransform()->GetDYScalingProxy(); }},
+        {"a parameter by name",
+         [](TestDocument& scene) {
+             CSLQELTransform& owed = *scene.Model("owed").QELTransform();
+             EXPECT_EQ(owed.ParameterFromName("rotorder"), &owed.GetRotationOrderProxy());
+         }},
+        {"a proxy's name",
+         [](TestDocument& scene) {
+             CSLQELTransform& owed = *scene.Model("owed").QELTransform();
+             EXPECT_EQ(owed.ParameterNameFromProxy(&owed.GetProxy(ETransformMember::kScale).GetProxy(1)), "scly");
+         }},
+        {"setting the order",
+         [](TestDocument& scene) { scene.Model("owed").QELTransform()->SetRotationOrder(ERotationOrder::kXYZ); }},
+        {"setting the scaling", [](TestDocument& scene) { scene.Model("owed").QELTransform()->SetDYScaling(true); }},
+        {"the detached stack",
+         [](TestDocument& scene) {
+             CSLQELTransform& owed = *scene.Model("owed").QELTransform();
+             EXPECT_EQ(owed.GetDetachedPolymatricks()->Template()->GetParent(), owed.Template());
+         }},
+        {"the templates",
+         [](TestDocument& scene) {
+             std::vector<CdotQELTemplate*> templates;
+             CSLQELTransform& owed = *scene.Model("owed").QELTransform();
+             owed.ListTemplates(templates);
+             ASSERT_FALSE(templates.empty());
+             EXPECT_EQ(templates.front(), owed.Template());
+             EXPECT_EQ(std::ranges::count(templates, "QEL_Polymatricks", &CdotQELTemplate::TypeName), 1);
+         }},
+        {"the targets", [](TestDocument& scene) { EXPECT_NE(scene.FindSIDByName("owed", "angle.ANGLE"), nullptr); }},
+        {"the matrices",
+         [](TestDocument& scene) {
+             EXPECT_THAT(
+                 scene.Model("owed").QELTransform()->GetGlobalMatrix(),
+                 MatrixNear(Matrix::Scaling(2, 2, 2) * Matrix::EulerDegrees(0, 30, 0) * Matrix::Translation(1, 2, 3)));
+         }},
+        {"writing", [](TestDocument& scene) { scene.Written(); }},
+    };
+    std::optional<std::vector<std::string>> firstTargets;
+    for (const auto& [path, ask] : asks) {
+        TestDocument scene(document);
+        ask(scene);
+        // Its template is the product's child.
+        transform(scene)->GetDetachedPolymatricks();
+        EXPECT_EQ(ProductOf(*transform(scene)), expected) << path;
+        std::vector<std::string> targets;
+        for (const SidRecord& record : scene.SIDs().Records()) {
+            if (record.IsAlive()) targets.push_back(Join(record.target, ":", record.parameterName));
+        }
+        if (!firstTargets) firstTargets = targets;
+        EXPECT_EQ(targets, *firstTargets) << path;
+        EXPECT_EQ(transform(scene)->Template()->GetParent(), nullptr) << path << ": unlisted";
+        EXPECT_EQ(ProductOf(*scene.Model("bare").QELTransform()), bare) << path;
+        EXPECT_THAT(
+            transform(scene)->GetGlobalMatrix(),
+            MatrixNear(Matrix::Scaling(2, 2, 2) * Matrix::EulerDegrees(0, 30, 0) * Matrix::Translation(1, 2, 3)))
+            << path;
+        EXPECT_EQ(scene.Written(), untouched) << path;
+    }
+}
+
+TEST(NodeTransform, AnOwedProductIsMadeOnceForReadersThatShareTheScene) {
+    TestDocument scene(DocumentOf(VisualSceneOf(R"(<node id="owed"><translate>1 2 3</translate></node>)")));
+    CSLQELTransform& owed = *scene.Model("owed").QELTransform();
+    std::array<const CdotQELParam*, 4> seen{};
+    {
+        std::vector<std::jthread> readers;
+        for (const CdotQELParam*& parameter : seen) {
+            readers.emplace_back([&] { parameter = owed.GetRotationOrderProxy().ParameterReference(); });
+        }
+    }
+    EXPECT_NE(seen[0], nullptr);
+    EXPECT_THAT(seen, testing::Each(seen[0]));
+    EXPECT_EQ(owed.Template()->Params().Item(0), seen[0]);
 }
 
 /// "translation / rotation / scale order", or the steps' count of a transform that kept its stack.

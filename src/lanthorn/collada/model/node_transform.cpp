@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <mutex>
 #include <optional>
 #include <span>
 
@@ -111,24 +112,51 @@ void SetModel(CSLTemplate& part, CSLModel* model) {
 
 }  // namespace
 
-NodeTransform::NodeTransform(CSLModel& model, CCOLLADATemplate& product, std::unique_ptr<CCOLLADATemplate> unlisted)
-    : CSLQELTransform(model.Scene(), &model, &product, m_heldParts), m_unlisted(std::move(unlisted)) {
-    MakeExtras(ParameterAt(&product, kOrderParameter), ParameterAt(&product, kScalingParameter));
+NodeTransform::NodeTransform(CSLModel& model, CCOLLADATemplate* listed)
+    : CSLQELTransform(model.Scene(), &model, listed, m_heldParts) {
+    if (listed) {
+        MakeExtrasOn(*listed);
+    } else {
+        m_isProductOwed.store(true, std::memory_order_relaxed);
+    }
 }
 
-NodeTransform::~NodeTransform() = default;
+// What goes with the transform has no need of the product that it owes.
+NodeTransform::~NodeTransform() {
+    m_isProductOwed.store(false, std::memory_order_relaxed);
+}
+
+CdotQELTemplate* NodeTransform::MakeOwedTemplate() const {
+    if (m_isProductOwed.load(std::memory_order_acquire)) MakeOwedProduct();
+    return m_unlisted.get();
+}
+
+void NodeTransform::MakeOwedProduct() const {
+    // Readers of a scene may share it between threads.
+    static std::mutex making;
+    const std::lock_guard lock(making);
+    if (!m_isProductOwed.load(std::memory_order_relaxed)) return;
+    // What throws here leaves the product owed.
+    std::unique_ptr<CCOLLADATemplate> product = NewNamedElement(kProductName);
+    PrepareProduct(*product);
+    NameOwedTemplate(*product);
+    MakeExtrasOn(*product);
+    m_unlisted = std::move(product);
+    m_isProductOwed.store(false, std::memory_order_release);
+}
+
+void NodeTransform::MakeExtrasOn(CCOLLADATemplate& product) const {
+    MakeExtras(ParameterAt(&product, kOrderParameter), ParameterAt(&product, kScalingParameter));
+}
 
 NodeTransform* NodeTransform::Of(const CSLModel& model) {
     return CheckedCast<NodeTransform>(model.QELTransform());
 }
 
 NodeTransform* NodeTransform::AddTo(CSLModel& model, CCOLLADATemplate* listed) {
-    std::unique_ptr<CCOLLADATemplate> unlisted = listed ? nullptr : NewNamedElement(kProductName);
-    CCOLLADATemplate& product = listed ? *listed : *unlisted;
-    PrepareProduct(product);
+    if (listed) PrepareProduct(*listed);
     // The model takes it in place of any other.
-    return static_cast<NodeTransform*>(
-        model.ConnectQELTransform(std::make_unique<NodeTransform>(model, product, std::move(unlisted))));
+    return static_cast<NodeTransform*>(model.ConnectQELTransform(std::make_unique<NodeTransform>(model, listed)));
 }
 
 NodeTransform* NodeTransform::AddChained(CSLModel& model) {
@@ -142,11 +170,11 @@ NodeTransform* NodeTransform::AddChained(CSLModel& model) {
 
 NodeTransform* NodeTransform::AddForReading(CSLModel& model, CCOLLADATemplate* product) {
     NodeTransform* transform = AddTo(model, product);
-    CdotQELTemplates& children = transform->Template()->GetChildren();
-    // A tree that is read for the second time may have been given a chain in between.
-    if (HasChain(*transform->Node()) && children.GetCount() >= std::ssize(ChainSlots())) {
+    // A tree that is read for the second time may have been given a chain in between, which the product holds.
+    if (product && HasChain(*transform->Node()) && product->GetChildren().GetCount() >= std::ssize(ChainSlots())) {
         int index = 0;
-        for (const ChainSlot& slot : ChainSlots()) BindChainElement(*transform, slot, *children.Item(index++));
+        for (const ChainSlot& slot : ChainSlots())
+            BindChainElement(*transform, slot, *product->GetChildren().Item(index++));
     } else {
         // One that is made here, as most are, has no children.
         if (product) RemoveChildren(*product, "QEL_Polymatricks");
@@ -204,7 +232,7 @@ void NodeTransform::BindToSpareValues() {
     // Every member reads as deferred now, as a new transform has noted no value.
     m_hasValuesRead = true;
     // A product that the document lacks tells the first order.
-    m_orderRead = m_unlisted ? ERotationOrder::kXYZ : GetRotationOrder();
+    m_orderRead = IsUnlisted() ? ERotationOrder::kXYZ : GetRotationOrder();
 }
 
 void NodeTransform::ProvideDeferredAxes() {
@@ -223,7 +251,7 @@ void NodeTransform::ProvideDeferredAxes() {
 bool NodeTransform::OweStep(CCOLLADATemplate& element, std::span<const CDYBCString> names) {
     // Until it is asked for, nothing tells the stack from its elements, unless its template would be in the document
     // or the element needs its step: for a "sid" that finds it, or for children read under it.
-    const bool isUnseen = m_unlisted && IsStackOwed() && !MadePolymatricks();
+    const bool isUnseen = IsUnlisted() && IsStackOwed() && !MadePolymatricks();
     if (!isUnseen || !element.Attribute("sid").IsNull() || element.GetChildren().GetCount() > 0) return false;
     // As a step made on it would, so that the element reads the same until then.
     static const CDYBCString kEmptyName("");
@@ -317,10 +345,11 @@ int NodeTransform::Synchronize() {
 }
 
 void NodeTransform::ListProduct() {
-    if (!m_unlisted) return;
+    if (!IsUnlisted()) return;
     // The stack's template is a child of the product, and shows in the document from now on.
     MakeOwedSteps();
-    Node()->AddToExtraTechnique(std::move(m_unlisted));
+    Template();
+    BindOwedTemplate(*Node()->AddToExtraTechnique(std::move(m_unlisted)));
 }
 
 bool NodeTransform::OutgrowsElements() {

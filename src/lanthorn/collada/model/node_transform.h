@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -29,13 +30,14 @@ public:
     /// Both connect a new transform to a model that has a node. The values of this one are all 0, the scales too.
     static NodeTransform* AddChained(CSLModel& model);
     /// The identity, with an empty stack for the node's elements. The product is the node's "QEL_Transform", or
-    /// null when its document has none.
+    /// null when its document has none: the transform then makes one of its own when its template is first asked
+    /// for.
     static NodeTransform* AddForReading(CSLModel& model, CCOLLADATemplate* product);
     /// Null when the model's transform is missing or of another class.
     static NodeTransform* Of(const CSLModel& model);
 
-    /// Owns the template when that is `unlisted`.
-    NodeTransform(CSLModel& model, CCOLLADATemplate& product, std::unique_ptr<CCOLLADATemplate> unlisted);
+    /// On the product that the node lists, or else on one of its own, owed until it is first asked for.
+    NodeTransform(CSLModel& model, CCOLLADATemplate* listed);
     ~NodeTransform() override;
 
     int Synchronize() override;
@@ -74,6 +76,12 @@ private:
 
     static NodeTransform* AddTo(CSLModel& model, CCOLLADATemplate* listed);
 
+    CdotQELTemplate* MakeOwedTemplate() const override;
+    void MakeOwedProduct() const;
+    void MakeExtrasOn(CCOLLADATemplate& product) const;
+    bool IsTemplateOwed() const override { return m_isProductOwed.load(std::memory_order_acquire); }
+    /// Whether the document lacks the product, which is then the transform's own, made or owed.
+    bool IsUnlisted() const { return m_unlisted || m_isProductOwed.load(std::memory_order_relaxed); }
     void ProvideDeferredAxes() override;
     void FillOwedStack(CSLQELPolymatricks& stack) const override;
     /// Calls `use` with each element whose step is owed, and the step's class, in their order.
@@ -105,8 +113,9 @@ private:
     /// Every node's transform is asked for its matrices and its two extra proxies, so they are held here rather than
     /// made apart.
     Parts m_heldParts;
-    /// The template, while the document lacks it and it has nothing to tell.
-    std::unique_ptr<CCOLLADATemplate> m_unlisted;
+    /// The template, while the document lacks it and it has nothing to tell, once it is made. The transform is
+    /// bound to it only once the document lists it.
+    mutable std::unique_ptr<CCOLLADATemplate> m_unlisted;
     /// Holds the members that have no element, once one of them is asked for; gone once there is a chain.
     std::unique_ptr<CdotQELTemplate> m_spareValues;
     /// Those of the values as read that differ from what a deferred member reads, which most nodes leave alone, and
@@ -118,6 +127,8 @@ private:
     /// Before, every value read counts as zeros.
     bool m_hasValuesRead = false;
     ERotationOrder m_orderRead = ERotationOrder::kXYZ;
+    /// The unlisted product, until it is made: most nodes that are read are never asked for it.
+    mutable std::atomic<bool> m_isProductOwed{false};
 };
 
 }  // namespace lanthorn

@@ -34,6 +34,13 @@ const CDYBCString& EmptyInstanceName() {
     return empty;
 }
 
+/// The instance name of the template, which is empty when the file gives none.
+const CDYBCString& NameInstance(CdotQELTemplate& source) {
+    CDYBCString& instanceName = source.InstanceName();
+    if (!instanceName.GetText()) instanceName = EmptyInstanceName();
+    return instanceName;
+}
+
 }  // namespace
 
 void DeleteTemplatesOf(std::span<CSLTemplate* const> objects) {
@@ -49,10 +56,12 @@ CSLTemplate::CSLTemplate(CSLScene* scene, CSLModel* parent, CdotQELTemplate* sou
         SetName("");
         return;
     }
-    CDYBCString& instanceName = source->InstanceName();
-    if (!instanceName.GetText()) instanceName = EmptyInstanceName();
     // Shares the text until one of the two changes.
-    Name() = instanceName;
+    Name() = NameInstance(*source);
+}
+
+void CSLTemplate::NameOwedTemplate(CdotQELTemplate& made) {
+    NameInstance(made);
 }
 
 CSLTemplate::~CSLTemplate() = default;

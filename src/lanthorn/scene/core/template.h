@@ -47,8 +47,11 @@ public:
     virtual std::string GetQualifiedName() const;
 
     CSLScene* Scene() const { return m_scene; }
-    /// Null for an object that has none, or no longer has one.
-    CdotQELTemplate* Template() const { return m_template.Get(); }
+    /// Null for an object that has none, or no longer has one. Makes one that is owed.
+    CdotQELTemplate* Template() const {
+        CdotQELTemplate* const bound = m_template.Get();
+        return bound ? bound : MakeOwedTemplate();
+    }
     /// The model that the object belongs to; for a model, its parent.
     CSLModel* ParentModel() const { return m_parentModel.Get(); }
     int SetParentModel(CSLModel* model);
@@ -134,6 +137,13 @@ public:
     void DeleteTemplates();
 
 protected:
+    /// For a class that makes its template when it is first asked for, and owns it until it binds it: makes it
+    /// when it is owed, and gives it while it is unbound. Null for every other object.
+    virtual CdotQELTemplate* MakeOwedTemplate() const { return nullptr; }
+    /// Names a template that is made that way as the constructor names the one that it is given.
+    static void NameOwedTemplate(CdotQELTemplate& made);
+    /// For the owed template once it goes into the tree, where it may be removed.
+    void BindOwedTemplate(CdotQELTemplate& made) { m_template = &made; }
     /// The animatable members. With them the base answers `ParameterFromName` and `GetParameterForFCurve`.
     virtual ParameterTable OwnParameters() { return {}; }
     /// The parent model of what `CreateChild` makes.

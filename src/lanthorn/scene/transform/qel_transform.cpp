@@ -235,30 +235,36 @@ void CSLQELTransform::MakeExtras(CdotQELParam* order, CdotQELParam* scaling) con
 }
 
 CSLQELTransform::ExtraProxies& CSLQELTransform::Extras() const {
+    if (OwesExtras()) Template();
     if (!HasExtras()) MakeExtras(OwnParameter(kRotationOrderValue), OwnParameter(kDYScalingValue));
     return *m_parts->extras;
 }
 
 template <typename Use>
 auto CSLQELTransform::WithExtras(Use use) const {
+    if (OwesExtras()) Template();
     if (HasExtras()) return use(*m_parts->extras);
     ExtraProxies bound(OwnParameter(kRotationOrderValue), OwnParameter(kDYScalingValue));
     return use(bound);
 }
 
 ERotationOrder CSLQELTransform::GetRotationOrder() const {
+    if (OwesExtras()) return ERotationOrder::kXYZ;
     return WithExtras([](ExtraProxies& extras) { return extras.rotationOrder.Get(); });
 }
 
 ERotationOrder CSLQELTransform::EffectiveRotationOrder() const {
+    if (OwesExtras()) return ERotationOrder::kXYZ;
     return WithExtras([](ExtraProxies& extras) { return extras.rotationOrder.GetOr(ERotationOrder::kXYZ); });
 }
 
 bool CSLQELTransform::GetDYScaling() const {
-    return WithExtras([](ExtraProxies& extras) { return extras.dyScaling.Get(); });
+    return OwesExtras() || WithExtras([](ExtraProxies& extras) { return extras.dyScaling.Get(); });
 }
 
 void CSLQELTransform::SetDYScaling(bool isOn) {
+    // The value that an owed template reads as needs no template.
+    if (isOn && OwesExtras()) return;
     WithExtras([isOn](ExtraProxies& extras) { extras.dyScaling = isOn; });
 }
 
@@ -433,6 +439,7 @@ void CSLQELTransform::SetIdentity() {
 
 int CSLQELTransform::SetRotationOrder(ERotationOrder order) {
     ComputeWaitingMatrices();
+    if (order == ERotationOrder::kXYZ && OwesExtras()) return kOk;
     WithExtras([order](ExtraProxies& extras) { extras.rotationOrder = order; });
     return kOk;
 }

@@ -191,6 +191,9 @@ protected:
         return (m_deferredAxes & axes) == axes;
     }
     bool HasDeferredAxes() const { return m_deferredAxes != 0; }
+    /// Whether the template that a derived class makes when it is first asked for is owed. The proxies of the
+    /// rotation order and the scaling flag come with it: until then the order reads as XYZ and the flag as on.
+    virtual bool IsTemplateOwed() const { return false; }
     /// Binds each axis for which `IsDeferred` holds to a value that reads as the identity.
     virtual void ProvideDeferredAxes() {}
     /// The proxy as it stands, without binding what is deferred.
@@ -304,6 +307,8 @@ private:
     /// Made when first needed, on the parameters that the own values hold.
     ExtraProxies& Extras() const;
     bool HasExtras() const { return m_parts && m_parts->extras; }
+    /// The own values are bound to a template that is there.
+    bool OwesExtras() const { return !m_own && IsTemplateOwed(); }
     /// Calls `use` with the proxies, or with proxies bound for the call alone.
     template <typename Use>
     auto WithExtras(Use use) const;
