@@ -1,4 +1,7 @@
+#include <array>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -162,6 +165,18 @@ TEST(MeshReading, TheVertexListShowsTheVerticesAsTheyWereReadWhenItIsFirstAskedF
     EXPECT_EQ(NamesOf(list), "POSITION;TEXCOORD;");
     EXPECT_EQ(ValuesOf(*list.GetAttributeByIndex(1)), (Ints{0, 1}));
     EXPECT_EQ(scene.errors, report);
+}
+
+TEST(MeshReading, AVertexListIsMadeOnceForReadersThatShareTheScene) {
+    TestDocument scene(MeshDocument(Join(Square(), "<triangles count='0'/>")));
+    const auto& mesh = scene.PrimitiveOf<CSLCOLLADAMesh>("a");
+    std::array<const CSLQELVertexList*, 4> seen{};
+    {
+        std::vector<std::jthread> readers;
+        for (const CSLQELVertexList*& list : seen) readers.emplace_back([&] { list = mesh.QELVertexList(); });
+    }
+    EXPECT_NE(seen[0], nullptr);
+    EXPECT_THAT(seen, testing::Each(seen[0]));
 }
 
 TEST(MeshReading, ANodesBindingGoesBeforeTheLibraryAndAnUnknownSymbolBecomesAMaterial) {

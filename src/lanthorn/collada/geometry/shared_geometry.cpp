@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <mutex>
 #include <utility>
 
 #include "lanthorn/base/checked_cast.h"
@@ -98,8 +99,15 @@ void SharedGeometry::ReadVertices(CSLModel* model) {
 }
 
 CSLCOLLADAVertexList& SharedGeometry::Vertices() {
-    if (!m_vertexList) m_vertexStorage = MakeVertexList();
+    if (!m_hasVertexList.load(std::memory_order_acquire)) MakeOwedVertexList();
     return *m_vertexList;
+}
+
+void SharedGeometry::MakeOwedVertexList() {
+    // Readers of a scene may share it between threads.
+    static std::mutex making;
+    const std::lock_guard lock(making);
+    if (!m_hasVertexList.load(std::memory_order_relaxed)) m_vertexStorage = MakeVertexList();
 }
 
 std::unique_ptr<CdotQELTemplate> SharedGeometry::MakeVertexList() {
@@ -110,6 +118,7 @@ std::unique_ptr<CdotQELTemplate> SharedGeometry::MakeVertexList() {
                                            {"nbAttributes", TinyVariant::Int(0)}});
     m_vertexList =
         std::make_unique<CSLCOLLADAVertexList>(&m_scene, m_vertexModel.Get(), storage.get(), m_shownVertices);
+    m_hasVertexList.store(true, std::memory_order_release);
     return storage;
 }
 

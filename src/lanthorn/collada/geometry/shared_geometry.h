@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -47,6 +48,7 @@ private:
     void ReadVertices(CSLModel* model);
     /// Returns the list's template.
     std::unique_ptr<CdotQELTemplate> MakeVertexList();
+    void MakeOwedVertexList();
     void ReadFaces();
     /// Of faces that the document holds and the meshes leave out.
     void WarnOfOtherFaces() const;
@@ -79,6 +81,8 @@ private:
     std::unique_ptr<CdotQELTemplate> m_vertexStorage;
     /// Only that of a new geometry is made with it, since the document records that one.
     std::unique_ptr<CSLCOLLADAVertexList> m_vertexList;
+    /// Set once the list is made, for readers that share the scene.
+    std::atomic<bool> m_hasVertexList{false};
     CSLCOLLADAVertexList::Shown m_shownVertices;
     /// That of the first mesh.
     Link<CSLModel> m_vertexModel;
