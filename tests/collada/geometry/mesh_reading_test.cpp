@@ -179,6 +179,48 @@ TEST(MeshReading, AVertexListIsMadeOnceForReadersThatShareTheScene) {
     EXPECT_THAT(seen, testing::Each(seen[0]));
 }
 
+TEST(MeshReading, FaceListsAreMadeOnceForReadersThatShareTheScene) {
+    TestDocument scene(
+        MeshDocument(Join(Square(), "<triangles count='1'>", InputsAt(0, 0, 0), "<p>0 1 2</p>",
+                          "</triangles><polylist count='1'><vcount>4</vcount><p>0 1 2 3</p></polylist>")));
+    const auto& mesh = scene.PrimitiveOf<CSLCOLLADAMesh>("a");
+    std::array<std::pair<const CSLQELTriangleList*, const CSLQELPolygonList*>, 4> seen{};
+    {
+        std::vector<std::jthread> readers;
+        for (auto& lists : seen) {
+            readers.emplace_back([&] { lists = {mesh.QELTriangleLists()[0], mesh.QELPolygonLists()[0]}; });
+        }
+    }
+    EXPECT_NE(seen[0].first, nullptr);
+    EXPECT_NE(seen[0].second, nullptr);
+    EXPECT_THAT(seen, testing::Each(seen[0]));
+    EXPECT_EQ(mesh.GetQELTriangleListCount(), 1);
+    EXPECT_EQ(mesh.GetQELPolygonListCount(), 1);
+}
+
+TEST(MeshReading, TheFaceListsThatWereReadComeBeforeThoseAddedAndStayWithTheModelOfTheRead) {
+    // Alone, the mesh makes its lists when the new one is added; with another instance, when that one is read.
+    for (const std::vector<std::string>& models : {std::vector<std::string>{"a"}, std::vector<std::string>{"a", "b"}}) {
+        std::string nodes;
+        for (const std::string& model : models) nodes += InstanceNode(model);
+        TestDocument scene(MeshDocument(
+            Join(Square(), "<triangles count='1'><input semantic='VERTEX' source='#v' offset='0'/><p>2 1 0</p>",
+                 "</triangles>"),
+            nodes));
+        ASSERT_NE(scene.PrimitiveOf<CSLCOLLADAMesh>("a").AddTriangleList(), nullptr);
+
+        for (const std::string& model : models) {
+            SCOPED_TRACE(model);
+            const auto& mesh = scene.PrimitiveOf<CSLCOLLADAMesh>(model);
+            ASSERT_EQ(mesh.GetQELTriangleListCount(), 2);
+            EXPECT_EQ(ValuesOf(mesh.QELTriangleLists()[0]->GetVertexIndices()), (Ints{2, 1, 0}));
+            EXPECT_EQ(mesh.QELTriangleLists()[0]->ParentModel(), &scene.Model(model));
+            EXPECT_EQ(mesh.QELTriangleLists()[1]->GetCount(), 0);
+        }
+        ExpectStableDocument(scene);
+    }
+}
+
 TEST(MeshReading, ANodesBindingGoesBeforeTheLibraryAndAnUnknownSymbolBecomesAMaterial) {
     TestDocument scene(
         MeshDocument(Join(Square(), "<triangles count='0' material='skin'/>",

@@ -31,6 +31,14 @@ void AppendFaces(const OwnedList<List>& lists, std::vector<CSLCOLLADAMesh::Shown
 }
 
 template <typename List>
+std::unique_ptr<List> NewFaceList(CSLScene* scene, CSLModel* model, const FaceElement& faces) {
+    auto list = std::make_unique<List>(scene, model, faces);
+    // Before the list has a material, so that the shared template holds none.
+    list->StoreCounts();
+    return list;
+}
+
+template <typename List>
 void DropRemoved(OwnedList<List>& lists) {
     lists.RemoveIf([](const List& list) { return !list.Template() && !ElementOfFaces(list); });
 }
@@ -76,11 +84,15 @@ int CSLCOLLADAMesh::OpenGeometry() {
     m_geometry = &geometries.Open(*this, *ElementOf(this));
     m_geometry->AddMesh(*this);
 
+    const bool mayOwe = m_geometry->MayOweFaces(*this);
+    std::size_t afforded = 0;
     for (FaceElement* faces : m_geometry->Faces()) {
         // Showing the faces and finding their material leave the element's attributes as they are.
         const TextView symbol = faces->Symbol();
         const std::int64_t attributes = kCostOfAttribute * faces->Columns().GetAttributeCount();
         if (!geometries.Afford(kCostOfList + attributes + std::ssize(symbol))) break;
+        ++afforded;
+        if (mayOwe) continue;
         QELFaceList& list = ShowFaces(*faces);
         if (CSLBaseMaterial* material = MaterialOf(symbol)) {
             list.SetMaterial(material);
@@ -88,19 +100,36 @@ int CSLCOLLADAMesh::OpenGeometry() {
             UseMaterial(*material);
         }
     }
+    if (mayOwe) m_geometry->OweFaces(afforded);
     return geometries.IsExhausted() ? kFailed : kOk;
 }
 
 QELFaceList& CSLCOLLADAMesh::ShowFaces(FaceElement& faces) {
-    const auto show = [&](auto& lists, auto list) -> QELFaceList& {
-        // Before the list has a material, so that the shared template holds none.
-        list->StoreCounts();
-        return *lists.Connect(std::move(list));
-    };
     if (faces.HoldsTriangles()) {
-        return show(m_triangleLists, std::make_unique<CSLCOLLADATriangleList>(Scene(), ParentModel(), faces));
+        return *m_triangleLists.Connect(NewFaceList<CSLCOLLADATriangleList>(Scene(), ParentModel(), faces));
     }
-    return show(m_polygonLists, std::make_unique<CSLCOLLADAPolygonList>(Scene(), ParentModel(), faces));
+    return *m_polygonLists.Connect(NewFaceList<CSLCOLLADAPolygonList>(Scene(), ParentModel(), faces));
+}
+
+void CSLCOLLADAMesh::ShowEach(PointerRange<FaceElement> faces, CSLModel* model) {
+    std::vector<std::unique_ptr<CSLCOLLADATriangleList>> triangles;
+    std::vector<std::unique_ptr<CSLCOLLADAPolygonList>> polygons;
+    for (const FaceElement* each : faces) {
+        if (each->HoldsTriangles()) {
+            triangles.push_back(NewFaceList<CSLCOLLADATriangleList>(Scene(), model, *each));
+        } else {
+            polygons.push_back(NewFaceList<CSLCOLLADAPolygonList>(Scene(), model, *each));
+        }
+    }
+    // Room for both before either takes its lists, which then cannot fail.
+    m_triangleLists.Reserve(m_triangleLists.Count() + static_cast<int>(triangles.size()));
+    m_polygonLists.Reserve(m_polygonLists.Count() + static_cast<int>(polygons.size()));
+    for (std::unique_ptr<CSLCOLLADATriangleList>& list : triangles) m_triangleLists.Connect(std::move(list));
+    for (std::unique_ptr<CSLCOLLADAPolygonList>& list : polygons) m_polygonLists.Connect(std::move(list));
+}
+
+void CSLCOLLADAMesh::MakeOwedFaceLists() const {
+    if (m_geometry) m_geometry->ShowOwedFaces();
 }
 
 CSLBaseMaterial* CSLCOLLADAMesh::MaterialOf(TextView symbol) const {
@@ -160,8 +189,8 @@ std::unique_ptr<CSLCOLLADAShape> CSLCOLLADAMesh::ToKeyShape(std::unique_ptr<CSLC
 
 std::vector<CSLCOLLADAMesh::ShownFaces> CSLCOLLADAMesh::AllFaces() const {
     std::vector<ShownFaces> all;
-    AppendFaces(m_polygonLists, all);
-    AppendFaces(m_triangleLists, all);
+    AppendFaces(OwnedFaceLists(m_polygonLists), all);
+    AppendFaces(OwnedFaceLists(m_triangleLists), all);
     return all;
 }
 

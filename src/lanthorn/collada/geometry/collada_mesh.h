@@ -52,12 +52,15 @@ public:
 
 protected:
     int AfterRemoval(int status) override;
+    void MakeOwedFaceLists() const override;
 
 private:
     friend class SharedGeometry;
 
     int OpenGeometry();
     QELFaceList& ShowFaces(FaceElement& faces);
+    /// Shows all of them or, when one cannot be made, none. `model` is that of the lists.
+    void ShowEach(PointerRange<FaceElement> faces, CSLModel* model);
     void DropRemovedLists();
     CSLBaseMaterial* MaterialOf(TextView symbol) const;
     void UseMaterial(CSLBaseMaterial& material) const;

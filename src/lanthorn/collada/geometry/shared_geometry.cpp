@@ -170,10 +170,33 @@ GeometryTable& SharedGeometry::Table() const {
 
 void SharedGeometry::AddMesh(CSLCOLLADAMesh& mesh) {
     if (std::exchange(m_hasMesh, true)) {
+        ShowOwedFaces();
         Rare().otherMeshes.emplace_back(&mesh);
     } else {
         m_firstMesh = &mesh;
     }
+}
+
+bool SharedGeometry::MayOweFaces(const CSLCOLLADAMesh& mesh) const {
+    return &mesh == m_firstMesh.Get() &&
+           std::ranges::all_of(Faces(), [](const FaceElement* faces) { return faces->Symbol().empty(); });
+}
+
+void SharedGeometry::OweFaces(std::size_t afforded) {
+    if (afforded == m_faces.size()) {
+        m_owesFaces.store(true, std::memory_order_release);
+    } else if (m_firstMesh) {
+        m_firstMesh->ShowEach({m_faces.data(), afforded}, m_vertexModel.Get());
+    }
+}
+
+void SharedGeometry::MakeOwedFaceLists() {
+    // Readers of a scene may share it between threads.
+    static std::mutex making;
+    const std::lock_guard lock(making);
+    if (!m_owesFaces.load(std::memory_order_relaxed)) return;
+    if (m_firstMesh) m_firstMesh->ShowEach(Faces(), m_vertexModel.Get());
+    m_owesFaces.store(false, std::memory_order_release);
 }
 
 std::vector<CSLCOLLADAMesh*> SharedGeometry::Meshes() const {
@@ -188,6 +211,7 @@ std::vector<CSLCOLLADAMesh*> SharedGeometry::Meshes() const {
 
 bool SharedGeometry::AddFaces(TextView elementName) {
     if (!m_mesh) return false;
+    ShowOwedFaces();
     CCOLLADATemplate* element = m_mesh->AddChild(elementName);
     element->AddAttribute("count", "0");
     element->AddAttribute("material", CSLCOLLADAMesh::kNoMaterial);
@@ -197,6 +221,7 @@ bool SharedGeometry::AddFaces(TextView elementName) {
 }
 
 void SharedGeometry::DropRemovedFaces() {
+    ShowOwedFaces();
     const auto removed = std::remove_if(m_faces.begin(), m_faces.end(),
                                         [](const std::unique_ptr<FaceElement>& faces) { return !faces->Element(); });
     if (removed == m_faces.end()) return;

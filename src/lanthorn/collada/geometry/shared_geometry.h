@@ -30,7 +30,17 @@ public:
     /// The shape stays that of the geometry, which is no longer written once the shape is gone.
     std::unique_ptr<CSLCOLLADAShape> ReleaseShape() { return std::move(m_ownShape); }
 
+    /// A second mesh first gives the first one the lists that it owes.
     void AddMesh(CSLCOLLADAMesh& mesh);
+    /// Whether the mesh may leave the lists of the faces to be made when they are first asked for: the first mesh
+    /// can, when no element names a symbol, since it then binds no material.
+    bool MayOweFaces(const CSLCOLLADAMesh& mesh) const;
+    /// The mesh that `MayOweFaces` could afford to show that many of the faces: all of them later, fewer at once.
+    void OweFaces(std::size_t afforded);
+    /// Gives the first mesh the lists that it owes, if any.
+    void ShowOwedFaces() {
+        if (m_owesFaces.load(std::memory_order_acquire)) MakeOwedFaceLists();
+    }
     /// Made in code, never written, and shown by no mesh any more.
     bool IsAbandoned() const { return m_isNew && Meshes().empty(); }
 
@@ -49,6 +59,7 @@ private:
     /// Returns the list's template.
     std::unique_ptr<CdotQELTemplate> MakeVertexList();
     void MakeOwedVertexList();
+    void MakeOwedFaceLists();
     void ReadFaces();
     /// Of faces that the document holds and the meshes leave out.
     void WarnOfOtherFaces() const;
@@ -84,8 +95,10 @@ private:
     /// Set once the list is made, for readers that share the scene.
     std::atomic<bool> m_hasVertexList{false};
     CSLCOLLADAVertexList::Shown m_shownVertices;
-    /// That of the first mesh.
+    /// That of the first mesh as it was read, which its owed lists of faces take too.
     Link<CSLModel> m_vertexModel;
+    /// Set while the first mesh owes the lists of all the faces, for readers that share the scene.
+    std::atomic<bool> m_owesFaces{false};
     /// Most geometries have one, which is held in place.
     NodeOwners<FaceElement> m_faces;
     /// Most geometries have one mesh, which is held in place.

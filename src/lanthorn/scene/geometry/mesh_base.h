@@ -19,6 +19,7 @@ public:
     /// For "cls.NAME.REST" the lists that are named after the model and NAME are asked before the clusters.
     CSLAnimatableType* ParameterFromName(TextView path) override {
         CSLAnimatableType* parameter = nullptr;
+        MakeOwedFaceLists();
         if (const std::optional<PathStep> step = Geometry::SplitClusterPath(path); step && this->ParentModel()) {
             const std::string name = Join(this->ParentModel()->GetName(), step->head);
             parameter = ListParameter(m_polygonLists, name, step->rest);
@@ -32,18 +33,20 @@ public:
     Shape* ConnectShape(std::unique_ptr<Shape>&& shape) { return m_shape.Connect(std::move(shape)); }
 
     PolygonList* ConnectPolygonList(std::unique_ptr<PolygonList>&& list) {
-        return m_polygonLists.Connect(std::move(list));
+        return OwnedFaceLists(m_polygonLists).Connect(std::move(list));
     }
-    int RemovePolygonList(int index) { return AfterRemoval(m_polygonLists.Remove(index)); }
-    int RemovePolygonList(const PolygonList* list) { return AfterRemoval(m_polygonLists.Remove(list)); }
-    int ClearPolygonLists() { return AfterRemoval(m_polygonLists.Clear()); }
+    int RemovePolygonList(int index) { return AfterRemoval(OwnedFaceLists(m_polygonLists).Remove(index)); }
+    int RemovePolygonList(const PolygonList* list) { return AfterRemoval(OwnedFaceLists(m_polygonLists).Remove(list)); }
+    int ClearPolygonLists() { return AfterRemoval(OwnedFaceLists(m_polygonLists).Clear()); }
 
     TriangleList* ConnectTriangleList(std::unique_ptr<TriangleList>&& list) {
-        return m_triangleLists.Connect(std::move(list));
+        return OwnedFaceLists(m_triangleLists).Connect(std::move(list));
     }
-    int RemoveTriangleList(int index) { return AfterRemoval(m_triangleLists.Remove(index)); }
-    int RemoveTriangleList(const TriangleList* list) { return AfterRemoval(m_triangleLists.Remove(list)); }
-    int ClearTriangleLists() { return AfterRemoval(m_triangleLists.Clear()); }
+    int RemoveTriangleList(int index) { return AfterRemoval(OwnedFaceLists(m_triangleLists).Remove(index)); }
+    int RemoveTriangleList(const TriangleList* list) {
+        return AfterRemoval(OwnedFaceLists(m_triangleLists).Remove(list));
+    }
+    int ClearTriangleLists() { return AfterRemoval(OwnedFaceLists(m_triangleLists).Clear()); }
 
     StripList* ConnectTriangleStripList(std::unique_ptr<StripList>&& list) {
         return m_stripLists.Connect(std::move(list));
@@ -55,6 +58,19 @@ public:
 protected:
     /// Passes on the status with which lists of faces were removed.
     virtual int AfterRemoval(int status) { return status; }
+    /// A mesh that was read may make its polygon and triangle lists only when they are first walked or changed.
+    virtual void MakeOwedFaceLists() const {}
+    /// The lists, made first when they are owed.
+    template <typename List>
+    const List& OwnedFaceLists(const List& lists) const {
+        MakeOwedFaceLists();
+        return lists;
+    }
+    template <typename List>
+    List& OwnedFaceLists(List& lists) {
+        MakeOwedFaceLists();
+        return lists;
+    }
 
     /// A mesh without a name is written under that of its model.
     void NameTemplate() { this->SetTemplateName(Join(kNamePrefix, this->NameOrModelName())); }

@@ -18,8 +18,8 @@ int CSLQELMesh::Synchronize() {
     }
 
     return steps.Then(m_vertexList, "CSLQELVertexList::Synchronize")
-        .Then(m_polygonLists, "CSLQELPolygonList::Synchronize")
-        .Then(m_triangleLists, "CSLQELTriangleList::Synchronize")
+        .Then(OwnedFaceLists(m_polygonLists), "CSLQELPolygonList::Synchronize")
+        .Then(OwnedFaceLists(m_triangleLists), "CSLQELTriangleList::Synchronize")
         .Then(m_stripLists, "CSLQELTriangleStripList::Synchronize")
         .Status();
 }

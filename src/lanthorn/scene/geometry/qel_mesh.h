@@ -39,13 +39,15 @@ public:
         return QELVertexList() ? nullptr : m_vertexList.Connect(std::move(list));
     }
 
-    PointerRange<CSLQELPolygonList> QELPolygonLists() const { return m_polygonLists.Items(); }
-    int GetQELPolygonListCount() const { return m_polygonLists.Count(); }
-    virtual CSLQELPolygonList* AddPolygonList() { return m_polygonLists.Add(*this, "QEL_PolygonList"); }
+    PointerRange<CSLQELPolygonList> QELPolygonLists() const { return OwnedFaceLists(m_polygonLists).Items(); }
+    int GetQELPolygonListCount() const { return OwnedFaceLists(m_polygonLists).Count(); }
+    virtual CSLQELPolygonList* AddPolygonList() { return OwnedFaceLists(m_polygonLists).Add(*this, "QEL_PolygonList"); }
 
-    PointerRange<CSLQELTriangleList> QELTriangleLists() const { return m_triangleLists.Items(); }
-    int GetQELTriangleListCount() const { return m_triangleLists.Count(); }
-    virtual CSLQELTriangleList* AddTriangleList() { return m_triangleLists.Add(*this, "QEL_TriangleList"); }
+    PointerRange<CSLQELTriangleList> QELTriangleLists() const { return OwnedFaceLists(m_triangleLists).Items(); }
+    int GetQELTriangleListCount() const { return OwnedFaceLists(m_triangleLists).Count(); }
+    virtual CSLQELTriangleList* AddTriangleList() {
+        return OwnedFaceLists(m_triangleLists).Add(*this, "QEL_TriangleList");
+    }
 
     PointerRange<CSLQELTriangleStripList> QELTriangleStripLists() const { return m_stripLists.Items(); }
     int GetQELTriangleStripListCount() const { return m_stripLists.Count(); }
