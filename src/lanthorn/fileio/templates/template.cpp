@@ -4,8 +4,9 @@
 #include <array>
 #include <cstdint>
 #include <mutex>
+#include <span>
 #include <stdexcept>
-#include <unordered_set>
+#include <unordered_map>
 #include <utility>
 
 #include "lanthorn/base/number_text.h"
@@ -28,29 +29,43 @@ struct HashOfCallbacks {
     }
 };
 
-/// The one set of those callbacks that every template with them shares. A program has a few dozen kinds of
-/// template, so the sets stay few, and they last as long as the program.
-const TemplateCallbacks& SharedCallbacks(const TemplateCallbacks& callbacks) {
-    // A load sets a few sets over and over, which each thread remembers without a lock: eight that it used
-    // lately, the one used last first.
-    thread_local std::array<const TemplateCallbacks*, 8> recent{};
-    for (auto at = recent.begin(); at != recent.end() && *at; ++at) {
-        if (**at == callbacks) {
-            std::iter_swap(recent.begin(), at);
-            return *recent.front();
-        }
-    }
-
+/// Numbers each set of callbacks once, and keeps them. A program has a few dozen kinds of template, so the sets stay
+/// few, and they last as long as the program.
+std::uint16_t NumberCallbacks(const TemplateCallbacks& callbacks, std::span<const TemplateCallbacks*> sets) {
     static std::mutex mutex;
     // Never destroyed, since templates of static storage may use them to the end.
-    static auto& shared = *new std::unordered_set<TemplateCallbacks, HashOfCallbacks>;
+    static auto& numbers = *new std::unordered_map<TemplateCallbacks, std::uint16_t, HashOfCallbacks>;
     const std::lock_guard lock(mutex);
-    std::shift_right(recent.begin(), recent.end(), 1);
-    recent.front() = &*shared.insert(callbacks).first;
-    return *recent.front();
+    if (const auto known = numbers.find(callbacks); known != numbers.end()) return known->second;
+    // The generic set, number 0, is not among them.
+    const std::size_t number = numbers.size() + 1;
+    if (number == sets.size()) throw std::length_error("a program with too many sets of template callbacks");
+    const auto added = numbers.emplace(callbacks, static_cast<std::uint16_t>(number)).first;
+    sets[number] = &added->first;
+    return added->second;
 }
 
 }  // namespace
+
+constinit std::array<const TemplateCallbacks*, CdotQELTemplate::kMaxCallbackSets> CdotQELTemplate::s_callbackSets{
+    &CdotQELTemplate::kGenericCallbacks};
+
+std::uint16_t CdotQELTemplate::CallbacksNumber(const TemplateCallbacks& callbacks) {
+    if (callbacks == kGenericCallbacks) return 0;
+    // A load sets a few sets over and over, which each thread remembers without a lock: eight that it used
+    // lately, the one used last first. An empty place holds the generic set's 0.
+    thread_local std::array<std::uint16_t, 8> recent{};
+    for (auto at = recent.begin(); at != recent.end(); ++at) {
+        if (*s_callbackSets[*at] == callbacks) {
+            std::iter_swap(recent.begin(), at);
+            return recent.front();
+        }
+    }
+    const std::uint16_t number = NumberCallbacks(callbacks, s_callbackSets);
+    std::shift_right(recent.begin(), recent.end(), 1);
+    recent.front() = number;
+    return number;
+}
 
 CdotQELTemplate* CdotQELTemplates::Owner() {
     return m_nodes.IsMarked() ? static_cast<CdotQELTemplate*>(this) : nullptr;
@@ -177,7 +192,7 @@ const CDYBCString& CdotQELTemplate::UserName() const {
 }
 
 void CdotQELTemplate::SetCallbacks(const TemplateCallbacks& callbacks) {
-    if (callbacks != *m_callbacks) m_callbacks = &SharedCallbacks(callbacks);
+    if (callbacks != Callbacks()) m_callbacks = CallbacksNumber(callbacks);
 }
 
 void CdotQELTemplate::TakeCallbacks(const CdotQELTemplate& definition) {

@@ -1,6 +1,7 @@
 // The template tree: what a scene file holds, in either format.
 #pragma once
 
+#include <array>
 #include <concepts>
 #include <cstdint>
 #include <memory>
@@ -133,12 +134,12 @@ public:
         return parent.GetChildren().Add(std::move(child));
     }
 
-    TemplateReader GetReadCallback() const { return m_callbacks->reader; }
+    TemplateReader GetReadCallback() const { return Callbacks().reader; }
     void SetReadCallback(TemplateReader reader) { SetCallbacks({reader, GetWriteCallback(), GetWriteEndCallback()}); }
-    TemplateWriter GetWriteCallback() const { return m_callbacks->writer; }
+    TemplateWriter GetWriteCallback() const { return Callbacks().writer; }
     void SetWriteCallback(TemplateWriter writer) { SetCallbacks({GetReadCallback(), writer, GetWriteEndCallback()}); }
     /// Called after the children, in a COLLADA document only. May be null.
-    TemplateWriter GetWriteEndCallback() const { return m_callbacks->endWriter; }
+    TemplateWriter GetWriteEndCallback() const { return Callbacks().endWriter; }
     void SetWriteEndCallback(TemplateWriter writer) { SetCallbacks({GetReadCallback(), GetWriteCallback(), writer}); }
     /// All three at once.
     void SetCallbacks(const TemplateCallbacks& callbacks);
@@ -174,8 +175,11 @@ protected:
 
     /// The part of `Clone` that every kind of template shares.
     void CloneInto(CdotQELTemplate& clone) const;
-    /// Callbacks that last as long as the program, which the template takes without looking for a shared set.
-    void SetLastingCallbacks(const TemplateCallbacks& lasting) { m_callbacks = &lasting; }
+    /// The number under which every template with those callbacks knows them. Throws `std::bad_alloc`, and
+    /// `std::length_error` once a program has used more sets than a template can tell apart.
+    static std::uint16_t CallbacksNumber(const TemplateCallbacks& callbacks);
+    /// Takes the set of that `CallbacksNumber`, which a class whose templates all start with one set finds once.
+    void SetCallbacksNumber(std::uint16_t number) { m_callbacks = number; }
 
     /// Makes them when they are not there yet.
     RareMembers& Rare() const;
@@ -186,7 +190,14 @@ private:
     friend class CdotQELTemplates;
 
     static constexpr TemplateCallbacks kGenericCallbacks{};
+    /// A template holds the number of its set rather than a pointer to it, in two bytes beside the version. The
+    /// generic set is number 0.
+    static constexpr std::size_t kMaxCallbackSets = std::size_t{1} << 16;
+    /// Each set that `CallbacksNumber` has numbered, at its number. A set is written before its number is handed
+    /// out and never changes, so reading needs no lock.
+    static std::array<const TemplateCallbacks*, kMaxCallbackSets> s_callbackSets;
 
+    const TemplateCallbacks& Callbacks() const { return *s_callbackSets[m_callbacks]; }
     static std::int16_t NarrowVersion(int number);
     virtual std::unique_ptr<RareMembers> NewRare() const;
 
@@ -194,11 +205,11 @@ private:
     CdotQELParams m_params;
     /// A plain pointer, which the lists keep true: a template leaves its list through `Remove` or dies with it.
     CdotQELTemplate* m_parent = nullptr;
-    const TemplateCallbacks* m_callbacks = &kGenericCallbacks;
     mutable std::unique_ptr<RareMembers> m_rare;
     // Narrow, so that a derived class can place small members in the bytes behind them.
     std::int16_t m_major = 3;
     std::int16_t m_minor = 0;
+    std::uint16_t m_callbacks = 0;
 };
 
 }  // namespace lanthorn

@@ -151,6 +151,8 @@ private:
     std::size_t m_count;
 };
 
+static_assert(sizeof(CCOLLADATemplate) == sizeof(CdotQELTemplate), "an element takes no more room than a template");
+
 std::unique_ptr<CCOLLADATemplate> ElementArena::NewElement(std::span<const DocumentAttribute> attributes) {
     using DocumentAttributes = CCOLLADATemplate::DocumentAttributes;
     static_assert(alignof(CDYBCString) <= alignof(CCOLLADATemplate) &&
@@ -178,7 +180,8 @@ std::unique_ptr<CCOLLADATemplate> ElementArena::NewElement(std::span<const Docum
 CCOLLADATemplate::CCOLLADATemplate(TextView name) {
     // Most elements are named after they are made.
     if (!name.IsNull()) Name().SetText(name);
-    SetLastingCallbacks(kElementCallbacks);
+    static const std::uint16_t kElementCallbacksNumber = CallbacksNumber(kElementCallbacks);
+    SetCallbacksNumber(kElementCallbacksNumber);
 }
 
 CCOLLADATemplate::~CCOLLADATemplate() {
@@ -213,7 +216,7 @@ std::unique_ptr<CCOLLADATemplate> CCOLLADATemplate::CreateWithParameters(TextVie
 }
 
 void CCOLLADATemplate::SetInstanceName(TextView name) {
-    if (name.empty() || !GetParent() || m_writeStyle == EWriteStyle::kNoID) return;
+    if (name.empty() || !GetParent() || GetWriteStyle() == EWriteStyle::kNoID) return;
     // The name may be a view of either text that it replaces.
     CdotQELTemplate::SetInstanceName(SetAttribute("id", name)->GetValue().Text());
 }

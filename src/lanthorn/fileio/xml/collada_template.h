@@ -60,8 +60,8 @@ public:
     /// Names, attributes, values and children; all else is as in a new element.
     std::unique_ptr<CdotQELTemplate> Clone() const override;
 
-    EWriteStyle GetWriteStyle() const { return m_writeStyle; }
-    void SetWriteStyle(EWriteStyle style) { m_writeStyle = style; }
+    EWriteStyle GetWriteStyle() const { return static_cast<EWriteStyle>(m_writeStyle); }
+    void SetWriteStyle(EWriteStyle style) { m_writeStyle = static_cast<std::uint8_t>(style) & 3; }
     /// The name under which a scene has instanced this element. It is never written.
     CDYBCString& InstancedName() { return Rare().instancedName; }
     const CDYBCString& InstancedName() const;
@@ -184,9 +184,9 @@ private:
     /// Null while there are none.
     const CdotQELParams* AttributesIfAny() const { return RareIfAny() ? &RareIfAny()->attributes : nullptr; }
 
-    // The small members go first, into the bytes that the template leaves free behind its own.
-    EWriteStyle m_writeStyle = EWriteStyle::kOrdinary;
-    bool m_ownExtra = true;
+    // The small members go first, into the two bytes that the template leaves free behind its own.
+    std::uint8_t m_writeStyle : 2 = static_cast<std::uint8_t>(EWriteStyle::kOrdinary);
+    bool m_ownExtra : 1 = true;
     /// How many `DocumentAttributes` follow the element in its arena: none once they are parameters.
     mutable std::uint8_t m_documentAttributeCount = 0;
 
