@@ -48,7 +48,8 @@ TEST(COLLADATemplate, ElementsOfAnArenaOutliveItAndDieInAnyOrder) {
         ElementArena arena;
         for (int i = 0; i < kCount; ++i) {
             const std::string text = idOf(i);
-            const DocumentAttribute given[] = {{&id, text}};
+            const DocumentAttribute given[] = {
+                {&id, text, i % 3 == 0 ? CommonAttributeNumber("id") : kUncommonAttribute}};
             std::unique_ptr<CCOLLADATemplate> element =
                 arena.NewElement(i % 2 == 0 ? std::span(given) : std::span<const DocumentAttribute>());
             element->Name().SetText(Join("e", FormatInt(i)));
@@ -77,44 +78,57 @@ TEST(COLLADATemplate, ElementsOfAnArenaOutliveItAndDieInAnyOrder) {
 }
 
 TEST(COLLADATemplate, AttributesOfADocumentAreFoundWrittenAndChangedAsAddedOnesAre) {
-    const CDYBCString id("id");
-    const CDYBCString empty("empty");
-    const CDYBCString name("name");
-    const std::string longText = Repeated("y", 300);
-    const DocumentAttribute given[] = {{&id, "first"}, {&empty, ""}, {&name, longText}, {&id, "a>b&c"}};
-    ElementArena arena;
-    const std::unique_ptr<CCOLLADATemplate> read = arena.NewElement(given);
-    read->Name().SetText("node");
-    CCOLLADATemplate added("node");
-    for (const auto& [attributeName, text] : given) added.AddAttribute(*attributeName, text);
+    // With an uncommon name among them, the element keeps every name as a shared text, and else as a number.
+    for (const bool areCommon : {false, true}) {
+        SCOPED_TRACE(areCommon ? "common names" : "an uncommon name");
+        const CDYBCString id("id");
+        const CDYBCString empty(areCommon ? "set" : "empty");
+        const CDYBCString name("name");
+        const auto number = [&](const CDYBCString& spelt) {
+            return areCommon ? CommonAttributeNumber(spelt.View()) : kUncommonAttribute;
+        };
+        ASSERT_TRUE(!areCommon || number(empty) != kUncommonAttribute);
+        const std::string longText = Repeated("y", 300);
+        const DocumentAttribute given[] = {{&id, "first", number(id)},
+                                           {&empty, "", number(empty)},
+                                           {&name, longText, number(name)},
+                                           {&id, "a>b&c", number(id)}};
+        ElementArena arena;
+        const std::unique_ptr<CCOLLADATemplate> read = arena.NewElement(given);
+        read->Name().SetText("node");
+        CCOLLADATemplate added("node");
+        for (const auto& [attributeName, text, common] : given) added.AddAttribute(*attributeName, text);
 
-    const std::string flat = Join("<node><><4><id><first><empty><><name><", longText, "><id><a&gt;b&amp;c><0><0>");
-    const std::string xml = Join("<node empty=\"\" name=\"", longText, "\" id=\"a&gt;b&amp;c\" ></node>\r\n");
-    const TextView early = read->Attribute("id");
-    for (const CCOLLADATemplate* element : {read.get(), &added}) {
-        SCOPED_TRACE(element == &added ? "added" : "read");
-        EXPECT_EQ(element->Attribute("id"), "a>b&c");
-        EXPECT_EQ(element->Attribute("id").data()[5], '\0');
-        EXPECT_EQ(element->Attribute("name"), longText);
-        EXPECT_TRUE(element->Attribute("empty").empty() && !element->Attribute("empty").IsNull());
-        EXPECT_TRUE(element->Attribute("absent").IsNull());
-        EXPECT_TRUE(element->Attribute(nullptr).IsNull());
-        EXPECT_EQ(FlatForm(*element), flat);
-        CDYBCString text;
-        element->ToXMLText(text);
-        EXPECT_EQ(text.View(), xml);
-        EXPECT_EQ(FlatForm(*AsElement(element->Clone().get())), flat);
+        const std::string flat =
+            Join("<node><><4><id><first><", empty.View(), "><><name><", longText, "><id><a&gt;b&amp;c><0><0>");
+        const std::string xml =
+            Join("<node ", empty.View(), "=\"\" name=\"", longText, "\" id=\"a&gt;b&amp;c\" ></node>\r\n");
+        const TextView early = read->Attribute("id");
+        for (const CCOLLADATemplate* element : {read.get(), &added}) {
+            SCOPED_TRACE(element == &added ? "added" : "read");
+            EXPECT_EQ(element->Attribute("id"), "a>b&c");
+            EXPECT_EQ(element->Attribute("id").data()[5], '\0');
+            EXPECT_EQ(element->Attribute("name"), longText);
+            EXPECT_TRUE(element->Attribute(empty.View()).empty() && !element->Attribute(empty.View()).IsNull());
+            EXPECT_TRUE(element->Attribute("absent").IsNull());
+            EXPECT_TRUE(element->Attribute(nullptr).IsNull());
+            EXPECT_EQ(FlatForm(*element), flat);
+            CDYBCString text;
+            element->ToXMLText(text);
+            EXPECT_EQ(text.View(), xml);
+            EXPECT_EQ(FlatForm(*AsElement(element->Clone().get())), flat);
+        }
+
+        // As parameters, in their order, and as changeable as any others.
+        const CdotQELParams& attributes = std::as_const(*read).Attributes();
+        ASSERT_EQ(attributes.GetCount(), 4);
+        EXPECT_EQ(attributes.Item(2)->Name().View(), "name");
+        EXPECT_EQ(attributes.Value(2).Text(), longText);
+        EXPECT_EQ(early, "a>b&c");
+        read->SetAttribute("id", "second");
+        read->RemoveAttribute(empty.View());
+        EXPECT_EQ(FlatForm(*read), Join("<node><><3><id><first><name><", longText, "><id><second><0><0>"));
     }
-
-    // As parameters, in their order, and as changeable as any others.
-    const CdotQELParams& attributes = std::as_const(*read).Attributes();
-    ASSERT_EQ(attributes.GetCount(), 4);
-    EXPECT_EQ(attributes.Item(2)->Name().View(), "name");
-    EXPECT_EQ(attributes.Value(2).Text(), longText);
-    EXPECT_EQ(early, "a>b&c");
-    read->SetAttribute("id", "second");
-    read->RemoveAttribute("empty");
-    EXPECT_EQ(FlatForm(*read), Join("<node><><3><id><first><name><", longText, "><id><second><0><0>"));
 }
 
 TEST(COLLADATemplate, AnElementOfADocumentKeepsEveryOneOfManyAttributesInOrder) {

@@ -465,6 +465,8 @@ struct SharedName {
     ElementNameKind element;
     /// "COLLADA", whose "version" is the document's.
     bool isCOLLADA = false;
+    /// Its `CommonAttributeNumber`.
+    std::uint8_t commonAttribute = kUncommonAttribute;
 
     /// As "xsi:schemaLocation" is.
     bool IsPrefixed() const { return kind >= ENameKind::kSchemaInstanceBinding; }
@@ -543,7 +545,8 @@ private:
         Entry& entry = m_entries.emplace_back(Entry{
             hash,
             std::basic_string<Unit>(key),
-            {CDYBCString(TextView{narrow}), KindOfName(narrow), ElementNameKind(narrow), narrow == "COLLADA"},
+            {CDYBCString(TextView{narrow}), KindOfName(narrow), ElementNameKind(narrow), narrow == "COLLADA",
+             CommonAttributeNumber(narrow)},
         });
         // At most half of the slots are taken, so that a search soon meets a free one.
         if (2 * m_entries.size() <= m_slots.size()) {
@@ -678,7 +681,7 @@ public:
                 plainNames->CheckAttribute(name, std::string_view(m_texts).substr(start));
             }
             m_ends.push_back(m_texts.size());
-            m_attributes.push_back({&name.text, {}});
+            m_attributes.push_back({&name.text, {}, name.commonAttribute});
         }
         if (plainNames) plainNames->EndOfAttributes();
         // The texts are in place once all are converted.
@@ -880,7 +883,7 @@ public:
         for (const auto& [attributeName, text] : attributes) {
             const SharedName& shared = Find(attributeName);
             if (shared.kind != ENameKind::kPlain) m_rules.CheckAttribute(shared, text);
-            m_attributes.push_back({&shared.text, text});
+            m_attributes.push_back({&shared.text, text, shared.commonAttribute});
         }
         m_rules.EndOfAttributes();
         OpenElement(m_builder, elementName, m_attributes, m_version);

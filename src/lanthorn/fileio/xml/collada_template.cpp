@@ -69,13 +69,21 @@ std::vector<Number> NumbersOf(const CdotQELParams& params) {
     return numbers;
 }
 
+/// The names that `CommonAttributeNumber` numbers, in its order.
+constexpr std::string_view kCommonAttributeNames[] = {
+    "id",      "sid",      "name",   "count",  "source",   "stride",  "offset",         "semantic",  "set",
+    "type",    "url",      "target", "symbol", "material", "profile", "input_semantic", "input_set", "method",
+    "texture", "texcoord", "ref",    "meter",  "version",  "opaque",  "start",          "end",       "platform",
+};
+static_assert(std::size(kCommonAttributeNames) < kUncommonAttribute);
+
 /// As `CDYBCNode::IsNamed`.
-bool IsSpelt(const CDYBCString& name, TextView wanted) {
-    return !wanted.IsNull() && name.GetText() && name.View() == wanted;
+bool IsSpelt(TextView name, TextView wanted) {
+    return !wanted.IsNull() && !name.IsNull() && name == wanted;
 }
 
-/// A parameter for each of the `count` attributes that `attributeAt(int index)` gives, sharing its name; they take
-/// one allocation.
+/// A parameter for each of the `count` attributes that `attributeAt(int index)` gives, sharing its name if it has one
+/// to share; they take one allocation.
 template <typename AttributeAt>
 CdotQELParams ParametersOf(std::size_t count, AttributeAt attributeAt) {
     CdotQELParams params;
@@ -83,7 +91,11 @@ CdotQELParams ParametersOf(std::size_t count, AttributeAt attributeAt) {
     for (int i = 0; i < params.GetCount(); ++i) {
         const DocumentAttribute attribute = attributeAt(i);
         CdotQELParam& param = *params.Item(i);
-        param.Name() = *attribute.name;
+        if (attribute.name) {
+            param.Name() = *attribute.name;
+        } else {
+            param.Name().SetText(kCommonAttributeNames[attribute.common]);
+        }
         param.SetValue(TinyVariant::String(attribute.text));
     }
     return params;
@@ -91,51 +103,97 @@ CdotQELParams ParametersOf(std::size_t count, AttributeAt attributeAt) {
 
 }  // namespace
 
-/// The name of each attribute, then where its text lies among the texts, and then the texts, each with a NUL.
+std::uint8_t CommonAttributeNumber(TextView name) {
+    const auto* const found = std::ranges::find(kCommonAttributeNames, name);
+    return found == std::end(kCommonAttributeNames)
+               ? kUncommonAttribute
+               : static_cast<std::uint8_t>(found - std::begin(kCommonAttributeNames));
+}
+
+/// The name of each attribute, as a shared text or, when all are common, as its number; then where its text lies
+/// among the texts, and then the texts, each with a NUL.
 class CCOLLADATemplate::DocumentAttributes {
 public:
     /// Those of the element.
     explicit DocumentAttributes(const CCOLLADATemplate& element)
-        : m_names(reinterpret_cast<CDYBCString*>(const_cast<CCOLLADATemplate*>(&element) + 1)),
-          m_count(element.m_documentAttributeCount) {}
+        : m_first(const_cast<CCOLLADATemplate*>(&element) + 1),
+          m_count(element.m_documentAttributeCount),
+          m_areCommon(element.m_hasCommonAttributeNames) {}
 
-    /// Without the padding behind them.
-    static std::size_t Bytes(std::span<const DocumentAttribute> attributes) {
-        std::size_t bytes = attributes.size() * (sizeof(CDYBCString) + sizeof(Place));
-        for (const DocumentAttribute& attribute : attributes) bytes += attribute.text.size() + 1;
-        return bytes;
+    /// What the attributes take behind their element: whether they keep their names as numbers, and the bytes without
+    /// the padding behind them.
+    struct Layout {
+        bool areCommon;
+        std::size_t bytes;
+    };
+    static Layout LayoutOf(std::span<const DocumentAttribute> attributes) {
+        bool areCommon = true;
+        std::size_t bytes = attributes.size() * sizeof(Place);
+        for (const DocumentAttribute& attribute : attributes) {
+            areCommon = areCommon && attribute.common != kUncommonAttribute;
+            bytes += attribute.text.size() + 1;
+        }
+        return {areCommon, bytes + NamesBytes(attributes.size(), areCommon)};
     }
 
-    /// In room of `Bytes` for them, right behind the element, which they must fit with it into `kLargestPiece`.
-    static void MakeAt(CCOLLADATemplate& element, std::span<const DocumentAttribute> attributes) {
-        auto* const names = reinterpret_cast<CDYBCString*>(&element + 1);
-        auto* const places = reinterpret_cast<Place*>(names + attributes.size());
+    /// In room of `LayoutOf` them, right behind the element, which they must fit with it into `kLargestPiece`.
+    static void MakeAt(CCOLLADATemplate& element, std::span<const DocumentAttribute> attributes, bool areCommon) {
+        element.m_documentAttributeCount = static_cast<std::uint8_t>(attributes.size());
+        element.m_hasCommonAttributeNames = areCommon;
+        const DocumentAttributes made(element);
+        if (areCommon) {
+            for (std::size_t i = 0; i < attributes.size(); ++i) made.Numbers()[i] = attributes[i].common;
+        } else {
+            for (std::size_t i = 0; i < attributes.size(); ++i)
+                ::new (made.Names() + i) CDYBCString(*attributes[i].name);
+        }
+        Place* const places = made.Places();
         char* const texts = reinterpret_cast<char*>(places + attributes.size());
         std::uint16_t offset = 0;
         for (std::size_t i = 0; i < attributes.size(); ++i) {
-            ::new (names + i) CDYBCString(*attributes[i].name);
             const auto length = static_cast<std::uint16_t>(attributes[i].text.size());
             if (length > 0) std::memcpy(texts + offset, attributes[i].text.data(), length);
             texts[offset + length] = '\0';
             places[i] = {offset, length};
             offset = static_cast<std::uint16_t>(offset + length + 1);
         }
-        element.m_documentAttributeCount = static_cast<std::uint8_t>(attributes.size());
     }
 
     std::size_t Count() const { return m_count; }
-    const CDYBCString& Name(std::size_t index) const { return m_names[index]; }
+    TextView Name(std::size_t index) const {
+        return m_areCommon ? TextView(kCommonAttributeNames[Numbers()[index]]) : Names()[index].View();
+    }
     /// Terminated.
     TextView Text(std::size_t index) const {
-        const Place place = Places()[index];
-        const char* const texts = reinterpret_cast<const char*>(Places() + m_count);
-        return TextView(std::string_view(texts + place.offset, place.length));
+        const Place* const places = Places();
+        const char* const texts = reinterpret_cast<const char*>(places + m_count);
+        return TextView(std::string_view(texts + places[index].offset, places[index].length));
+    }
+    /// That of the last attribute of that name; null when there is none.
+    TextView Find(TextView name) const {
+        if (name.IsNull()) return TextView();
+        std::size_t index = m_count;
+        if (m_areCommon) {
+            const std::uint8_t* const numbers = Numbers();
+            while (index-- > 0 && kCommonAttributeNames[numbers[index]] != name) {
+            }
+        } else {
+            const CDYBCString* const names = Names();
+            while (index-- > 0 && !IsSpelt(names[index].View(), name)) {
+            }
+        }
+        return index < m_count ? Text(index) : TextView();
     }
     CdotQELParams Parameters() const {
-        return ParametersOf(m_count, [this](int i) { return DocumentAttribute{&Name(i), Text(i)}; });
+        return ParametersOf(m_count, [this](int i) {
+            return m_areCommon ? DocumentAttribute{nullptr, Text(i), Numbers()[i]}
+                               : DocumentAttribute{&Names()[i], Text(i)};
+        });
     }
     /// Leaves the texts, so that views of them stay valid while the element lives.
-    void DestroyNames() const { std::ranges::destroy(std::span(m_names, m_count)); }
+    void DestroyNames() const {
+        if (!m_areCommon) std::ranges::destroy(std::span(Names(), m_count));
+    }
 
 private:
     /// Of the text, from the first text. The element and its attributes fit into `kLargestPiece`.
@@ -144,22 +202,34 @@ private:
         std::uint16_t length;
     };
     static_assert(kLargestPiece <= std::numeric_limits<std::uint16_t>::max());
+    static_assert(alignof(CDYBCString) % alignof(Place) == 0);
 
-    const Place* Places() const { return reinterpret_cast<const Place*>(m_names + m_count); }
+    /// Padded for the places behind them.
+    static std::size_t NamesBytes(std::size_t count, bool areCommon) {
+        return areCommon ? (count + alignof(Place) - 1) & ~(alignof(Place) - 1) : count * sizeof(CDYBCString);
+    }
+    CDYBCString* Names() const { return static_cast<CDYBCString*>(m_first); }
+    std::uint8_t* Numbers() const { return static_cast<std::uint8_t*>(m_first); }
+    Place* Places() const {
+        return reinterpret_cast<Place*>(static_cast<std::byte*>(m_first) + NamesBytes(m_count, m_areCommon));
+    }
 
-    CDYBCString* m_names;
+    void* m_first;
     std::size_t m_count;
+    bool m_areCommon;
 };
 
 static_assert(sizeof(CCOLLADATemplate) == sizeof(CdotQELTemplate), "an element takes no more room than a template");
 
-std::unique_ptr<CCOLLADATemplate> ElementArena::NewElement(std::span<const DocumentAttribute> attributes) {
+// The element is made inline, as the most frequent call of its constructor.
+[[gnu::flatten]] std::unique_ptr<CCOLLADATemplate> ElementArena::NewElement(
+    std::span<const DocumentAttribute> attributes) {
     using DocumentAttributes = CCOLLADATemplate::DocumentAttributes;
     static_assert(alignof(CDYBCString) <= alignof(CCOLLADATemplate) &&
                   sizeof(CCOLLADATemplate) % alignof(CDYBCString) == 0);
 
-    const std::size_t piece =
-        sizeof(CCOLLADATemplate) + (attributes.empty() ? 0 : DocumentAttributes::Bytes(attributes));
+    const DocumentAttributes::Layout layout = DocumentAttributes::LayoutOf(attributes);
+    const std::size_t piece = sizeof(CCOLLADATemplate) + (attributes.empty() ? 0 : layout.bytes);
     if (piece > kLargestPiece || attributes.size() > std::numeric_limits<std::uint8_t>::max()) {
         std::unique_ptr<CCOLLADATemplate> element = NewElement();
         element->Rare().attributes = ParametersOf(attributes.size(), [&](int i) { return attributes[i]; });
@@ -173,7 +243,7 @@ std::unique_ptr<CCOLLADATemplate> ElementArena::NewElement(std::span<const Docum
         Arena::Free(room);
         throw;
     }
-    if (!attributes.empty()) DocumentAttributes::MakeAt(*element, attributes);
+    if (!attributes.empty()) DocumentAttributes::MakeAt(*element, attributes, layout.areCommon);
     return std::unique_ptr<CCOLLADATemplate>(element);
 }
 
@@ -185,7 +255,7 @@ CCOLLADATemplate::CCOLLADATemplate(TextView name) {
 }
 
 CCOLLADATemplate::~CCOLLADATemplate() {
-    if (const auto given = Given()) given->DestroyNames();
+    if (m_documentAttributeCount > 0) DocumentAttributes(*this).DestroyNames();
 }
 
 std::unique_ptr<CCOLLADATemplate> CCOLLADATemplate::Create(TextView name) {
@@ -252,12 +322,7 @@ CdotQELParams& CCOLLADATemplate::ParameterAttributes() const {
 }
 
 TextView CCOLLADATemplate::Attribute(TextView name) const {
-    if (const auto given = Given()) {
-        for (std::size_t i = given->Count(); i-- > 0;) {
-            if (IsSpelt(given->Name(i), name)) return given->Text(i);
-        }
-        return TextView();
-    }
+    if (m_documentAttributeCount > 0) return DocumentAttributes(*this).Find(name);
     const CdotQELParams* const attributes = AttributesIfAny();
     const CdotQELParam* const attribute = attributes ? FindLast(*attributes, name) : nullptr;
     return attribute ? attribute->GetValue().Text() : TextView();

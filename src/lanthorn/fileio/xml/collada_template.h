@@ -28,10 +28,18 @@ enum class EWriteStyle : std::uint8_t {
     kEmptyElement = 3,
 };
 
-/// An attribute on its way from a document into an element: a name that the element shares, and the text.
+/// What `CommonAttributeNumber` gives for any other name.
+inline constexpr std::uint8_t kUncommonAttribute = 0xFF;
+/// The number of a name that many attributes of COLLADA's elements have, which an element of a document keeps in a
+/// byte rather than in a shared text, or `kUncommonAttribute`. A reader finds it once for each name of a document.
+std::uint8_t CommonAttributeNumber(TextView name);
+
+/// An attribute on its way from a document into an element: a name that the element shares, its
+/// `CommonAttributeNumber`, and the text.
 struct DocumentAttribute {
     const CDYBCString* name;
     TextView text;
+    std::uint8_t common = kUncommonAttribute;
 };
 
 /// One XML element: the type name is its name, the parameters are its content, and its attributes are a second list
@@ -187,6 +195,8 @@ private:
     // The small members go first, into the two bytes that the template leaves free behind its own.
     std::uint8_t m_writeStyle : 2 = static_cast<std::uint8_t>(EWriteStyle::kOrdinary);
     bool m_ownExtra : 1 = true;
+    /// Whether the `DocumentAttributes` have common names, which they keep as their numbers.
+    bool m_hasCommonAttributeNames : 1 = false;
     /// How many `DocumentAttributes` follow the element in its arena: none once they are parameters.
     mutable std::uint8_t m_documentAttributeCount = 0;
 
