@@ -110,70 +110,73 @@ std::uint8_t CommonAttributeNumber(TextView name) {
                : static_cast<std::uint8_t>(found - std::begin(kCommonAttributeNames));
 }
 
-/// The name of each attribute, as a shared text or, when all are common, as its number; then where its text lies
-/// among the texts, and then the texts, each with a NUL.
+/// In one of two forms. Most often all names are common and all texts short: then the number of each name, the length
+/// of each text, and the texts, each with a NUL. Otherwise the name of each attribute as a shared text, then where its
+/// text lies among the texts, and then the texts.
 class CCOLLADATemplate::DocumentAttributes {
 public:
     /// Those of the element.
     explicit DocumentAttributes(const CCOLLADATemplate& element)
         : m_first(const_cast<CCOLLADATemplate*>(&element) + 1),
           m_count(element.m_documentAttributeCount),
-          m_areCommon(element.m_hasCommonAttributeNames) {}
+          m_isCompact(element.m_hasCompactAttributes) {}
 
-    /// What the attributes take behind their element: whether they keep their names as numbers, and the bytes without
-    /// the padding behind them.
+    /// What the attributes take behind their element: whether they are in the compact form, and the bytes without the
+    /// padding behind them.
     struct Layout {
-        bool areCommon;
+        bool isCompact;
         std::size_t bytes;
     };
     static Layout LayoutOf(std::span<const DocumentAttribute> attributes) {
-        bool areCommon = true;
-        std::size_t bytes = attributes.size() * sizeof(Place);
+        bool isCompact = true;
+        std::size_t texts = 0;
         for (const DocumentAttribute& attribute : attributes) {
-            areCommon = areCommon && attribute.common != kUncommonAttribute;
-            bytes += attribute.text.size() + 1;
+            isCompact = isCompact && attribute.common != kUncommonAttribute && attribute.text.size() <= kLongestShort;
+            texts += attribute.text.size() + 1;
         }
-        return {areCommon, bytes + NamesBytes(attributes.size(), areCommon)};
+        const std::size_t perAttribute = isCompact ? 2 : sizeof(CDYBCString) + sizeof(Place);
+        return {isCompact, attributes.size() * perAttribute + texts};
     }
 
     /// In room of `LayoutOf` them, right behind the element, which they must fit with it into `kLargestPiece`.
-    static void MakeAt(CCOLLADATemplate& element, std::span<const DocumentAttribute> attributes, bool areCommon) {
+    static void MakeAt(CCOLLADATemplate& element, std::span<const DocumentAttribute> attributes, bool isCompact) {
         element.m_documentAttributeCount = static_cast<std::uint8_t>(attributes.size());
-        element.m_hasCommonAttributeNames = areCommon;
+        element.m_hasCompactAttributes = isCompact;
         const DocumentAttributes made(element);
-        if (areCommon) {
-            for (std::size_t i = 0; i < attributes.size(); ++i) made.Numbers()[i] = attributes[i].common;
-        } else {
-            for (std::size_t i = 0; i < attributes.size(); ++i)
-                ::new (made.Names() + i) CDYBCString(*attributes[i].name);
-        }
-        Place* const places = made.Places();
-        char* const texts = reinterpret_cast<char*>(places + attributes.size());
+        char* const texts = made.Texts();
         std::uint16_t offset = 0;
         for (std::size_t i = 0; i < attributes.size(); ++i) {
             const auto length = static_cast<std::uint16_t>(attributes[i].text.size());
+            if (isCompact) {
+                made.Numbers()[i] = attributes[i].common;
+                made.Lengths()[i] = static_cast<std::uint8_t>(length);
+            } else {
+                ::new (made.Names() + i) CDYBCString(*attributes[i].name);
+                made.Places()[i] = {offset, length};
+            }
             if (length > 0) std::memcpy(texts + offset, attributes[i].text.data(), length);
             texts[offset + length] = '\0';
-            places[i] = {offset, length};
             offset = static_cast<std::uint16_t>(offset + length + 1);
         }
     }
 
     std::size_t Count() const { return m_count; }
     TextView Name(std::size_t index) const {
-        return m_areCommon ? TextView(kCommonAttributeNames[Numbers()[index]]) : Names()[index].View();
+        return m_isCompact ? TextView(kCommonAttributeNames[Numbers()[index]]) : Names()[index].View();
     }
     /// Terminated.
     TextView Text(std::size_t index) const {
-        const Place* const places = Places();
-        const char* const texts = reinterpret_cast<const char*>(places + m_count);
-        return TextView(std::string_view(texts + places[index].offset, places[index].length));
+        if (!m_isCompact) return TextView(std::string_view(Texts() + Places()[index].offset, Places()[index].length));
+        const std::uint8_t* const lengths = Lengths();
+        std::size_t offset = 0;
+        for (std::size_t i = 0; i < index; ++i) offset += lengths[i] + std::size_t{1};
+        return TextView(std::string_view(Texts() + offset, lengths[index]));
     }
     /// That of the last attribute of that name; null when there is none.
     TextView Find(TextView name) const {
         if (name.IsNull()) return TextView();
         std::size_t index = m_count;
-        if (m_areCommon) {
+        if (m_isCompact) {
             const std::uint8_t* const numbers = Numbers();
             while (index-- > 0 && kCommonAttributeNames[numbers[index]] != name) {
             }
@@ -186,16 +189,18 @@ public:
     }
     CdotQELParams Parameters() const {
         return ParametersOf(m_count, [this](int i) {
-            return m_areCommon ? DocumentAttribute{nullptr, Text(i), Numbers()[i]}
+            return m_isCompact ? DocumentAttribute{nullptr, Text(i), Numbers()[i]}
                                : DocumentAttribute{&Names()[i], Text(i)};
         });
     }
     /// Leaves the texts, so that views of them stay valid while the element lives.
     void DestroyNames() const {
-        if (!m_areCommon) std::ranges::destroy(std::span(Names(), m_count));
+        if (!m_isCompact) std::ranges::destroy(std::span(Names(), m_count));
     }
 
 private:
+    /// The longest text of the compact form.
+    static constexpr std::size_t kLongestShort = std::numeric_limits<std::uint8_t>::max();
     /// Of the text, from the first text. The element and its attributes fit into `kLargestPiece`.
     struct Place {
         std::uint16_t offset;
@@ -204,19 +209,17 @@ private:
     static_assert(kLargestPiece <= std::numeric_limits<std::uint16_t>::max());
     static_assert(alignof(CDYBCString) % alignof(Place) == 0);
 
-    /// Padded for the places behind them.
-    static std::size_t NamesBytes(std::size_t count, bool areCommon) {
-        return areCommon ? (count + alignof(Place) - 1) & ~(alignof(Place) - 1) : count * sizeof(CDYBCString);
-    }
     CDYBCString* Names() const { return static_cast<CDYBCString*>(m_first); }
+    Place* Places() const { return reinterpret_cast<Place*>(Names() + m_count); }
     std::uint8_t* Numbers() const { return static_cast<std::uint8_t*>(m_first); }
-    Place* Places() const {
-        return reinterpret_cast<Place*>(static_cast<std::byte*>(m_first) + NamesBytes(m_count, m_areCommon));
+    std::uint8_t* Lengths() const { return Numbers() + m_count; }
+    char* Texts() const {
+        return m_isCompact ? reinterpret_cast<char*>(Lengths() + m_count) : reinterpret_cast<char*>(Places() + m_count);
     }
 
     void* m_first;
     std::size_t m_count;
-    bool m_areCommon;
+    bool m_isCompact;
 };
 
 static_assert(sizeof(CCOLLADATemplate) == sizeof(CdotQELTemplate), "an element takes no more room than a template");
@@ -243,7 +246,7 @@ static_assert(sizeof(CCOLLADATemplate) == sizeof(CdotQELTemplate), "an element t
         Arena::Free(room);
         throw;
     }
-    if (!attributes.empty()) DocumentAttributes::MakeAt(*element, attributes, layout.areCommon);
+    if (!attributes.empty()) DocumentAttributes::MakeAt(*element, attributes, layout.isCompact);
     return std::unique_ptr<CCOLLADATemplate>(element);
 }
 

@@ -195,8 +195,8 @@ private:
     // The small members go first, into the two bytes that the template leaves free behind its own.
     std::uint8_t m_writeStyle : 2 = static_cast<std::uint8_t>(EWriteStyle::kOrdinary);
     bool m_ownExtra : 1 = true;
-    /// Whether the `DocumentAttributes` have common names, which they keep as their numbers.
-    bool m_hasCommonAttributeNames : 1 = false;
+    /// Whether the `DocumentAttributes` are in their compact form, for common names and short texts.
+    bool m_hasCompactAttributes : 1 = false;
     /// How many `DocumentAttributes` follow the element in its arena: none once they are parameters.
     mutable std::uint8_t m_documentAttributeCount = 0;
 
