@@ -78,9 +78,16 @@ TEST(COLLADATemplate, ElementsOfAnArenaOutliveItAndDieInAnyOrder) {
 }
 
 TEST(COLLADATemplate, AttributesOfADocumentAreFoundWrittenAndChangedAsAddedOnesAre) {
-    // With an uncommon name among them, the element keeps every name as a shared text, and else as a number.
-    for (const bool areCommon : {false, true}) {
-        SCOPED_TRACE(areCommon ? "common names" : "an uncommon name");
+    // With an uncommon name or a long text among them, the element keeps every name as a shared text, and else as a
+    // number, with the length of each text in a byte.
+    struct Case {
+        bool areCommon;
+        int longLength;
+    };
+    for (const Case& test : {Case{false, 300}, Case{true, 255}, Case{true, 256}}) {
+        const bool areCommon = test.areCommon;
+        const int longLength = test.longLength;
+        SCOPED_TRACE(Join(areCommon ? "common names" : "an uncommon name", ", a text of ", FormatInt(longLength)));
         const CDYBCString id("id");
         const CDYBCString empty(areCommon ? "set" : "empty");
         const CDYBCString name("name");
@@ -88,7 +95,7 @@ TEST(COLLADATemplate, AttributesOfADocumentAreFoundWrittenAndChangedAsAddedOnesA
             return areCommon ? CommonAttributeNumber(spelt.View()) : kUncommonAttribute;
         };
         ASSERT_TRUE(!areCommon || number(empty) != kUncommonAttribute);
-        const std::string longText = Repeated("y", 300);
+        const std::string longText = Repeated("y", longLength);
         const DocumentAttribute given[] = {{&id, "first", number(id)},
                                            {&empty, "", number(empty)},
                                            {&name, longText, number(name)},
