@@ -143,20 +143,20 @@ public:
         element.m_documentAttributeCount = static_cast<std::uint8_t>(attributes.size());
         element.m_hasCompactAttributes = isCompact;
         const DocumentAttributes made(element);
-        char* const texts = made.Texts();
-        std::uint16_t offset = 0;
-        for (std::size_t i = 0; i < attributes.size(); ++i) {
-            const auto length = static_cast<std::uint16_t>(attributes[i].text.size());
-            if (isCompact) {
+        char* texts = made.Texts();
+        if (isCompact) {
+            for (std::size_t i = 0; i < attributes.size(); ++i) {
                 made.Numbers()[i] = attributes[i].common;
-                made.Lengths()[i] = static_cast<std::uint8_t>(length);
-            } else {
-                ::new (made.Names() + i) CDYBCString(*attributes[i].name);
-                made.Places()[i] = {offset, length};
+                made.Lengths()[i] = static_cast<std::uint8_t>(attributes[i].text.size());
+                texts = CopyText(texts, attributes[i].text);
             }
-            if (length > 0) std::memcpy(texts + offset, attributes[i].text.data(), length);
-            texts[offset + length] = '\0';
-            offset = static_cast<std::uint16_t>(offset + length + 1);
+            return;
+        }
+        for (std::size_t i = 0; i < attributes.size(); ++i) {
+            ::new (made.Names() + i) CDYBCString(*attributes[i].name);
+            made.Places()[i] = {static_cast<std::uint16_t>(texts - made.Texts()),
+                                static_cast<std::uint16_t>(attributes[i].text.size())};
+            texts = CopyText(texts, attributes[i].text);
         }
     }
 
@@ -209,6 +209,12 @@ private:
     static_assert(kLargestPiece <= std::numeric_limits<std::uint16_t>::max());
     static_assert(alignof(CDYBCString) % alignof(Place) == 0);
 
+    /// Returns where the next text goes.
+    static char* CopyText(char* to, TextView text) {
+        if (!text.empty()) std::memcpy(to, text.data(), text.size());
+        to[text.size()] = '\0';
+        return to + text.size() + 1;
+    }
     CDYBCString* Names() const { return static_cast<CDYBCString*>(m_first); }
     Place* Places() const { return reinterpret_cast<Place*>(Names() + m_count); }
     std::uint8_t* Numbers() const { return static_cast<std::uint8_t*>(m_first); }
