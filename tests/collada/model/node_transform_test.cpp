@@ -478,6 +478,38 @@ TEST(NodeTransform, AnOwedProductIsMadeOnceForReadersThatShareTheScene) {
     EXPECT_EQ(owed.Template()->Params().Item(0), seen[0]);
 }
 
+TEST(NodeTransform, ANodeWithoutOneIsGivenItWhenFirstAskedForAsTheLoadLeftIt) {
+    const std::string document = DocumentOf(VisualSceneOf(R"(<node id="top"><node id="inner"/></node>
+        <node id="placed"><translate>1 2 3</translate><node id="under"/></node><node id="shared"/>
+        <node id="outer"><node id="middle"><node id="deep"><translate>0 0 1</translate></node></node></node>)"));
+    const std::string untouched = TestDocument(document).Written();
+    TestDocument scene(document);
+    for (const char* owed : {"top", "inner", "shared"})
+        EXPECT_EQ(scene.Model(owed).MadeQELTransform(), nullptr) << owed;
+    EXPECT_NE(scene.Model("under").MadeQELTransform(), nullptr) << "it is placed under a transform that was read";
+
+    // As for any node that is read, the matrices are computed under the parent's global matrix as the load left it.
+    scene.Model("top").QELTransform()->SetTranslation({0, 5, 0});
+    EXPECT_THAT(scene.Model("inner").QELTransform()->GetGlobalMatrix(), MatrixNear(Matrix::Translation(0, 0, 0)));
+    EXPECT_THAT(scene.Model("under").QELTransform()->GetGlobalMatrix(), MatrixNear(Matrix::Translation(1, 2, 3)));
+    EXPECT_EQ(scene.Model("inner").QELTransform()->GetPolymatricks()->GetTransformCount(), 0);
+    EXPECT_THAT(scene.Model("deep").QELTransform()->GetGlobalMatrix(), MatrixNear(Matrix::Translation(0, 0, 1)));
+
+    std::array<CSLQELTransform*, 4> seen{};
+    {
+        std::vector<std::jthread> readers;
+        for (CSLQELTransform*& transform : seen) {
+            readers.emplace_back([&] { transform = scene.Model("shared").QELTransform(); });
+        }
+    }
+    EXPECT_NE(seen[0], nullptr);
+    EXPECT_THAT(seen, testing::Each(seen[0]));
+
+    TestDocument asked(document);
+    for (const char* name : {"top", "inner", "under", "shared", "outer", "middle"}) asked.Model(name).QELTransform();
+    EXPECT_EQ(asked.Written(), untouched);
+}
+
 /// "translation / rotation / scale order", or the steps' count of a transform that kept its stack.
 std::string MembersOf(const CSLQELTransform& transform) {
     if (const CSLQELPolymatricks* stack = transform.GetPolymatricks())

@@ -1,5 +1,6 @@
 #include "lanthorn/collada/model/collada_model.h"
 
+#include <mutex>
 #include <utility>
 
 #include "lanthorn/collada/document/collada_scene.h"
@@ -87,7 +88,9 @@ CSLCOLLADAModel::~CSLCOLLADAModel() = default;
 int CSLCOLLADAModel::Fix() {
     if (!Template() || !Node()) return kOk;
     if (!Visibility()) FindOrAddVisibility(*this);
-    if (!QELTransform() && !IsLightOrCamera(GetPrimitiveType())) NodeTransform::AddChained(*this);
+    if (!IsQELTransformOwed() && !QELTransform() && !IsLightOrCamera(GetPrimitiveType())) {
+        NodeTransform::AddChained(*this);
+    }
     for (CSLCluster* cluster : GetClusterList()) cluster->Fix();
     Fixed(Primitive());
     return kOk;
@@ -164,7 +167,8 @@ void CSLCOLLADAModel::RemoveUnusedInstance() {
 }
 
 TextView CSLCOLLADAModel::ParameterNameFromProxy(const CSLAnimatableType* proxy) {
-    const TextView name = QELTransform() ? QELTransform()->ParameterNameFromProxy(proxy) : nullptr;
+    CSLQELTransform* transform = MadeQELTransform();
+    const TextView name = transform ? transform->ParameterNameFromProxy(proxy) : nullptr;
     return name.IsNull() ? COLLADASceneOf(*this).GetParameterNameByProxy(proxy) : name;
 }
 
@@ -187,6 +191,29 @@ int CSLCOLLADAModel::ExchangeTransforms(CSLModel& other) {
     GivePlacement(*this, TakePlacement(other));
     GivePlacement(other, std::move(own));
     return kOk;
+}
+
+void CSLCOLLADAModel::FinishReadingTransform() {
+    if (IsQELTransformOwed()) {
+        const CSLModel* parent = Parent();
+        m_isTransformOwedAsRead = !parent || !parent->MadeQELTransform();
+        if (m_isTransformOwedAsRead) return;
+    }
+    if (NodeTransform* transform = NodeTransform::Of(*this)) transform->FinishReading();
+}
+
+CSLQELTransform* CSLCOLLADAModel::MakeOwedQELTransform() const {
+    auto& self = const_cast<CSLCOLLADAModel&>(*this);
+    const auto make = [&] {
+        return m_isTransformOwedAsRead ? NodeTransform::AddAsRead(self) : NodeTransform::AddForReading(self, nullptr);
+    };
+    // A load reads on one thread, and makes the transform of each node that has steps.
+    if (Scene()->IsLoading()) return make();
+    // Readers of a scene may share it between threads. The transform of a node that is read asks for that of its
+    // parent, which may be owed too.
+    static std::recursive_mutex making;
+    const std::lock_guard lock(making);
+    return IsQELTransformOwed() ? make() : MadeQELTransform();
 }
 
 CSLCOLLADAModel::RareParts& CSLCOLLADAModel::Rare() {

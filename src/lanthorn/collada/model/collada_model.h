@@ -30,6 +30,12 @@ public:
     int Fix() override;
     /// On the root, first settles the ids of all nodes.
     int Synchronize() override;
+    /// For the reader of a node without a transform in its extra technique: the transform is made when first asked
+    /// for, as the reader would have made it.
+    void OweTransformForReading() { OweQELTransform(); }
+    /// Once the nodes are read: finishes reading the transform, or lets the one that is owed stay owed when the
+    /// transforms of the enclosing nodes are too, and so leave it at the identity.
+    void FinishReadingTransform();
     /// Asks the transform, then the scene's animation targets.
     TextView ParameterNameFromProxy(const CSLAnimatableType* proxy) override;
     int Reparent(CSLModel* newParent) override;
@@ -72,6 +78,9 @@ public:
     CSLModel* AddInfiniteLight() override { return AddDirectionalLight(); }
     CSLModel* AddDirectionalLight() override;
     CSLModel* AddSpotLight() override;
+
+protected:
+    CSLQELTransform* MakeOwedQELTransform() const override;
 
 private:
     friend std::string NodeID(const CSLModel& model);
@@ -136,6 +145,8 @@ private:
     std::string m_wantedID;
     /// Stands in for a missing name.
     const char* m_defaultID = "";
+    /// Whether the owed transform is made as the end of the load left the others, rather than as it was read.
+    bool m_isTransformOwedAsRead = false;
     std::unique_ptr<DocumentNames> m_names;
 
     mutable Link<CCOLLADATemplate> m_instance;

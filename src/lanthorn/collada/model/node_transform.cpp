@@ -186,6 +186,15 @@ NodeTransform* NodeTransform::AddForReading(CSLModel& model, CCOLLADATemplate* p
     return transform;
 }
 
+NodeTransform* NodeTransform::AddAsRead(CSLModel& model) {
+    // Made whole before the model takes it, so that what throws leaves the model as it was.
+    auto transform = std::make_unique<NodeTransform>(model, nullptr);
+    transform->BindToSpareValues();
+    transform->OweEmptyStack();
+    transform->PutOffMatricesUnderIdentity();
+    return static_cast<NodeTransform*>(model.ConnectQELTransform(std::move(transform)));
+}
+
 CCOLLADATemplate* NodeTransform::Node() const {
     return NodeOf(ParentModel());
 }

@@ -33,6 +33,9 @@ public:
     /// null when its document has none: the transform then makes one of its own when its template is first asked
     /// for.
     static NodeTransform* AddForReading(CSLModel& model, CCOLLADATemplate* product);
+    /// The transform of a node that has neither a product nor transform elements, and whose enclosing nodes had
+    /// none either, as `AddForReading` and `FinishReading` would have left it at the end of the load.
+    static NodeTransform* AddAsRead(CSLModel& model);
     /// Null when the model's transform is missing or of another class.
     static NodeTransform* Of(const CSLModel& model);
 

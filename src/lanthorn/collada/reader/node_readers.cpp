@@ -117,8 +117,9 @@ CSLTemplate* ReadNotedNodeInstance(CCOLLADATemplate& instance, SLLoadContext& co
 }
 
 int FinishVisualScene(SLLoadContext& context) {
-    for (const CSLModel* model : DocumentLoad::Of(context).scene.NodeModels()) {
-        if (NodeTransform* transform = NodeTransform::Of(*model)) transform->FinishReading();
+    // Parents come before their children, whose owed transforms stay so only under those of the parents.
+    for (CSLModel* model : DocumentLoad::Of(context).scene.NodeModels()) {
+        if (auto* node = CheckedCast<CSLCOLLADAModel>(model)) node->FinishReadingTransform();
     }
     return FinishClips(context);
 }
@@ -150,7 +151,13 @@ std::unique_ptr<CSLCOLLADAModel> MakeNodeModel(CCOLLADATemplate& node, CSLModel&
     // Most nodes have no extra technique, which each lookup of a product would look for anew.
     const CCOLLADATemplate* technique = node.FindExtraTechnique();
     const auto product = [&](TextView name) { return technique ? technique->Child(name) : nullptr; };
-    NodeTransform::AddForReading(*model, product(NodeTransform::kProductName));
+    // Most nodes that are read have no transform of their own, and are never asked for one. The first step of a node
+    // that has some makes it.
+    if (CCOLLADATemplate* listed = product(NodeTransform::kProductName)) {
+        NodeTransform::AddForReading(*model, listed);
+    } else {
+        model->OweTransformForReading();
+    }
     if (product("DY_Visibility")) FindOrAddVisibility(*model);
     if (CCOLLADATemplate* pose = product("QEL_BasePose")) {
         ReadProductElement(*pose, *context.scene.Parser());

@@ -89,6 +89,8 @@ int CSLModel::Synchronize() {
 
 void CSLModel::SynchronizeTransforms(SyncSteps& steps) {
     constexpr const char* kOperation = "CSLTransform::Synchronize";
+    // One that is owed is written as it would have been made.
+    QELTransform();
     steps.Then(m_transform, kOperation)
         .Then(m_qelTransform, kOperation)
         .Then(m_qelBasePose, kOperation)
@@ -204,7 +206,9 @@ void CSLModel::PlacePrimitiveTemplate(const CSLPrimitive& primitive) {
 }
 
 CSLQELTransform* CSLModel::ConnectQELTransform(std::unique_ptr<CSLQELTransform>&& transform) {
-    return ReplacePart(m_qelTransform, std::move(transform));
+    CSLQELTransform* connected = ReplacePart(m_qelTransform, std::move(transform));
+    m_isQELTransformOwed.store(false, std::memory_order_release);
+    return connected;
 }
 
 CSLMixer* CSLModel::ConnectMixer(std::unique_ptr<CSLMixer>&& mixer) {
@@ -216,6 +220,7 @@ std::unique_ptr<CSLPrimitive> CSLModel::ReleasePrimitive() {
 }
 
 std::unique_ptr<CSLQELTransform> CSLModel::ReleaseQELTransform() {
+    QELTransform();
     return m_qelTransform.Release();
 }
 

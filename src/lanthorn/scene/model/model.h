@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <span>
 #include <vector>
 
@@ -72,8 +73,12 @@ public:
     ETemplateType GetPrimitiveType() const;
     /// The one that `Fix` gave the model is made when it is first asked for.
     CSLVisibility* Visibility() const;
-    /// From version 5.0 on, and in COLLADA.
-    CSLQELTransform* QELTransform() const { return m_qelTransform.Get(); }
+    /// From version 5.0 on, and in COLLADA. Makes one that is owed.
+    CSLQELTransform* QELTransform() const {
+        return m_isQELTransformOwed.load(std::memory_order_acquire) ? MakeOwedQELTransform() : m_qelTransform.Get();
+    }
+    /// As it stands, without making one that is owed, which has nothing that anyone holds.
+    CSLQELTransform* MadeQELTransform() const { return m_qelTransform.Get(); }
     CSLQELBasePose* GetQELBasePose() const { return m_qelBasePose.Get(); }
     /// In legacy files.
     CSLTransform* Transform() const { return m_transform.Get(); }
@@ -88,13 +93,14 @@ public:
     CSLQELBasePose* ConnectQELBasePose(std::unique_ptr<CSLQELBasePose>&& pose);
     CSLGlobalMaterial* ConnectGlobalMaterial(std::unique_ptr<CSLGlobalMaterial>&& material);
 
-    /// These take null too, become the part's parent model, and destroy the part that they displace. A primitive
-    /// from elsewhere brings its template along: under this model's, or for a light or camera, whose model has
-    /// none, under its parent's.
+    /// These take null too, become the part's parent model, and destroy the part that they displace, or settle the
+    /// transform that is owed. A primitive from elsewhere brings its template along: under this model's, or for a
+    /// light or camera, whose model has none, under its parent's.
     CSLPrimitive* ConnectPrimitive(std::unique_ptr<CSLPrimitive>&& primitive);
     CSLQELTransform* ConnectQELTransform(std::unique_ptr<CSLQELTransform>&& transform);
     CSLMixer* ConnectMixer(std::unique_ptr<CSLMixer>&& mixer);
-    /// To move a part to another model. Its template stays where it is, until a primitive is connected again.
+    /// To move a part to another model. Its template stays where it is, until a primitive is connected again. A
+    /// transform that is owed is made first.
     std::unique_ptr<CSLPrimitive> ReleasePrimitive();
     std::unique_ptr<CSLQELTransform> ReleaseQELTransform();
     std::unique_ptr<CSLMixer> ReleaseMixer();
@@ -169,6 +175,14 @@ public:
 protected:
     CSLModel* ModelOfChildren() override { return this; }
 
+    /// For a flavour whose models make their transform only when it is first asked for: `QELTransform` then calls
+    /// `MakeOwedQELTransform`, until a transform is connected.
+    void OweQELTransform() { m_isQELTransformOwed.store(true, std::memory_order_relaxed); }
+    bool IsQELTransformOwed() const { return m_isQELTransformOwed.load(std::memory_order_acquire); }
+    /// Connects the owed transform and returns it. Readers of a scene may share it between threads, so it is made
+    /// under a lock, and what throws leaves it owed.
+    virtual CSLQELTransform* MakeOwedQELTransform() const { return m_qelTransform.Get(); }
+
     /// The steps of `Synchronize` that both flavours of the scene share.
     void SynchronizeTransforms(SyncSteps& steps);
     void SynchronizeOptionalParts();
@@ -195,6 +209,7 @@ private:
     /// The template that `Fix` added for a visibility which nobody has asked for yet, as most never are.
     mutable Link<CdotQELTemplate> m_unmadeVisibility;
     mutable bool m_isVisibilityUnmade = false;
+    std::atomic<bool> m_isQELTransformOwed{false};
     OwnedSlot<CSLQELTransform> m_qelTransform;
     OwnedSlot<CSLQELBasePose> m_qelBasePose;
     OwnedSlot<CSLTransform> m_transform;

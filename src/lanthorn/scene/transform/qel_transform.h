@@ -178,6 +178,8 @@ protected:
     /// Puts off computing both matrices until they are first asked for, as `ComputeGlobalMatrix` would compute them
     /// then, but under the parent's global matrix as it is now.
     void PutOffMatrices();
+    /// The same for a transform whose parent's global matrix was the identity, whatever it is now.
+    void PutOffMatricesUnderIdentity() { m_matrixState.store(EMatrices::kWaiting, std::memory_order_release); }
 
     /// Leaves every member unbound, reading as the identity: scales of 1 and zeros elsewhere. An axis stays so until
     /// the stack binds it, or until a proxy of a member is first asked for: then `ProvideDeferredAxes` binds all
