@@ -93,6 +93,12 @@ private:
         Link<CSLPrimitive> placed;
         std::vector<Link<CCOLLADATemplate>> placement;
         std::vector<std::pair<Link<CCOLLADATemplate>, Link<CSLModel>>> hiddenInstances;
+        /// What `m_id` was made from; empty for an id that was read.
+        std::string wantedID;
+        /// Stands in for a missing name.
+        const char* defaultID = "";
+        /// The root's.
+        std::unique_ptr<DocumentNames> names;
     };
 
     struct MaterialBindings {
@@ -131,6 +137,7 @@ private:
     void LeaveOutHiddenInstancesOfTheGone();
 
     RareParts& Rare();
+    std::string_view WantedIDAsMade() const { return m_rare ? std::string_view(m_rare->wantedID) : ""; }
     MaterialBindings& Bindings();
     CCOLLADATemplate* BindingTechnique() const;
     void ReadMaterialBindings();
@@ -141,16 +148,11 @@ private:
 
     /// An unnamed node gets one only when something refers to it.
     mutable std::string m_id;
-    /// What `m_id` was made from; empty for an id that was read.
-    std::string m_wantedID;
-    /// Stands in for a missing name.
-    const char* m_defaultID = "";
     /// Whether the owed transform is made as the end of the load left the others, rather than as it was read.
     bool m_isTransformOwedAsRead = false;
-    std::unique_ptr<DocumentNames> m_names;
 
     mutable Link<CCOLLADATemplate> m_instance;
-    /// Made for the first light, camera or hidden instance, which most nodes never have.
+    /// Made for the first light, camera, hidden instance or id that is not read, which most nodes never have.
     std::unique_ptr<RareParts> m_rare;
     /// Made for the first binding, which most nodes never have.
     std::unique_ptr<MaterialBindings> m_bindings;

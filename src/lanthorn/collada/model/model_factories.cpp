@@ -69,7 +69,7 @@ T* CSLCOLLADAModel::AddSelfPlaced(const char* defaultID) {
     node->AddAttribute("id", defaultID);
 
     auto child = std::make_unique<CSLCOLLADAModel>(Scene(), this, nullptr);
-    child->m_defaultID = defaultID;
+    child->Rare().defaultID = defaultID;
     child->ConnectPrimitive(std::make_unique<T>(Scene(), child.get(), node));
     return PrimitiveAs<T>(AddChild(std::move(child)));
 }

@@ -47,25 +47,27 @@ void RenameReferences(CCOLLADATemplate& element, const NewIDs& newIDs) {
 
 DocumentNames& CSLCOLLADAModel::Names() const {
     auto& root = dynamic_cast<CSLCOLLADAModel&>(*Scene()->Root());
-    if (!root.m_names) root.AssignNodeIDs();
-    return *root.m_names;
+    if (!root.m_rare || !root.m_rare->names) root.AssignNodeIDs();
+    return *root.m_rare->names;
 }
 
 void CSLCOLLADAModel::AssignNodeIDs() {
     const CSLCOLLADAScene& scene = COLLADASceneOf(*this);
-    m_names = std::make_unique<DocumentNames>(scene);
+    std::unique_ptr<DocumentNames>& names = Rare().names;
+    names = std::make_unique<DocumentNames>(scene);
 
     std::vector<CSLCOLLADAModel*> models;
     for (CSLModel* descendant : scene.NodeModels()) {
         auto* model = dynamic_cast<CSLCOLLADAModel*>(descendant);
         if (model && model->Node()) models.push_back(model);
     }
-    std::erase_if(models, [&](const CSLCOLLADAModel* model) { return model->KeepsID(*m_names); });
+    std::erase_if(models, [&](const CSLCOLLADAModel* model) { return model->KeepsID(*names); });
 
     NewIDs newIDs;
     for (CSLCOLLADAModel* model : models) {
-        model->m_wantedID = model->WantedID();
-        const std::string oldID = std::exchange(model->m_id, m_names->Claim(model->m_wantedID));
+        std::string& wanted = model->Rare().wantedID;
+        wanted = model->WantedID();
+        const std::string oldID = std::exchange(model->m_id, names->Claim(wanted));
         if (!oldID.empty()) newIDs.emplace(oldID, model->m_id);
         model->WriteID();
     }
@@ -73,17 +75,17 @@ void CSLCOLLADAModel::AssignNodeIDs() {
 }
 
 bool CSLCOLLADAModel::KeepsID(DocumentNames& names) const {
-    const bool wasRead = m_wantedID.empty() && !m_id.empty();
+    const bool wasRead = WantedIDAsMade().empty() && !m_id.empty();
     const bool staysAsRead = wasRead && (IsNamed(m_id) || IsNamed(TextView(m_id).WithoutPrefix(kNamePrefix)));
     if ((staysAsRead && !names.IsAwaited(m_id)) || WantedID().empty()) {
         names.Reserve(m_id);
         return true;
     }
-    return WantedID() == m_wantedID && names.Reserve(m_id);
+    return WantedID() == WantedIDAsMade() && names.Reserve(m_id);
 }
 
 std::string CSLCOLLADAModel::WantedID() const {
-    if (GetName().empty()) return m_defaultID;
+    if (GetName().empty()) return m_rare ? m_rare->defaultID : "";
     // Blanks would split the id in a list of joints, and a slash in the target of a channel.
     std::string id = GetQualifiedName();
     std::ranges::replace_if(
