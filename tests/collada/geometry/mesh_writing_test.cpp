@@ -375,5 +375,20 @@ TEST(MeshEditing, TheGeometryOfADeletedNewMeshIsNotWritten) {
     EXPECT_FALSE(TextView(scene.Written()).Contains("<geometry"));
 }
 
+TEST(MeshEditing, TheMeshesOfARemovedGeometryShowNoneOnceTheSceneIsWritten) {
+    TestDocument scene(MeshDocument(Join(Square(), "<triangles count='0'/>"), InstanceNode("a") + InstanceNode("b")));
+    const auto& first = scene.PrimitiveOf<CSLCOLLADAMesh>("a");
+    const auto& second = scene.PrimitiveOf<CSLCOLLADAMesh>("b");
+    ASSERT_EQ(first.QELShape(), second.QELShape());
+    CCOLLADATemplate& geometry = *ElementOf(&first);
+    geometry.GetParent()->GetChildren().Remove(&geometry);
+
+    for (int write = 1; write <= 2; ++write) {
+        EXPECT_FALSE(TextView(scene.Written()).Contains("<geometry")) << "write " << write;
+        EXPECT_EQ(first.QELShape(), nullptr) << "write " << write;
+        EXPECT_EQ(second.QELShape(), nullptr) << "write " << write;
+    }
+}
+
 }  // namespace
 }  // namespace lanthorn::test

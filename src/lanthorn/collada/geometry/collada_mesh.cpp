@@ -81,8 +81,9 @@ int CSLCOLLADAMesh::Fix() {
 int CSLCOLLADAMesh::OpenGeometry() {
     if (m_geometry || !ElementOf(this)) return kOk;
     GeometryTable& geometries = COLLADASceneOf(*this).Geometries();
-    m_geometry = &geometries.Open(*this, *ElementOf(this));
-    m_geometry->AddMesh(*this);
+    SharedGeometry& geometry = geometries.Open(*this, *ElementOf(this));
+    geometry.AddMesh(*this);
+    m_geometry = &geometry;
 
     const bool mayOwe = m_geometry->MayOweFaces(*this);
     std::size_t afforded = 0;
@@ -206,7 +207,7 @@ void CSLCOLLADAMesh::DropRemovedLists() {
 
 int CSLCOLLADAMesh::Synchronize() {
     int status = TraceFailure(SynchronizeOwnParts(), "CSLQELGeometry::Synchronize");
-    if (status == kOk && m_geometry) status = COLLADASceneOf(*this).Geometries().Write(*m_geometry.Get());
+    if (status == kOk && m_geometry) status = COLLADASceneOf(*this).Geometries().Write(*m_geometry);
     return status != kOk ? status : SyncSteps().Then(m_stripLists, "CSLQELTriangleStripList::Synchronize").Status();
 }
 

@@ -66,7 +66,8 @@ private:
     void UseMaterial(CSLBaseMaterial& material) const;
     int SynchronizeOwnParts();
 
-    Link<SharedGeometry> m_geometry;
+    /// Set once the geometry is open; the geometry clears it when it goes first.
+    SharedGeometry* m_geometry = nullptr;
     /// As it was last read or written, sharing the text of the name.
     CDYBCString m_storedName;
 };

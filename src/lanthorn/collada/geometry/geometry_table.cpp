@@ -28,12 +28,12 @@ GeometryTable::GeometryTable(CSLCOLLADAScene& scene) : m_scene(scene), m_sources
 GeometryTable::~GeometryTable() = default;
 
 SharedGeometry& GeometryTable::Open(const CSLCOLLADAMesh& mesh, CCOLLADATemplate& geometry) {
-    Link<SharedGeometry>& known = m_byElement[&geometry];
+    SharedGeometry*& known = m_byElement[&geometry];
     // A destroyed element may have had the same address.
     if (!known || !known->Element()) {
         known = m_geometries.emplace_back(std::make_unique<SharedGeometry>(mesh, geometry)).get();
     }
-    return *known.Get();
+    return *known;
 }
 
 int GeometryTable::Write(SharedGeometry& geometry) {
@@ -58,7 +58,10 @@ void GeometryTable::RemoveAbandoned() {
         if (geometry->Element() && geometry->IsAbandoned()) abandoned.push_back(geometry->Element());
     }
     if (!abandoned.empty()) m_scene.RemoveTemplates(abandoned);
-    std::erase_if(m_geometries, [](const std::unique_ptr<SharedGeometry>& geometry) { return !geometry->Element(); });
+    // An entry whose geometry failed to be made holds none.
+    const auto isGone = [](const SharedGeometry* geometry) { return !geometry || !geometry->Element(); };
+    std::erase_if(m_byElement, [&](const auto& entry) { return isGone(entry.second); });
+    std::erase_if(m_geometries, [&](const auto& geometry) { return isGone(geometry.get()); });
 }
 
 bool GeometryTable::Afford(std::int64_t bytes) {

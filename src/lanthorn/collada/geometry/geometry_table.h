@@ -60,10 +60,10 @@ private:
     CSLCOLLADAScene& m_scene;
     SourceUsers m_sources;
     std::vector<std::unique_ptr<SharedGeometry>> m_geometries;
-    /// The entries of a load are steps of its arena, as the geometries are.
-    std::unordered_map<const CCOLLADATemplate*, Link<SharedGeometry>, std::hash<const CCOLLADATemplate*>,
-                       std::equal_to<>,
-                       ThreadArenaAllocator<std::pair<const CCOLLADATemplate* const, Link<SharedGeometry>>>>
+    /// Those of `m_geometries`, which go from here as they go from there. The entries of a load are steps of its
+    /// arena, as the geometries are.
+    std::unordered_map<const CCOLLADATemplate*, SharedGeometry*, std::hash<const CCOLLADATemplate*>, std::equal_to<>,
+                       ThreadArenaAllocator<std::pair<const CCOLLADATemplate* const, SharedGeometry*>>>
         m_byElement;
     /// Present from `BeginWrite` to `EndWrite`.
     std::optional<std::unordered_set<const SharedGeometry*>> m_written;

@@ -73,6 +73,14 @@ SharedGeometry::SharedGeometry(const CSLCOLLADAMesh& first, CCOLLADATemplate& ge
     WarnOfOtherFaces();
 }
 
+SharedGeometry::~SharedGeometry() {
+    if (m_firstMesh) m_firstMesh->m_geometry = nullptr;
+    if (!m_rare) return;
+    for (const Link<CSLCOLLADAMesh>& mesh : m_rare->otherMeshes) {
+        if (mesh) mesh->m_geometry = nullptr;
+    }
+}
+
 void SharedGeometry::ReadShape(CSLModel* model, CCOLLADATemplate& geometry) {
     // Those of the triangles go first.
     ShortListRoom<CCOLLADATemplate*, kFewInputs> room;

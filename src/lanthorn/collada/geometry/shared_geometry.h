@@ -14,11 +14,16 @@ namespace lanthorn {
 
 class GeometryTable;
 
-/// The content of one "geometry" element. It is read once and written once, however many meshes show it.
-class SharedGeometry : public Linkable, public ThreadArenaStorage {
+/// The content of one "geometry" element. It is read once and written once, however many meshes show it. The table
+/// of the scene owns it, and its meshes point at it until it goes.
+class SharedGeometry : public ThreadArenaStorage {
 public:
     /// Reads the element, or lays it out when it has no shape yet. `first` is the mesh that asks for it.
     SharedGeometry(const CSLCOLLADAMesh& first, CCOLLADATemplate& geometry);
+    SharedGeometry(const SharedGeometry&) = delete;
+    SharedGeometry& operator=(const SharedGeometry&) = delete;
+    /// Leaves the meshes that show it without a geometry.
+    ~SharedGeometry();
 
     /// Null once the element has been destroyed.
     CCOLLADATemplate* Element() const { return m_geometry.Get(); }
