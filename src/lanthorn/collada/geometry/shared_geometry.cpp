@@ -108,14 +108,16 @@ void SharedGeometry::ReadVertices(CSLModel* model) {
 
 CSLCOLLADAVertexList& SharedGeometry::Vertices() {
     if (!m_hasVertexList.load(std::memory_order_acquire)) MakeOwedVertexList();
-    return *m_vertexList;
+    return *m_vertexList->list;
 }
 
 void SharedGeometry::MakeOwedVertexList() {
     // Readers of a scene may share it between threads.
     static std::mutex making;
     const std::lock_guard lock(making);
-    if (!m_hasVertexList.load(std::memory_order_relaxed)) m_vertexStorage = MakeVertexList();
+    if (m_hasVertexList.load(std::memory_order_relaxed)) return;
+    std::unique_ptr<CdotQELTemplate> storage = MakeVertexList();
+    m_vertexList->storage = std::move(storage);
 }
 
 std::unique_ptr<CdotQELTemplate> SharedGeometry::MakeVertexList() {
@@ -124,8 +126,9 @@ std::unique_ptr<CdotQELTemplate> SharedGeometry::MakeVertexList() {
     storage->Params().Reserve(2 + static_cast<int>(m_shownVertices.semantics.size()));
     AddNamedParameters(storage->Params(), {{"Attributes", TinyVariant(EVariantType::kStringArray)},
                                            {"nbAttributes", TinyVariant::Int(0)}});
-    m_vertexList =
-        std::make_unique<CSLCOLLADAVertexList>(&m_scene, m_vertexModel.Get(), storage.get(), m_shownVertices);
+    auto made = std::make_unique<OwnVertexList>();
+    made->list = std::make_unique<CSLCOLLADAVertexList>(&m_scene, m_vertexModel.Get(), storage.get(), m_shownVertices);
+    m_vertexList = std::move(made);
     m_hasVertexList.store(true, std::memory_order_release);
     return storage;
 }
@@ -245,8 +248,8 @@ int SharedGeometry::Write() {
 
     WriteVertices();
     int status = TraceFailure(m_shape->Synchronize(), "CSLQELShape::Synchronize");
-    if (status == kOk && m_vertexList) {
-        status = TraceFailure(m_vertexList->Synchronize(), "CSLQELVertexList::Synchronize");
+    if (status == kOk && VertexList()) {
+        status = TraceFailure(VertexList()->Synchronize(), "CSLQELVertexList::Synchronize");
     }
     WriteSymbols();
     for (FaceElement* faces : Faces()) {
@@ -260,7 +263,7 @@ int SharedGeometry::Write() {
 }
 
 void SharedGeometry::ReportLostEdits() const {
-    if (m_vertices && m_vertexList && m_vertexList->IsReordered()) {
+    if (m_vertices && VertexList() && VertexList()->IsReordered()) {
         Table().Report(*m_vertices.Get(), "the indices of the vertex list cannot be written");
     }
     if (StandIn() && (!m_faces.empty() || m_shape->GetAttributeListCount() > 0)) {
@@ -276,7 +279,7 @@ void SharedGeometry::WriteVertices() {
     }
     // The record of an earlier write is never read, but must not contradict the sources.
     CCOLLADATemplate* record = m_geometry ? m_geometry->FindExtraChild(kVertexListType) : nullptr;
-    if (record && m_vertexList && m_vertexList->GetCount() != m_shownVertices.count)
+    if (record && VertexList() && VertexList()->GetCount() != m_shownVertices.count)
         record->GetParent()->GetChildren().Remove(record);
 }
 

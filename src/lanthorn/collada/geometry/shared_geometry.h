@@ -82,6 +82,14 @@ private:
     RareMembers& Rare();
     CCOLLADATemplate* StandIn() const { return m_rare ? m_rare->standIn.get() : nullptr; }
 
+    /// The vertex list, and its template unless the document holds it, which outlives the list.
+    struct OwnVertexList {
+        std::unique_ptr<CdotQELTemplate> storage;
+        std::unique_ptr<CSLCOLLADAVertexList> list;
+    };
+    /// Null until the list is made.
+    CSLCOLLADAVertexList* VertexList() const { return m_vertexList ? m_vertexList->list.get() : nullptr; }
+
     CSLScene& m_scene;
     Link<CCOLLADATemplate> m_geometry;
     std::unique_ptr<RareMembers> m_rare;
@@ -90,20 +98,18 @@ private:
     bool m_isNew = false;
     bool m_hasMesh = false;
     bool m_verticesNeedID = false;
+    /// Set once the list is made, for readers that share the scene.
+    std::atomic<bool> m_hasVertexList{false};
+    /// Set while the first mesh owes the lists of all the faces, for readers that share the scene.
+    std::atomic<bool> m_owesFaces{false};
 
     std::unique_ptr<CSLCOLLADAShape> m_ownShape;
     Link<CSLCOLLADAShape> m_shape;
-    /// The vertex list's template unless the document holds it, which outlives the list.
-    std::unique_ptr<CdotQELTemplate> m_vertexStorage;
     /// Only that of a new geometry is made with it, since the document records that one.
-    std::unique_ptr<CSLCOLLADAVertexList> m_vertexList;
-    /// Set once the list is made, for readers that share the scene.
-    std::atomic<bool> m_hasVertexList{false};
+    std::unique_ptr<OwnVertexList> m_vertexList;
     CSLCOLLADAVertexList::Shown m_shownVertices;
     /// That of the first mesh as it was read, which its owed lists of faces take too.
     Link<CSLModel> m_vertexModel;
-    /// Set while the first mesh owes the lists of all the faces, for readers that share the scene.
-    std::atomic<bool> m_owesFaces{false};
     /// Most geometries have one, which is held in place.
     NodeOwners<FaceElement> m_faces;
     /// Most geometries have one mesh, which is held in place.
