@@ -23,8 +23,8 @@ CCOLLADATemplate* ElementOfFaces(const List& list) {
     return faces ? faces->Element() : nullptr;
 }
 
-template <typename List>
-void AppendFaces(const OwnedList<List>& lists, std::vector<CSLCOLLADAMesh::ShownFaces>& all) {
+template <typename List, bool kStorageWhenFilled>
+void AppendFaces(const OwnedList<List, kStorageWhenFilled>& lists, std::vector<CSLCOLLADAMesh::ShownFaces>& all) {
     for (List* list : lists) {
         if (CCOLLADATemplate* element = ElementOfFaces(*list)) all.push_back({list, element});
     }
@@ -38,8 +38,8 @@ std::unique_ptr<List> NewFaceList(CSLScene* scene, CSLModel* model, const FaceEl
     return list;
 }
 
-template <typename List>
-void DropRemoved(OwnedList<List>& lists) {
+template <typename List, bool kStorageWhenFilled>
+void DropRemoved(OwnedList<List, kStorageWhenFilled>& lists) {
     lists.RemoveIf([](const List& list) { return !list.Template() && !ElementOfFaces(list); });
 }
 

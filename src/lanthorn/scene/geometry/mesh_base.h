@@ -76,8 +76,10 @@ protected:
     void NameTemplate() { this->SetTemplateName(Join(kNamePrefix, this->NameOrModelName())); }
 
     OwnedSlot<Shape> m_shape;
-    OwnedList<PolygonList> m_polygonLists;
-    OwnedList<TriangleList> m_triangleLists;
+    /// A mesh that was read may owe its lists, and most have only one kind, so each kind costs a pointer until it
+    /// has a list.
+    OwnedList<PolygonList, kMostlyEmpty> m_polygonLists;
+    OwnedList<TriangleList, kMostlyEmpty> m_triangleLists;
     OwnedList<StripList, kMostlyEmpty> m_stripLists;
 
 private:
