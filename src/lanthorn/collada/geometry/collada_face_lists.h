@@ -12,7 +12,7 @@ class COLLADAFaceList : public List {
 public:
     /// The columns must be those of a `List`.
     COLLADAFaceList(CSLScene* scene, CSLModel* parent, const FaceElement& faces)
-        : List(scene, parent, faces.Columns()), m_element(faces.Element()) {}
+        : List(scene, parent, faces.Storage(), faces.Columns()), m_element(faces.Element()) {}
 
     int Synchronize() override { return kOk; }
     /// Stores the counts of the faces in the template that the lists share, which the element does not hold.

@@ -29,6 +29,8 @@ public:
     CCOLLADATemplate* Element() const { return m_element.Get(); }
     /// What the face lists of the instances share: those of triangles when `HoldsTriangles`, else of polygons.
     const QELFaceList::Shared& Columns() const { return m_columns; }
+    /// The template that the face lists of the instances are on.
+    CdotQELTemplate* Storage() const { return m_storage.get(); }
     bool HoldsTriangles() const { return m_holdsTriangles; }
 
     /// What the instances bind to a material; null when the element names none.

@@ -10,6 +10,10 @@ namespace {
 /// Vertices without attributes need no room in a file, so nothing else bounds their count. Each is written as a line.
 constexpr int kMaxBareVertices = 1 << 20;
 
+/// The name of the vertex indices that every list on a template made from its definition appends, whose text they
+/// share. Made before any load, so that the text is the heap's and outlives the arena of every load.
+const CDYBCString kVertexIndicesName("vertexIndices");
+
 }  // namespace
 
 int CSLQELSubComponentList::SetCount(int count) {
@@ -131,14 +135,13 @@ int QELFaceList::SetCount(int count) {
 
 QELFaceList::Shared QELFaceList::Share() const {
     Shared shared;
-    shared.storage = Template();
     shared.table = SharedTable();
-    shared.vertexIndices = m_vertexIndices;
     return shared;
 }
 
 void QELFaceList::BindNodes(int vertexIndices, std::int64_t storedCount) {
-    m_vertexIndices = ArrayAt(vertexIndices, "vertexIndices");
+    m_vertexIndices = IndexArray(
+        ParameterOrAppendedSharingName(Template(), vertexIndices, kVertexIndicesName, EVariantType::kIntArray));
     BindAttributes(vertexIndices + 1);
     // A count that no array bears out must not be allocated.
     const int present = std::max(LongestColumn(), m_vertexIndices.GetUsed());
@@ -159,12 +162,6 @@ QELCountedFaceList::QELCountedFaceList(CSLScene* scene, CSLModel* parent, CdotQE
                                        TextView nodeCountsName)
     : QELFaceList(scene, parent, source), m_nodeCounts(ArrayAt(kNodeCounts, nodeCountsName)) {
     BindNodes(kVertexIndices, StoredInt(kNodeTotal));
-}
-
-QELFaceList::Shared QELCountedFaceList::Share() const {
-    Shared shared = QELFaceList::Share();
-    shared.nodeCounts = m_nodeCounts;
-    return shared;
 }
 
 int QELCountedFaceList::Synchronize() {

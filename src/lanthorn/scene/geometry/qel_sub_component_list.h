@@ -106,28 +106,24 @@ public:
     IndexArray& GetVertexIndices() { return m_vertexIndices; }
     const IndexArray& GetVertexIndices() const { return m_vertexIndices; }
 
-    /// What the lists on one template share, for an owner of the template that makes them without being one.
+    /// What the lists on one template share, for an owner of the template that makes them without being one. The
+    /// owner holds the template, and the other lists find their arrays on it where this one found them.
     class Shared {
     public:
         int GetAttributeCount() const { return static_cast<int>(table->columns.size()); }
 
     private:
         friend class QELFaceList;
-        friend class QELCountedFaceList;
 
-        CdotQELTemplate* storage = nullptr;
         std::shared_ptr<Table> table;
-        IndexArray vertexIndices;
-        /// Of counted faces only.
-        IndexArray nodeCounts;
     };
-    virtual Shared Share() const;
+    Shared Share() const;
 
 protected:
     using CSLQELSubComponentList::CSLQELSubComponentList;
-    /// Another list on the shared template, with the same vertex indices too.
-    QELFaceList(CSLScene* scene, CSLModel* parent, const Shared& shared)
-        : CSLQELSubComponentList(scene, parent, shared.storage, shared.table), m_vertexIndices(shared.vertexIndices) {}
+    /// Another list on the template that the shared one is on, with its vertex indices at that index.
+    QELFaceList(CSLScene* scene, CSLModel* parent, CdotQELTemplate* source, const Shared& shared, int vertexIndices)
+        : CSLQELSubComponentList(scene, parent, source, shared.table), m_vertexIndices(source, vertexIndices) {}
 
     /// For constructors: the vertex indices are the parameter at that index, and the attributes follow them.
     void BindNodes(int vertexIndices, std::int64_t storedCount);
@@ -150,7 +146,8 @@ public:
 
 protected:
     /// Another list on the shared template: what is done to any shows in all.
-    CSLQELTriangleList(CSLScene* scene, CSLModel* parent, const Shared& shared) : QELFaceList(scene, parent, shared) {}
+    CSLQELTriangleList(CSLScene* scene, CSLModel* parent, CdotQELTemplate* source, const Shared& shared)
+        : QELFaceList(scene, parent, source, shared, kVertexIndices) {}
 
 private:
     enum Parameter { kTriangleCount = 2, kVertexIndices };
@@ -161,13 +158,12 @@ private:
 class QELCountedFaceList : public QELFaceList {
 public:
     int Synchronize() override;
-    Shared Share() const override;
 
 protected:
     QELCountedFaceList(CSLScene* scene, CSLModel* parent, CdotQELTemplate* source, TextView nodeCountsName);
     /// Another list on the shared template, with the same node counts too.
-    QELCountedFaceList(CSLScene* scene, CSLModel* parent, const Shared& shared)
-        : QELFaceList(scene, parent, shared), m_nodeCounts(shared.nodeCounts) {}
+    QELCountedFaceList(CSLScene* scene, CSLModel* parent, CdotQELTemplate* source, const Shared& shared)
+        : QELFaceList(scene, parent, source, shared, kVertexIndices), m_nodeCounts(source, kNodeCounts) {}
 
     IndexArray m_nodeCounts;
 
@@ -188,8 +184,8 @@ public:
 
 protected:
     /// Another list on the shared template: what is done to any shows in all.
-    CSLQELPolygonList(CSLScene* scene, CSLModel* parent, const Shared& shared)
-        : QELCountedFaceList(scene, parent, shared) {}
+    CSLQELPolygonList(CSLScene* scene, CSLModel* parent, CdotQELTemplate* source, const Shared& shared)
+        : QELCountedFaceList(scene, parent, source, shared) {}
 };
 
 class CSLQELTriangleStripList : public QELCountedFaceList {

@@ -15,6 +15,14 @@ CdotQELParam* ParameterOrAppended(CdotQELTemplate* source, int index, TextView n
     return ParameterAt(source, index);
 }
 
+CdotQELParam* ParameterOrAppendedSharingName(CdotQELTemplate* source, int index, const CDYBCString& name,
+                                             EVariantType type) {
+    if (source && source->Params().GetCount() == index) {
+        source->Params().Add(TextView(), TinyVariant(type))->Name() = name;
+    }
+    return ParameterAt(source, index);
+}
+
 TextView SIDAttribute(const CdotQELTemplate* element) {
     const auto* collada = dynamic_cast<const CCOLLADATemplate*>(element);
     return collada ? collada->Attribute("sid") : nullptr;

@@ -68,6 +68,9 @@ CdotQELParam* ParameterAt(const CdotQELTemplate* source, int index);
 /// The same, but when the template ends just before the index, an empty parameter is appended first. A template that
 /// was made from its definition lacks the arrays that the reader of its body appends.
 CdotQELParam* ParameterOrAppended(CdotQELTemplate* source, int index, TextView name, EVariantType type);
+/// The same, but an appended parameter shares the text of the name, which is then stored once for all of them.
+CdotQELParam* ParameterOrAppendedSharingName(CdotQELTemplate* source, int index, const CDYBCString& name,
+                                             EVariantType type);
 
 /// The "sid" attribute; null when there is none or the template is no COLLADA element.
 TextView SIDAttribute(const CdotQELTemplate* element);
