@@ -198,6 +198,30 @@ TEST(MeshReading, FaceListsAreMadeOnceForReadersThatShareTheScene) {
     EXPECT_EQ(mesh.GetQELPolygonListCount(), 1);
 }
 
+TEST(MeshReading, FacesFirstAskedForAfterTheShapeChangedHoldTheIndicesThatWereRead) {
+    // A normal index of the polylist lies beyond the two normals, and is read as 0.
+    TestDocument scene(MeshDocument(Join(Square(), "<triangles count='1'>", InputsAt(0, 1, 2),
+                                         "<p>3 1 2 1 0 1 0 1 0</p></triangles><polylist count='1'>", InputsAt(0, 1, 1),
+                                         "<vcount>3</vcount><p>2 2 0 0 1 1</p></polylist>")));
+    ASSERT_EQ(scene.errors.size(), 1U);
+    auto& mesh = scene.PrimitiveOf<CSLCOLLADAMesh>("a");
+    // One position, which the vertex indices pass, and three normals, which the mended index would not.
+    Fill(mesh.QELShape()->GetVertexPositionList()->GetAttributeArray(), {0, 0, 0});
+    Fill(mesh.QELShape()->GetFirstNormalList()->GetAttributeArray(), {0, 0, 1, 0, 0, -1, 1, 0, 0});
+
+    ASSERT_EQ(mesh.GetQELTriangleListCount(), 1);
+    const CSLQELTriangleList& triangles = *mesh.QELTriangleLists()[0];
+    EXPECT_EQ(NamesOf(triangles), "n;uv;");
+    EXPECT_EQ(ValuesOf(triangles.GetVertexIndices()), (Ints{3, 1, 0}));
+    EXPECT_EQ(ValuesOf(*triangles.GetAttributeByName("n")), (Ints{1, 0, 1}));
+    EXPECT_EQ(ValuesOf(*triangles.GetAttributeByName("uv")), (Ints{2, 1, 0}));
+    ASSERT_EQ(mesh.GetQELPolygonListCount(), 1);
+    const CSLQELPolygonList& polylist = *mesh.QELPolygonLists()[0];
+    EXPECT_EQ(ValuesOf(polylist.GetVertexIndices()), (Ints{2, 0, 1}));
+    EXPECT_EQ(ValuesOf(*polylist.GetAttributeByName("n")), (Ints{0, 0, 1}));
+    EXPECT_EQ(scene.errors.size(), 1U);
+}
+
 TEST(MeshReading, TheFaceListsThatWereReadComeBeforeThoseAddedAndStayWithTheModelOfTheRead) {
     // Alone, the mesh makes its lists when the new one is added; with another instance, when that one is read.
     for (const std::vector<std::string>& models : {std::vector<std::string>{"a"}, std::vector<std::string>{"a", "b"}}) {

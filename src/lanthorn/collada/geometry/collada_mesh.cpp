@@ -90,7 +90,7 @@ int CSLCOLLADAMesh::OpenGeometry() {
     for (FaceElement* faces : m_geometry->Faces()) {
         // Showing the faces and finding their material leave the element's attributes as they are.
         const TextView symbol = faces->Symbol();
-        const std::int64_t attributes = kCostOfAttribute * faces->Columns().GetAttributeCount();
+        const std::int64_t attributes = kCostOfAttribute * faces->AttributeCount();
         if (!geometries.Afford(kCostOfList + attributes + std::ssize(symbol))) break;
         ++afforded;
         if (mayOwe) continue;

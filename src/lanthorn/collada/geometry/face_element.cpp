@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <mutex>
+#include <new>
 #include <optional>
 
 #include "lanthorn/base/number_text.h"
@@ -24,14 +26,13 @@ using Values = std::span<const std::int32_t>;
 /// The template of the columns, which stays outside the document. Its parameters get room once: for those of the
 /// definition, the arrays that the list appends to them (the vertex indices, after the node counts of polygons), and
 /// a column for each input of the element but that of the vertices.
-std::unique_ptr<CdotQELTemplate> MakeColumnStorage(CSLScene& scene, const CCOLLADATemplate& element) {
-    const bool isTriangles = element.IsNamed("triangles");
+std::unique_ptr<CdotQELTemplate> MakeColumnStorage(CSLScene& scene, bool isTriangles, int inputCount) {
     const TextView typeName = isTriangles ? "QEL_TriangleList" : "QEL_PolygonList";
     auto storage = CdotQELTemplate::Create();
     const CQELParser* parser = scene.Parser();
     if (const CdotQELTemplate* definition = parser ? parser->FindDefinition(typeName) : nullptr) {
         const int appendedArrays = isTriangles ? 1 : 2;
-        const int columns = std::max(InputCountOf(element) - 1, 0);
+        const int columns = std::max(inputCount - 1, 0);
         storage->Params().Reserve(definition->Params().GetCount() + appendedArrays + columns);
         storage->InitFromDefinition(*definition);
     } else {
@@ -133,6 +134,57 @@ bool HoldsSameIndices(std::span<const Values> runs, std::size_t stride, const Co
     return true;
 }
 
+/// The source that indices of the input point into, when it holds floats.
+const CSLCOLLADAShape::SourceList* FloatSourceOf(const CSLCOLLADAShape* shape, TextView url) {
+    const CSLCOLLADAShape::SourceList* list = shape ? shape->FindSource(FragmentOf(url)) : nullptr;
+    return list && list->HoldsFloats() ? list : nullptr;
+}
+
+/// The faces and nodes of a "triangles" or a "polylist" that its count and its values bear out.
+struct FaceCount {
+    int declared;
+    std::int64_t faces = 0;
+    std::int64_t nodes = 0;
+};
+
+/// `take` gets the number of nodes of each face of a "polylist" in turn, and returns the number of faces so far.
+template <typename Take>
+FaceCount CountFaces(const CCOLLADATemplate& element, std::int64_t present, bool isCounted, Take take) {
+    FaceCount count{ParseInt(element.Attribute("count"))};
+    if (!isCounted) {
+        count.faces = std::clamp<std::int64_t>(count.declared, 0, present / 3);
+        count.nodes = 3 * count.faces;
+        return count;
+    }
+    for (const std::int32_t nodes : IntegersOf(element.Child("vcount"))) {
+        if (count.faces >= count.declared || nodes < 0 || nodes > present - count.nodes) break;
+        count.faces = take(nodes);
+        count.nodes += nodes;
+    }
+    return count;
+}
+
+/// Empty when the count is borne out.
+std::string CountProblem(const FaceCount& count) {
+    if (count.faces == count.declared) return {};
+    return Join("the count is ", FormatInt(count.declared), ", but ", FormatInt(count.faces), " are there");
+}
+
+/// Whether the value at the offset of each tuple lies from 0 to below the limit.
+bool AreBelow(Values tuples, std::size_t stride, std::size_t offset, std::uint32_t limit) {
+    for (std::size_t at = offset; at < tuples.size(); at += stride) {
+        if (static_cast<std::uint32_t>(tuples[at]) >= limit) return false;
+    }
+    return true;
+}
+
+/// The most values that the "p" of an element may have for a load to leave its columns to be made when first asked
+/// for: checking so few once more costs little beside the template and the arrays that each element saves.
+constexpr std::size_t kMostOwedValues = 1024;
+
+constexpr TextView kNegativeOffset = "an offset is negative; the faces are left out";
+constexpr TextView kVertexIndexOutOfRange = "a vertex index is out of range; the faces are left out";
+
 }  // namespace
 
 bool FaceElement::IsFaceElement(const CdotQELTemplate& candidate) {
@@ -140,25 +192,54 @@ bool FaceElement::IsFaceElement(const CdotQELTemplate& candidate) {
 }
 
 FaceElement::FaceElement(CSLScene& scene, CCOLLADATemplate& element, const CSLCOLLADAShape* shape, int vertexCount)
-    : m_scene(scene),
-      m_element(&element),
-      m_storage(MakeColumnStorage(scene, element)),
-      m_holdsTriangles(element.IsNamed("triangles")) {
-    Bind(shape, vertexCount);
+    : m_scene(scene), m_element(&element), m_holdsTriangles(element.IsNamed("triangles")) {
+    if (!shape || !MayOweColumns()) {
+        MakeColumns(shape, vertexCount, shape ? Reading::kChecking : Reading::kNone);
+        m_attributeCount = m_columns->shared.GetAttributeCount();
+        return;
+    }
+    const Verdict verdict = Check(*shape, vertexCount);
+    m_isShown = verdict != Verdict::kLeftOut;
+    // Indices that are mended are mended against the shape as it was read.
+    if (verdict == Verdict::kMended) MakeColumns(shape, vertexCount, Reading::kChecked);
 }
 
-void FaceElement::Bind(const CSLCOLLADAShape* shape, int vertexCount) {
+bool FaceElement::MayOweColumns() const {
+    return !m_element->IsNamed("polygons") && Symbol().empty() &&
+           IntegersOf(m_element->Child("p")).size() <= kMostOwedValues;
+}
+
+void FaceElement::MakeOwedColumns() const {
+    // Readers of a scene may share it between threads.
+    static std::mutex making;
+    const std::lock_guard lock(making);
+    if (m_hasColumns.load(std::memory_order_relaxed)) return;
+    // A load checked the indices, and mended what needed it; an element that is gone left nothing to read.
+    const_cast<FaceElement&>(*this).MakeColumns(nullptr, 0, Element() ? Reading::kChecked : Reading::kNone);
+}
+
+void FaceElement::MakeColumns(const CSLCOLLADAShape* shape, int vertexCount, Reading reading) {
+    auto made = std::make_unique<ColumnParts>();
+    made->storage = MakeColumnStorage(m_scene, m_holdsTriangles, Element() ? InputCountOf(*Element()) : 0);
     // On the stack, as the arena of a load keeps the room of all that it gives until the load ends.
     const auto bind = [&](QELFaceList&& columns) {
-        if (shape) m_isShown = Read(columns, *shape, vertexCount);
-        m_columns = columns.Share();
+        if (reading != Reading::kNone) {
+            const bool isShown = Read(columns, made->inputs, shape, vertexCount, reading);
+            if (reading == Reading::kChecking) m_isShown = isShown;
+        }
+        made->shared = columns.Share();
     };
-    if (m_holdsTriangles) return bind(CSLQELTriangleList(&m_scene, nullptr, m_storage.get()));
-    bind(CSLQELPolygonList(&m_scene, nullptr, m_storage.get()));
+    if (m_holdsTriangles) {
+        bind(CSLQELTriangleList(&m_scene, nullptr, made->storage.get()));
+    } else {
+        bind(CSLQELPolygonList(&m_scene, nullptr, made->storage.get()));
+    }
+    m_columns = std::move(made);
+    m_hasColumns.store(true, std::memory_order_release);
 }
 
 CSLQELSubComponentList::IndexArray* FaceElement::NodeCounts(QELFaceList& columns) const {
-    // The list is of one of the two classes that `Bind` and `WithList` make.
+    // The list is of one of the two classes that `MakeColumns` and `WithList` make.
     return HoldsTriangles() ? nullptr : &static_cast<CSLQELPolygonList&>(columns).GetPolygonNodeCounts();
 }
 
@@ -167,17 +248,68 @@ void FaceElement::SetSymbol(TextView symbol, bool hasMaterial) {
     m_symbolHasMaterial = hasMaterial;
 }
 
+GeometryTable& FaceElement::Geometries() const {
+    return CheckedCast<CSLCOLLADAScene>(m_scene).Geometries();
+}
+
 void FaceElement::Report(TextView problem) const {
-    CheckedCast<CSLCOLLADAScene>(m_scene).Geometries().Report(*Element(), problem);
+    Geometries().Report(*Element(), problem);
+}
+
+bool FaceElement::ReportIndicesOutOfRange(TextView sourceID, int limit) const {
+    Report(Join("an index into \"", sourceID, "\" is out of range; ",
+                limit > 0 ? "it is read as 0" : "the faces are left out"));
+    return limit > 0;
+}
+
+FaceElement::Verdict FaceElement::Check(const CSLCOLLADAShape& shape, int vertexCount) {
+    ShortListRoom<std::size_t, kFewColumns> offsetRoom;
+    std::pmr::vector<std::size_t> offsets(&offsetRoom);
+    ShortListRoom<const CSLCOLLADAShape::SourceList*, kFewColumns> sourceRoom;
+    std::pmr::vector<const CSLCOLLADAShape::SourceList*> sources(&sourceRoom);
+    const std::optional<std::int64_t> stride = WalkInputs(offsets, [&](const CCOLLADATemplate& input, TextView) {
+        sources.push_back(FloatSourceOf(&shape, input.Attribute("source")));
+        return true;
+    });
+    m_attributeCount = static_cast<int>(sources.size());
+    if (!stride) {
+        Report(kNegativeOffset);
+        return Verdict::kLeftOut;
+    }
+    const Values values = IntegersOf(m_element->Child("p"));
+    std::int64_t faces = 0;
+    const FaceCount count =
+        CountFaces(*Element(), std::ssize(values) / *stride, !m_holdsTriangles, [&](std::int32_t) { return ++faces; });
+    if (const std::string problem = CountProblem(count); !problem.empty()) Report(problem);
+    if (!Geometries().AffordIndices(count.nodes * (m_attributeCount + 1))) return Verdict::kLeftOut;
+    if (count.nodes == 0) return Verdict::kSound;
+
+    const Values tuples = values.first(count.nodes * *stride);
+    const auto tupleLength = static_cast<std::size_t>(*stride);
+    if (!AreBelow(tuples, tupleLength, offsets.front(), static_cast<std::uint32_t>(std::max(vertexCount, 0)))) {
+        Report(kVertexIndexOutOfRange);
+        return Verdict::kLeftOut;
+    }
+    Verdict verdict = Verdict::kSound;
+    for (std::size_t attribute = 0; attribute < sources.size(); ++attribute) {
+        const CSLCOLLADAShape::SourceList* source = sources[attribute];
+        const auto limit = static_cast<std::uint32_t>(source ? source->GetCount() : 0);
+        if (!source || AreBelow(tuples, tupleLength, offsets[attribute + 1], limit)) continue;
+        if (!ReportIndicesOutOfRange(source->GetSourceID(), source->GetCount())) return Verdict::kLeftOut;
+        verdict = Verdict::kMended;
+    }
+    return verdict;
 }
 
 /// Exporters write -1 for a corner that lacks an attribute, which is no reason to lose the faces.
-bool FaceElement::Read(QELFaceList& columns, const CSLCOLLADAShape& shape, int vertexCount) {
+bool FaceElement::Read(QELFaceList& columns, std::vector<StoredInput>& inputs, const CSLCOLLADAShape* shape,
+                       int vertexCount, Reading reading) {
+    const bool checks = reading == Reading::kChecking;
     ShortListRoom<std::size_t, kFewColumns> offsetRoom;
     std::pmr::vector<std::size_t> offsets(&offsetRoom);
-    const std::optional<std::int64_t> checkedStride = ReadInputs(columns, offsets);
+    const std::optional<std::int64_t> checkedStride = ReadInputs(columns, inputs, offsets);
     if (!checkedStride) {
-        Report("an offset is negative; the faces are left out");
+        if (checks) Report(kNegativeOffset);
         return false;
     }
     const std::int64_t stride = *checkedStride;
@@ -189,32 +321,31 @@ bool FaceElement::Read(QELFaceList& columns, const CSLCOLLADAShape& shape, int v
         polygons = ReadPolygons(columns, stride);
         runs = polygons;
     } else {
-        counted = ReadCountedFaces(columns, stride);
+        counted = ReadCountedFaces(columns, stride, checks);
     }
     std::int64_t nodeCount = 0;
     for (const Values run : runs) nodeCount += std::ssize(run) / stride;
 
-    GeometryTable& geometries = COLLADASceneOf(shape).Geometries();
-    if (!geometries.AffordIndices(nodeCount * (std::ssize(m_inputs) + 1))) return false;
+    if (checks && !Geometries().AffordIndices(nodeCount * (std::ssize(inputs) + 1))) return false;
     ShortListRoom<ColumnFill, kFewColumns> room;
     std::pmr::vector<ColumnFill> fills(&room);
-    fills.reserve(m_inputs.size() + 1);
+    fills.reserve(inputs.size() + 1);
     fills.push_back({columns.GetVertexIndices().ParameterReference(), offsets.front(),
                      static_cast<std::uint32_t>(std::max(vertexCount, 0))});
-    for (std::size_t attribute = 0; attribute < m_inputs.size(); ++attribute) {
-        const StoredInput& stored = m_inputs[attribute];
-        const CSLCOLLADAShape::SourceList* list = shape.FindSource(FragmentOf(stored.url));
-        if (list && !list->HoldsFloats()) list = nullptr;
+    for (std::size_t attribute = 0; attribute < inputs.size(); ++attribute) {
+        const StoredInput& stored = inputs[attribute];
+        const CSLCOLLADAShape::SourceList* list = FloatSourceOf(shape, stored.url);
         const int limit = list ? list->GetCount() : std::numeric_limits<int>::max();
         fills.push_back({stored.column.Get(), offsets[attribute + 1], static_cast<std::uint32_t>(limit), list});
     }
     if (!std::in_range<int>(nodeCount) || !std::ranges::all_of(fills, [&](const ColumnFill& fill) {
             return MakeRoom(fill.column->GetValue(), static_cast<int>(nodeCount));
         })) {
+        // What a load checked fits in an int, so only memory can fail it.
+        if (!checks) throw std::bad_alloc();
         Report("there is not enough memory; the faces are left out");
         return false;
     }
-
     // The columns that repeat the vertex indices go last, and are not filled: each takes them once it is reached.
     const auto copies = std::stable_partition(fills.begin() + 1, fills.end(), [&](const ColumnFill& fill) {
         return nodeCount < kLeastSharedNodes ||
@@ -233,17 +364,16 @@ bool FaceElement::Read(QELFaceList& columns, const CSLCOLLADAShape& shape, int v
     }
     if (nodeCount == 0) return true;
 
-    if (!fills.front().areBelow) {
-        Report("a vertex index is out of range; the faces are left out");
+    // Without a shape, the load that checked the vertex indices had one.
+    if (checks && !fills.front().areBelow) {
+        Report(kVertexIndexOutOfRange);
         return false;
     }
     for (const ColumnFill& fill : std::span(fills).subspan(1)) {
         if (fill.areBelow || !fill.source) continue;
 
         const int limit = fill.source->GetCount();
-        Report(Join("an index into \"", fill.source->GetSourceID(), "\" is out of range; ",
-                    limit > 0 ? "it is read as 0" : "the faces are left out"));
-        if (limit == 0) return false;
+        if (!(checks ? ReportIndicesOutOfRange(fill.source->GetSourceID(), limit) : limit > 0)) return false;
         std::ranges::replace_if(
             fill.column->GetValue().Elements<std::int32_t>(),
             [=](std::int32_t index) { return index < 0 || index >= limit; }, 0);
@@ -262,27 +392,17 @@ std::vector<Values> FaceElement::ReadPolygons(QELFaceList& columns, std::int64_t
     return runs;
 }
 
-Values FaceElement::ReadCountedFaces(QELFaceList& columns, std::int64_t stride) {
+Values FaceElement::ReadCountedFaces(QELFaceList& columns, std::int64_t stride, bool reports) {
     const Values values = IntegersOf(m_element->Child("p"));
-    const std::int64_t present = std::ssize(values) / stride;
-    const int declared = ParseInt(m_element->Attribute("count"));
-    std::int64_t faces = 0;
-    std::int64_t nodes = 0;
-    if (CSLQELSubComponentList::IndexArray* nodeCounts = NodeCounts(columns)) {
-        for (const std::int32_t count : IntegersOf(m_element->Child("vcount"))) {
-            if (faces >= declared || count < 0 || count > present - nodes) break;
-            faces = nodeCounts->Add(count);
-            nodes += count;
-        }
-    } else {
-        faces = std::clamp<std::int64_t>(declared, 0, present / 3);
-        nodes = 3 * faces;
-    }
-    if (faces != declared) Report(Join("the count is ", FormatInt(declared), ", but ", FormatInt(faces), " are there"));
-    return values.first(nodes * stride);
+    CSLQELSubComponentList::IndexArray* nodeCounts = NodeCounts(columns);
+    const FaceCount count = CountFaces(*Element(), std::ssize(values) / stride, nodeCounts != nullptr,
+                                       [&](std::int32_t nodes) { return nodeCounts->Add(nodes); });
+    if (const std::string problem = CountProblem(count); reports && !problem.empty()) Report(problem);
+    return values.first(count.nodes * stride);
 }
 
-std::optional<std::int64_t> FaceElement::ReadInputs(QELFaceList& columns, std::pmr::vector<std::size_t>& offsets) {
+template <typename Visit>
+std::optional<std::int64_t> FaceElement::WalkInputs(std::pmr::vector<std::size_t>& offsets, Visit visit) {
     // The vertex input goes first, and is 0 without one.
     offsets.assign(1, 0);
     int largestOffset = 0;
@@ -295,21 +415,29 @@ std::optional<std::int64_t> FaceElement::ReadInputs(QELFaceList& columns, std::p
         largestOffset = std::max(largestOffset, offset);
         const TextView semantic = input->Attribute("semantic");
         if (semantic == "VERTEX") {
-            m_vertexInput = input;
+            // Columns made after a load find the input that it found.
+            if (m_vertexInput.Get() != input) m_vertexInput = input;
             offsets.front() = static_cast<std::size_t>(offset);
-            continue;
+        } else if (visit(*input, semantic)) {
+            offsets.push_back(static_cast<std::size_t>(offset));
         }
-        const TextView source = input->Attribute("source");
-        const TextView id = FragmentOf(source);
-        const int index = columns.AddAttribute(id.empty() ? semantic : AttributeNameOf(id, GeometryIDOf(Element())));
-        if (index < 0) continue;
-        columns.SetInputSemantic(index, semantic);
-        columns.SetInputSource(index, source);
-        m_inputs.push_back({Link(columns.GetAttributeByIndex(index)->ParameterReference()), Link(input), Join(source)});
-        offsets.push_back(static_cast<std::size_t>(offset));
     }
     if (isNegative) return std::nullopt;
     return std::int64_t{largestOffset} + 1;
+}
+
+std::optional<std::int64_t> FaceElement::ReadInputs(QELFaceList& columns, std::vector<StoredInput>& inputs,
+                                                    std::pmr::vector<std::size_t>& offsets) {
+    return WalkInputs(offsets, [&](CCOLLADATemplate& input, TextView semantic) {
+        const TextView source = input.Attribute("source");
+        const TextView id = FragmentOf(source);
+        const int index = columns.AddAttribute(id.empty() ? semantic : AttributeNameOf(id, GeometryIDOf(Element())));
+        if (index < 0) return false;
+        columns.SetInputSemantic(index, semantic);
+        columns.SetInputSource(index, source);
+        inputs.push_back({Link(columns.GetAttributeByIndex(index)->ParameterReference()), Link(&input), Join(source)});
+        return true;
+    });
 }
 
 }  // namespace lanthorn

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <memory_resource>
 #include <optional>
@@ -14,6 +15,7 @@
 namespace lanthorn {
 
 class CSLCOLLADAShape;
+class GeometryTable;
 
 /// One "triangles", "polylist" or "polygons" element with its indices as columns, which the face lists of all
 /// instances of the geometry share.
@@ -27,10 +29,14 @@ public:
 
     /// Null once the list has been removed.
     CCOLLADATemplate* Element() const { return m_element.Get(); }
-    /// What the face lists of the instances share: those of triangles when `HoldsTriangles`, else of polygons.
-    const QELFaceList::Shared& Columns() const { return m_columns; }
-    /// The template that the face lists of the instances are on.
-    CdotQELTemplate* Storage() const { return m_storage.get(); }
+    /// What the face lists of the instances share: those of triangles when `HoldsTriangles`, else of polygons. A
+    /// load leaves the columns of a small element without a symbol to be made when first asked for, from the element
+    /// and with what that load mended; that may throw `std::bad_alloc`, which leaves them to be made again.
+    const QELFaceList::Shared& Columns() const { return OwnColumns().shared; }
+    /// The template that the face lists of the instances are on, made with the columns.
+    CdotQELTemplate* Storage() const { return OwnColumns().storage.get(); }
+    /// That of the columns, which it does not make.
+    int AttributeCount() const { return m_attributeCount; }
     bool HoldsTriangles() const { return m_holdsTriangles; }
 
     /// What the instances bind to a material; null when the element names none.
@@ -60,25 +66,60 @@ private:
         CCOLLADATemplate* input = nullptr;
     };
 
-    /// Calls `use` with a list on the columns that belongs to no mesh and has no material, on the stack as in `Bind`.
+    /// The template of the columns, which outlives every list on them, what those lists share, and the inputs.
+    struct ColumnParts {
+        std::unique_ptr<CdotQELTemplate> storage;
+        QELFaceList::Shared shared;
+        /// By attribute.
+        std::vector<StoredInput> inputs;
+    };
+    /// How the element goes into the columns: not at all; with the checks and reports of a load; or as a load that
+    /// checked and reported already found it, which mends what that load found to mend when there is a shape.
+    enum class Reading { kNone, kChecking, kChecked };
+    /// What `Check` found of the element.
+    enum class Verdict { kLeftOut, kSound, kMended };
+
+    /// Calls `use` with a list on the columns that belongs to no mesh and has no material, on the stack as in
+    /// `MakeColumns`.
     template <typename Use>
     auto WithList(Use use) const;
-    bool Read(QELFaceList& columns, const CSLCOLLADAShape& shape, int vertexCount);
-    /// Binds a list to the template of the columns, which gains the parameters of the list that it lacks, and reads
-    /// the element into it when there is a shape.
-    void Bind(const CSLCOLLADAShape* shape, int vertexCount);
+    /// Whether a load may leave the columns to be made when first asked for: the element is small, of one run of
+    /// values, and names no symbol, so that its mesh may owe its lists too.
+    bool MayOweColumns() const;
+    /// Does what a load of the element does but make the columns: the counts, offsets and indices are checked, and
+    /// what is damaged is reported, as `Read` does.
+    Verdict Check(const CSLCOLLADAShape& shape, int vertexCount);
+    const ColumnParts& OwnColumns() const {
+        if (!m_hasColumns.load(std::memory_order_acquire)) MakeOwedColumns();
+        return *m_columns;
+    }
+    void MakeOwedColumns() const;
+    /// Binds a list to a new template of the columns, which gains the parameters of the list that it lacks, and
+    /// reads the element into it.
+    void MakeColumns(const CSLCOLLADAShape* shape, int vertexCount, Reading reading);
+    /// Without a shape, the indices are not checked against what they point into.
+    bool Read(QELFaceList& columns, std::vector<StoredInput>& inputs, const CSLCOLLADAShape* shape, int vertexCount,
+              Reading reading);
     int Write(QELFaceList& columns, const CSLCOLLADAShape& shape, TextView verticesID);
     /// Null for triangles.
     CSLQELSubComponentList::IndexArray* NodeCounts(QELFaceList& columns) const;
+    GeometryTable& Geometries() const;
     void Report(TextView problem) const;
+    /// Reports that indices into the source of that many values are out of range; returns whether the faces stay.
+    bool ReportIndicesOutOfRange(TextView sourceID, int limit) const;
 
     /// These return the values of the "p" elements, cut to whole faces, and fill in the node counts: those of
     /// "polygons" one run for each polygon.
     std::vector<std::span<const std::int32_t>> ReadPolygons(QELFaceList& columns, std::int64_t stride);
-    std::span<const std::int32_t> ReadCountedFaces(QELFaceList& columns, std::int64_t stride);
+    std::span<const std::int32_t> ReadCountedFaces(QELFaceList& columns, std::int64_t stride, bool reports);
     /// Gives each input but that of the vertices a column. `offsets` get the offset of the vertex input, then those
     /// of the columns' inputs. The length of a tuple: the largest offset plus 1; null when an offset is negative.
-    std::optional<std::int64_t> ReadInputs(QELFaceList& columns, std::pmr::vector<std::size_t>& offsets);
+    std::optional<std::int64_t> ReadInputs(QELFaceList& columns, std::vector<StoredInput>& inputs,
+                                           std::pmr::vector<std::size_t>& offsets);
+    /// Calls `visit` with each input but that of the vertices, and its "semantic" and "source"; what it returns
+    /// says whether the offset goes into `offsets`. Otherwise as `ReadInputs`.
+    template <typename Visit>
+    std::optional<std::int64_t> WalkInputs(std::pmr::vector<std::size_t>& offsets, Visit visit);
 
     CCOLLADATemplate* WriteInput(QELFaceList& columns, int attribute, const CSLCOLLADAShape& shape);
     std::vector<Slot> WriteInputs(QELFaceList& columns, const CSLCOLLADAShape& shape, TextView verticesID,
@@ -87,15 +128,15 @@ private:
 
     CSLScene& m_scene;
     Link<CCOLLADATemplate> m_element;
-    /// The template of the columns, which outlives every list on them.
-    std::unique_ptr<CdotQELTemplate> m_storage;
-    QELFaceList::Shared m_columns;
     Link<CCOLLADATemplate> m_vertexInput;
-    /// By attribute.
-    std::vector<StoredInput> m_inputs;
+    /// Null until the columns are made.
+    std::unique_ptr<ColumnParts> m_columns;
+    /// Set once the columns are made, for readers that share the scene.
+    std::atomic<bool> m_hasColumns{false};
     bool m_holdsTriangles;
     bool m_isShown = true;
     bool m_symbolHasMaterial = false;
+    int m_attributeCount = 0;
 };
 
 }  // namespace lanthorn

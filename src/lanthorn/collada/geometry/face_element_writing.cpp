@@ -74,7 +74,7 @@ int FaceElement::Write(QELFaceList& columns, const CSLCOLLADAShape& shape, TextV
 
 /// The source is the list of the attribute's name, else the one that it had or was given. Null when there is none.
 CCOLLADATemplate* FaceElement::WriteInput(QELFaceList& columns, int attribute, const CSLCOLLADAShape& shape) {
-    StoredInput& stored = m_inputs[attribute];
+    StoredInput& stored = m_columns->inputs[attribute];
     CdotQELParam* column = columns.GetAttributeByIndex(attribute)->ParameterReference();
     if (stored.column.Get() != column) stored = {Link(column), {}, {}};
 
@@ -114,7 +114,7 @@ std::vector<FaceElement::Slot> FaceElement::WriteInputs(QELFaceList& columns, co
     if (!m_vertexInput) m_vertexInput = AddUnplacedInput(*Element(), "VERTEX");
     if (!verticesID.empty()) m_vertexInput->SetAttribute("source", Join("#", verticesID));
     want(m_vertexInput.Get(), columns.GetVertexIndices());
-    m_inputs.resize(columns.GetAttributeCount());
+    m_columns->inputs.resize(columns.GetAttributeCount());
     for (int attribute = 0; attribute < columns.GetAttributeCount(); ++attribute) {
         want(WriteInput(columns, attribute, shape), *columns.GetAttributeByIndex(attribute));
     }
