@@ -261,6 +261,28 @@ TEST(MeshEditing, ARenamedListTakesItsInputsAlongAndFreesItsName) {
     EXPECT_EQ(ValuesOf(*column), (Ints{0, 1, 2}));
 }
 
+TEST(MeshEditing, AShapeFindsItsListsByTheNamesThatTheyHadWhenItWasLastReadOrWritten) {
+    TestDocument scene(MeshDocument(Join(Square(), SourceOf("uv", "ST", 1, "5 5"), "<triangles count='1'>",
+                                         InputsAt(0, 1, 2), "<input semantic='TEXCOORD' source='#uv' offset='1'/>",
+                                         "<p>0 0 0 1 0 1 2 0 2</p></triangles>")));
+    CSLCOLLADAShape& shape = *scene.PrimitiveOf<CSLCOLLADAMesh>("a").QELShape();
+    CSLCOLLADAShape::SourceList* first = shape.FindSource("g-uv");
+    CSLCOLLADAShape::SourceList* second = shape.FindSource("uv");
+    ASSERT_TRUE(first && second);
+    ASSERT_EQ(second->GetName(), "uv");
+    EXPECT_EQ(shape.FindSourceNamed("uv"), first);
+
+    first->SetName("lightmap");
+    EXPECT_EQ(shape.FindSourceNamed("uv"), first);
+    EXPECT_EQ(shape.FindSourceNamed("lightmap"), nullptr);
+    // The name stays with the list that had it first for as long as the list lives, and then with none.
+    shape.RemoveAttributeList(first);
+    EXPECT_EQ(shape.FindSourceNamed("uv"), nullptr);
+    scene.Written();
+    EXPECT_EQ(shape.FindSourceNamed("uv"), second);
+    EXPECT_EQ(shape.FindSourceNamed(nullptr), nullptr);
+}
+
 TEST(MeshEditing, RenamingTheListOfOneGeometryLeavesTheListsOfOthersWithTheSameSemantic) {
     const std::string other = Join("</mesh></geometry><geometry id='other'><mesh>", SourceOf("q", "XYZ", 1, "1 2 3"),
                                    "<vertices id='w'><input semantic='POSITION' source='#q'/></vertices>");

@@ -28,7 +28,7 @@ void RemoveInput(CCOLLADATemplate& parent, const CCOLLADATemplate* input) {
 }
 
 /// A semantic, narrowed by an attribute of a "bind_vertex_input". The parts are set apart by what no XML holds.
-std::string BindingKey(TextView semantic, TextView attribute = "", TextView set = "") {
+std::string BindingKey(TextView semantic, TextView attribute, TextView set) {
     return Join(semantic, "\1", attribute, "\1", set);
 }
 
@@ -98,7 +98,12 @@ CSLQELShape::AttributeList* CSLCOLLADAShape::AddAttributeList(EAttributeType typ
 }
 
 void CSLCOLLADAShape::SetMesh(std::unique_ptr<CSLCOLLADAMesh> mesh) {
-    m_ownerMesh = std::move(mesh);
+    if (mesh || m_rare) Rare().ownerMesh = std::move(mesh);
+}
+
+CSLCOLLADAShape::RareMembers& CSLCOLLADAShape::Rare() {
+    if (!m_rare) m_rare = std::make_unique<RareMembers>();
+    return *m_rare;
 }
 
 int CSLCOLLADAShape::Synchronize() {
@@ -121,7 +126,7 @@ CSLCOLLADAShape::StoredSources CSLCOLLADAShape::IndexSources() const {
         SourceList* list = AsSource(each);
         const TextView id = list ? list->GetSourceID() : TextView();
         if (id.empty()) continue;
-        stored.push_back({CDYBCString(id), Link(list->Template()), Link(list), {}});
+        stored.push_back({CDYBCString(id), Link(list->Template()), Link(list), {}, {}});
     }
     // Of the lists that share an id, the first keeps it.
     if (stored.size() > 1) std::ranges::stable_sort(stored, {}, &StoredSource::ID);
@@ -133,20 +138,33 @@ CSLCOLLADAShape::StoredSources CSLCOLLADAShape::IndexSources() const {
 void CSLCOLLADAShape::RememberSemantics() {
     for (StoredSource& stored : m_stored) {
         if (stored.list) stored.semantic = stored.list->Semantic();
+        stored.name.Clear();
     }
-    m_sourcesByName.Clear();
-    // The stored lists are as many as all the lists only when every list is the first with its id.
-    const bool isEachStored = std::ssize(m_stored) == GetAttributeListCount();
+    int order = 0;
     for (AttributeList* each : AttributeLists()) {
+        ++order;
         SourceList* list = AsSource(each);
-        if (list && !list->GetSemantic().empty() && (isEachStored || FindSource(list->GetSourceID()) == list))
-            m_sourcesByName.Add(list->GetName(), list);
+        if (!list || list->GetSemantic().empty()) continue;
+        auto* stored = const_cast<StoredSource*>(Find(m_stored, list->GetSourceID()));
+        if (!stored || stored->list.Get() != list) continue;
+        stored->name = list->Name();
+        stored->order = order;
     }
 }
 
 CSLCOLLADAShape::SourceList* CSLCOLLADAShape::FindSource(TextView id) const {
     const StoredSource* stored = Find(m_stored, id);
     return stored ? stored->list.Get() : nullptr;
+}
+
+CSLCOLLADAShape::SourceList* CSLCOLLADAShape::FindSourceNamed(TextView name) const {
+    if (name.IsNull()) return nullptr;
+    const StoredSource* first = nullptr;
+    for (const StoredSource& stored : m_stored) {
+        const bool isNamed = stored.name.GetText() && stored.name.View() == std::string_view(name);
+        if (isNamed && (!first || stored.order < first->order)) first = &stored;
+    }
+    return first ? first->list.Get() : nullptr;
 }
 
 const CSLCOLLADAShape::StoredSource* CSLCOLLADAShape::Find(const StoredSources& stored, TextView id) {
@@ -158,15 +176,15 @@ void CSLCOLLADAShape::IndexBindings(std::span<CCOLLADATemplate* const> inputs) {
     for (AttributeList* each : AttributeLists()) {
         SourceList* list = AsSource(each);
         if (!list) continue;
-        m_sourcesByBinding.Add(BindingKey(list->GetSemantic()), list);
+        m_sourcesBySemantic.Add(list->Semantic(), list);
         const TextView set = AttributeOf(list->Template(), "set");
-        if (!set.IsNull()) m_sourcesByBinding.Add(BindingKey(list->GetSemantic(), "set", set), list);
+        if (!set.IsNull()) Rare().sourcesBySet.Add(BindingKey(list->GetSemantic(), "set", set), list);
     }
     for (const CCOLLADATemplate* input : inputs) {
         const TextView set = input->Attribute("set");
         if (set.empty()) continue;
-        m_sourcesByBinding.Add(BindingKey(input->Attribute("semantic"), "input_set", set),
-                               FindSource(SourceIDOf(*input)));
+        Rare().sourcesBySet.Add(BindingKey(input->Attribute("semantic"), "input_set", set),
+                                FindSource(SourceIDOf(*input)));
     }
 }
 
@@ -174,11 +192,11 @@ CSLCOLLADAShape::SourceList* CSLCOLLADAShape::FindBoundSource(const CCOLLADATemp
     const TextView semantic = bind.Attribute("input_semantic");
     if (semantic.IsNull()) return nullptr;
     const auto findBy = [&](TextView attribute) {
-        return m_sourcesByBinding.Find(BindingKey(semantic, attribute, bind.Attribute(attribute)));
+        return m_rare ? m_rare->sourcesBySet.Find(BindingKey(semantic, attribute, bind.Attribute(attribute))) : nullptr;
     };
     if (!bind.Attribute("set").IsNull()) return findBy("set");
     SourceList* list = findBy("input_set");
-    return list ? list : m_sourcesByBinding.Find(BindingKey(semantic));
+    return list ? list : m_sourcesBySemantic.Find(semantic);
 }
 
 void CSLCOLLADAShape::UpdateInputs(CCOLLADATemplate& parent, const StoredSources& old) const {

@@ -39,11 +39,11 @@ public:
 
     /// The mesh that holds this shape as the geometry of a morph target; null for any other shape.
     virtual void SetMesh(std::unique_ptr<CSLCOLLADAMesh> mesh);
-    virtual CSLCOLLADAMesh* GetMesh() const { return m_ownerMesh.get(); }
+    virtual CSLCOLLADAMesh* GetMesh() const { return m_rare ? m_rare->ownerMesh.get() : nullptr; }
 
     /// The first list with that source id or name, as of the last read or write; null when there is none.
     SourceList* FindSource(TextView id) const;
-    SourceList* FindSourceNamed(TextView name) const { return m_sourcesByName.Find(name); }
+    SourceList* FindSourceNamed(TextView name) const;
     /// The first list, as they were read, that has the "input_semantic" of a "bind_vertex_input"; null when there is
     /// none. A "set" must be that of the source itself. Without one, an input with the "input_set" goes first.
     SourceList* FindBoundSource(const CCOLLADATemplate& bind) const;
@@ -55,8 +55,18 @@ private:
         Link<CdotQELTemplate> element;
         Link<SourceList> list;
         CDYBCString semantic;
+        /// The name by which `FindSourceNamed` finds the list, shared with it; none for a list without a semantic.
+        CDYBCString name;
+        /// The place of the list among the lists, by which the first of those that share a name answers to it.
+        int order = 0;
 
         std::string_view ID() const { return id.View(); }
+    };
+    /// What few shapes have, made when first needed: the mesh of a morph target, and the bindings that name a set.
+    struct RareMembers {
+        std::unique_ptr<CSLCOLLADAMesh> ownerMesh;
+        /// By semantic, attribute and set.
+        SmallNameMap<SourceList> sourcesBySet;
     };
     /// In the order of their ids, each id once. Those of a load take their room, and their ids, from its arena.
     using StoredSources = std::vector<StoredSource, ThreadArenaAllocator<StoredSource>>;
@@ -72,13 +82,14 @@ private:
     void UpdateInputs(CCOLLADATemplate& parent, const StoredSources& old) const;
     void AddVertexInputs(const StoredSources& old) const;
     void AddVertexInput(const SourceList& list) const;
+    RareMembers& Rare();
 
     Link<CCOLLADATemplate> m_mesh;
     Link<CCOLLADATemplate> m_vertices;
-    std::unique_ptr<CSLCOLLADAMesh> m_ownerMesh;
+    std::unique_ptr<RareMembers> m_rare;
     StoredSources m_stored;
-    SmallNameMap<SourceList> m_sourcesByName;
-    SmallNameMap<SourceList> m_sourcesByBinding;
+    /// The first list of each semantic, as it was read, for the bindings that name no set.
+    SmallNameMap<SourceList, CDYBCString> m_sourcesBySemantic;
 };
 
 }  // namespace lanthorn

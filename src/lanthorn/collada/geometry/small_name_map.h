@@ -2,11 +2,13 @@
 #pragma once
 
 #include <algorithm>
+#include <concepts>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "lanthorn/base/string.h"
 #include "lanthorn/scene/core/name_map.h"
 
 namespace lanthorn {
@@ -21,14 +23,9 @@ public:
     static constexpr std::size_t kShort = 8;
 
     /// A null name is not entered.
-    void Add(TextView name, T* object) {
-        if (name.IsNull()) return;
-        if (Link<T>* holder = All() ? nullptr : HolderOf(name)) {
-            holder->SetOnce(object);
-        } else {
-            All()->Add(name, object);
-        }
-    }
+    void Add(TextView name, T* object) { AddName(name, object); }
+    /// The same, keeping the name as it is given: a shared text costs no copy.
+    void Add(const Key& name, T* object) requires std::same_as<Key, CDYBCString> { AddName(name, object); }
 
     T* Find(TextView name) const {
         if (const NameMap<T>* all = All()) return all->Find(name);
@@ -57,6 +54,16 @@ private:
 
     NameMap<T>* All() const { return m_others ? m_others->all.get() : nullptr; }
 
+    template <typename Name>
+    void AddName(const Name& name, T* object) {
+        if (TextView(name).IsNull()) return;
+        if (Link<T>* holder = All() ? nullptr : HolderOf(name)) {
+            holder->SetOnce(object);
+        } else {
+            All()->Add(name, object);
+        }
+    }
+
     /// For a map and for a constant one.
     template <typename Map>
     static auto* FindEntry(Map& map, std::string_view name) {
@@ -72,8 +79,9 @@ private:
 
     /// What holds the object of the name, in an entry that is added when there is none; null once the short list is
     /// full, when the long map has taken every name.
-    Link<T>* HolderOf(TextView name) {
-        if (Entry* entry = FindEntry(*this, name)) return &entry->object;
+    template <typename Name>
+    Link<T>* HolderOf(const Name& name) {
+        if (Entry* entry = FindEntry(*this, TextView(name))) return &entry->object;
         if (!m_hasFirst) {
             m_first.name = Key(name);
             m_hasFirst = true;
