@@ -247,6 +247,9 @@ TEST(ModelFactories, PartsLeaveTheFileAgain) {
     const std::string bare = scene.Written();
     EXPECT_EQ(model.RemoveBasePose(), kBadArgument);
     EXPECT_EQ(model.RemoveQELBasePose(), kBadArgument);
+    EXPECT_EQ(model.DeleteCluster(nullptr) | model.DeleteClusterAt(0) | model.DeleteFXTreeAt(0), kBadArgument);
+    EXPECT_EQ(model.ClearClusters() | model.ClearFXTrees() | model.DetachMixerTemplate(), kOk);
+    EXPECT_EQ(model.ReleaseMixer(), nullptr);
     ASSERT_TRUE(model.AddBasePose() && model.AddQELBasePose() && model.AddCluster() && model.AddFXTree());
     model.AddMixer()->SetNormalize(true);
 

@@ -29,11 +29,11 @@ int CSLEnvelope::Synchronize() {
 void CSLEnvelope::SetEnvelopedModel(CSLModel* model) {
     if (m_enveloped) {
         // From the back, because a list destroys its envelopes last first.
-        std::vector<CSLEnvelope*>& listed = m_enveloped->m_envelopes;
+        std::vector<CSLEnvelope*>& listed = m_enveloped->m_rare->envelopes;
         listed.erase(std::find(listed.rbegin(), listed.rend(), this).base() - 1);
     }
     m_enveloped = model;
-    if (model) model->m_envelopes.push_back(this);
+    if (model) model->Rare().envelopes.push_back(this);
 }
 
 void CSLEnvelope::SetDeformer(CSLModel* model) {

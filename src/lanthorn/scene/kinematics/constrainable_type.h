@@ -25,7 +25,8 @@ public:
     int SynchronizeConstraints() { return m_constraints.SynchronizeAll(); }
 
 private:
-    OwnedList<CSLConstraint> m_constraints;
+    /// Most objects that could have constraints have none.
+    OwnedList<CSLConstraint, kMostlyEmpty> m_constraints;
 };
 
 }  // namespace lanthorn

@@ -37,6 +37,11 @@ CSLModel::~CSLModel() {
     BreakLinks();
 }
 
+CSLModel::RareParts& CSLModel::Rare() {
+    if (!m_rare) m_rare = std::make_unique<RareParts>();
+    return *m_rare;
+}
+
 int CSLModel::Fix() {
     if (!Template()) return kOk;
     CdotQELTemplate* host = Parent() ? Parent()->Template() : nullptr;
@@ -48,7 +53,7 @@ int CSLModel::Fix() {
     } else if (CSLQELTransform* transform = m_qelTransform.Add(*this, "QEL_Transform")) {
         transform->SetIdentity();
     }
-    for (CSLCluster* cluster : m_clusters) cluster->Fix();
+    for (CSLCluster* cluster : GetClusterList()) cluster->Fix();
     return kOk;
 }
 
@@ -81,8 +86,8 @@ int CSLModel::Synchronize() {
     steps.Then(m_visibility, "CSLVisibility::Synchronize").Then(m_primitive, "CSLPrimitive::Synchronize");
     SynchronizeTransforms(steps);
     steps.Then(m_children, "CSLModel::Synchronize")
-        .Then(m_globalMaterial, "CSLGlobalMaterial::Synchronize")
-        .Then(m_mixer, "CSLMixer::Synchronize");
+        .Then(GlobalMaterial(), "CSLGlobalMaterial::Synchronize")
+        .Then(Mixer(), "CSLMixer::Synchronize");
     SynchronizeOptionalParts();
     return steps.Status();
 }
@@ -93,16 +98,16 @@ void CSLModel::SynchronizeTransforms(SyncSteps& steps) {
     QELTransform();
     steps.Then(m_transform, kOperation)
         .Then(m_qelTransform, kOperation)
-        .Then(m_qelBasePose, kOperation)
-        .Then(m_basePose, kOperation);
+        .Then(GetQELBasePose(), kOperation)
+        .Then(BasePose(), kOperation);
     NameLegacyTransform(Transform(), CSLTransform::kTransformPrefix, GetName());
     NameLegacyTransform(BasePose(), CSLTransform::kBasePosePrefix, GetName());
 }
 
 void CSLModel::SynchronizeOptionalParts() {
-    m_clusters.SynchronizeAll();
+    if (m_rare) m_rare->clusters.SynchronizeAll();
     SynchronizeConstraints();
-    m_fxTrees.SynchronizeAll();
+    if (m_rare) m_rare->fxTrees.SynchronizeAll();
 }
 
 CSLFCurve* CSLModel::ConnectFCurve(std::unique_ptr<CSLFCurve>&& curve) {
@@ -112,7 +117,7 @@ CSLFCurve* CSLModel::ConnectFCurve(std::unique_ptr<CSLFCurve>&& curve) {
 void CSLModel::ListTemplates(std::vector<CdotQELTemplate*>& templates) const {
     CSLTemplate::ListTemplates(templates);
     if (!Template() && m_primitive) m_primitive->ListTemplates(templates);
-    if (m_mixer) m_mixer->ListTemplates(templates);
+    if (Mixer()) Mixer()->ListTemplates(templates);
     // The children of a model without a template stand at the top level.
     for (const CSLModel* child : m_children) child->ListTemplates(templates);
 }
@@ -173,15 +178,15 @@ CSLTransform* CSLModel::ConnectTransform(std::unique_ptr<CSLTransform>&& transfo
 }
 
 CSLTransform* CSLModel::ConnectBasePose(std::unique_ptr<CSLTransform>&& pose) {
-    return m_basePose.Connect(std::move(pose));
+    return pose ? Rare().basePose.Connect(std::move(pose)) : nullptr;
 }
 
 CSLQELBasePose* CSLModel::ConnectQELBasePose(std::unique_ptr<CSLQELBasePose>&& pose) {
-    return m_qelBasePose.Connect(std::move(pose));
+    return pose ? Rare().qelBasePose.Connect(std::move(pose)) : nullptr;
 }
 
 CSLGlobalMaterial* CSLModel::ConnectGlobalMaterial(std::unique_ptr<CSLGlobalMaterial>&& material) {
-    return m_globalMaterial.Connect(std::move(material));
+    return material ? Rare().globalMaterial.Connect(std::move(material)) : nullptr;
 }
 
 template <typename T>
@@ -212,7 +217,7 @@ CSLQELTransform* CSLModel::ConnectQELTransform(std::unique_ptr<CSLQELTransform>&
 }
 
 CSLMixer* CSLModel::ConnectMixer(std::unique_ptr<CSLMixer>&& mixer) {
-    return ReplacePart(m_mixer, std::move(mixer));
+    return mixer || m_rare ? ReplacePart(Rare().mixer, std::move(mixer)) : nullptr;
 }
 
 std::unique_ptr<CSLPrimitive> CSLModel::ReleasePrimitive() {
@@ -225,56 +230,56 @@ std::unique_ptr<CSLQELTransform> CSLModel::ReleaseQELTransform() {
 }
 
 std::unique_ptr<CSLMixer> CSLModel::ReleaseMixer() {
-    return m_mixer.Release();
+    return m_rare ? m_rare->mixer.Release() : nullptr;
 }
 
 int CSLModel::RemoveBasePose() {
-    return m_basePose.Remove(kBadArgument);
+    return m_rare ? m_rare->basePose.Remove(kBadArgument) : kBadArgument;
 }
 
 int CSLModel::RemoveQELBasePose() {
-    return m_qelBasePose.Remove(kBadArgument);
+    return m_rare ? m_rare->qelBasePose.Remove(kBadArgument) : kBadArgument;
 }
 
 int CSLModel::DetachMixerTemplate() {
-    if (m_mixer) m_mixer->AdoptTemplate(Scene()->DetachTemplate(m_mixer->Template()));
+    if (CSLMixer* mixer = Mixer()) mixer->AdoptTemplate(Scene()->DetachTemplate(mixer->Template()));
     return kOk;
 }
 
 CSLCluster* CSLModel::ConnectCluster(std::unique_ptr<CSLCluster>&& cluster) {
-    return m_clusters.Connect(std::move(cluster));
+    return cluster ? Rare().clusters.Connect(std::move(cluster)) : nullptr;
 }
 
 int CSLModel::DeleteCluster(const CSLCluster* cluster) {
-    return m_clusters.Remove(cluster);
+    return m_rare ? m_rare->clusters.Remove(cluster) : kBadArgument;
 }
 
 int CSLModel::DeleteClusterAt(int index) {
-    return m_clusters.Remove(index);
+    return m_rare ? m_rare->clusters.Remove(index) : kBadArgument;
 }
 
 int CSLModel::ClearClusters() {
-    return m_clusters.Clear();
+    return m_rare ? m_rare->clusters.Clear() : kOk;
 }
 
 CSLFXTree* CSLModel::FindFXTree(TextView name) const {
-    return m_fxTrees.Find(name);
+    return m_rare ? m_rare->fxTrees.Find(name) : nullptr;
 }
 
 CSLFXTree* CSLModel::ConnectFXTree(std::unique_ptr<CSLFXTree>&& tree) {
-    return m_fxTrees.Connect(std::move(tree));
+    return tree ? Rare().fxTrees.Connect(std::move(tree)) : nullptr;
 }
 
 int CSLModel::DeleteFXTree(const CSLFXTree* tree) {
-    return m_fxTrees.Remove(tree);
+    return m_rare ? m_rare->fxTrees.Remove(tree) : kBadArgument;
 }
 
 int CSLModel::DeleteFXTreeAt(int index) {
-    return m_fxTrees.Remove(index);
+    return m_rare ? m_rare->fxTrees.Remove(index) : kBadArgument;
 }
 
 int CSLModel::ClearFXTrees() {
-    return m_fxTrees.Clear();
+    return m_rare ? m_rare->fxTrees.Clear() : kOk;
 }
 
 CSLEnvelope* CSLModel::ConnectEnvelope(CSLEnvelope* envelope) {

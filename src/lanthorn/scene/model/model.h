@@ -79,12 +79,12 @@ public:
     }
     /// As it stands, without making one that is owed, which has nothing that anyone holds.
     CSLQELTransform* MadeQELTransform() const { return m_qelTransform.Get(); }
-    CSLQELBasePose* GetQELBasePose() const { return m_qelBasePose.Get(); }
+    CSLQELBasePose* GetQELBasePose() const { return m_rare ? m_rare->qelBasePose.Get() : nullptr; }
     /// In legacy files.
     CSLTransform* Transform() const { return m_transform.Get(); }
-    CSLTransform* BasePose() const { return m_basePose.Get(); }
-    CSLGlobalMaterial* GlobalMaterial() const { return m_globalMaterial.Get(); }
-    CSLMixer* Mixer() const { return m_mixer.Get(); }
+    CSLTransform* BasePose() const { return m_rare ? m_rare->basePose.Get() : nullptr; }
+    CSLGlobalMaterial* GlobalMaterial() const { return m_rare ? m_rare->globalMaterial.Get() : nullptr; }
+    CSLMixer* Mixer() const { return m_rare ? m_rare->mixer.Get() : nullptr; }
 
     /// These refuse when the model has such a part.
     CSLVisibility* ConnectVisibility(std::unique_ptr<CSLVisibility>&& visibility);
@@ -111,16 +111,20 @@ public:
     /// The mixer stays, but is no longer written.
     int DetachMixerTemplate();
 
-    PointerRange<CSLCluster> GetClusterList() const { return m_clusters.Items(); }
-    int GetClusterCount() const { return m_clusters.Count(); }
+    PointerRange<CSLCluster> GetClusterList() const {
+        return m_rare ? m_rare->clusters.Items() : PointerRange<CSLCluster>();
+    }
+    int GetClusterCount() const { return m_rare ? m_rare->clusters.Count() : 0; }
     CSLCluster* ConnectCluster(std::unique_ptr<CSLCluster>&& cluster);
     /// 16 when there is no such cluster.
     int DeleteCluster(const CSLCluster* cluster);
     int DeleteClusterAt(int index);
     int ClearClusters();
 
-    PointerRange<CSLFXTree> GetFXTreeList() const { return m_fxTrees.Items(); }
-    int GetFXTreeCount() const { return m_fxTrees.Count(); }
+    PointerRange<CSLFXTree> GetFXTreeList() const {
+        return m_rare ? m_rare->fxTrees.Items() : PointerRange<CSLFXTree>();
+    }
+    int GetFXTreeCount() const { return m_rare ? m_rare->fxTrees.Count() : 0; }
     CSLFXTree* FindFXTree(TextView name) const;
     CSLFXTree* ConnectFXTree(std::unique_ptr<CSLFXTree>&& tree);
     /// 16 when there is no such tree.
@@ -129,8 +133,10 @@ public:
     int ClearFXTrees();
 
     /// The envelopes that deform this model. They belong to the scene's envelope list.
-    std::span<CSLEnvelope* const> GetEnvelopeList() const { return m_envelopes; }
-    int GetEnvelopeCount() const { return static_cast<int>(m_envelopes.size()); }
+    std::span<CSLEnvelope* const> GetEnvelopeList() const {
+        return m_rare ? std::span<CSLEnvelope* const>(m_rare->envelopes) : std::span<CSLEnvelope* const>();
+    }
+    int GetEnvelopeCount() const { return static_cast<int>(GetEnvelopeList().size()); }
     /// Makes this the envelope's enveloped model.
     CSLEnvelope* ConnectEnvelope(CSLEnvelope* envelope);
     /// Leaves the envelope without an enveloped model; 16 when it does not deform this one.
@@ -190,6 +196,19 @@ protected:
 private:
     friend class CSLEnvelope;
 
+    /// What most models never have, made when first needed. Its parts go after the children, in reverse order.
+    struct RareParts {
+        OwnedSlot<CSLQELBasePose> qelBasePose;
+        OwnedSlot<CSLTransform> basePose;
+        OwnedSlot<CSLGlobalMaterial> globalMaterial;
+        OwnedSlot<CSLMixer> mixer;
+        OwnedList<CSLCluster> clusters;
+        OwnedList<CSLFXTree> fxTrees;
+        /// The envelopes that deform the model, which they enter and leave themselves.
+        std::vector<CSLEnvelope*> envelopes;
+    };
+
+    RareParts& Rare();
     template <typename T, typename... Arguments>
     CSLModel* AddPrimitiveChild(TextView typeName, Arguments... arguments);
     template <typename T>
@@ -208,18 +227,13 @@ private:
     mutable OwnedSlot<CSLVisibility> m_visibility;
     /// The template that `Fix` added for a visibility which nobody has asked for yet, as most never are.
     mutable Link<CdotQELTemplate> m_unmadeVisibility;
+    OwnedSlot<CSLQELTransform> m_qelTransform;
+    OwnedSlot<CSLTransform> m_transform;
+    std::unique_ptr<RareParts> m_rare;
+    OwnedList<CSLModel, kMostlyEmpty> m_children;
+    // The flags go last, so that a derived class can put small members of its own beside them.
     mutable bool m_isVisibilityUnmade = false;
     std::atomic<bool> m_isQELTransformOwed{false};
-    OwnedSlot<CSLQELTransform> m_qelTransform;
-    OwnedSlot<CSLQELBasePose> m_qelBasePose;
-    OwnedSlot<CSLTransform> m_transform;
-    OwnedSlot<CSLTransform> m_basePose;
-    OwnedSlot<CSLGlobalMaterial> m_globalMaterial;
-    OwnedSlot<CSLMixer> m_mixer;
-    OwnedList<CSLCluster, kMostlyEmpty> m_clusters;
-    OwnedList<CSLFXTree, kMostlyEmpty> m_fxTrees;
-    OwnedList<CSLModel, kMostlyEmpty> m_children;
-    std::vector<CSLEnvelope*> m_envelopes;
 };
 
 /// Null when the model is null or its primitive is no `T`.

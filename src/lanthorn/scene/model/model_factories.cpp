@@ -30,23 +30,23 @@ CSLModel* KeepLightParameters(CSLModel* light, CSLLight::Parameter firstUnused) 
 }  // namespace
 
 CSLMixer* CSLModel::AddMixer() {
-    return Template() ? m_mixer.Add(*this, "QEL_Mixer") : nullptr;
+    return Template() ? Rare().mixer.Add(*this, "QEL_Mixer") : nullptr;
 }
 
 CSLTransform* CSLModel::AddBasePose() {
-    CSLTransform* pose = Template() ? m_basePose.Add(*this, "DY_Transform") : nullptr;
+    CSLTransform* pose = Template() ? Rare().basePose.Add(*this, "DY_Transform") : nullptr;
     if (pose) pose->SetIdentity();
     return pose;
 }
 
 CSLQELBasePose* CSLModel::AddQELBasePose() {
-    if (Template() && m_qelBasePose.Add(*this, "QEL_BasePose")) m_qelBasePose->SetIdentity();
+    if (Template() && Rare().qelBasePose.Add(*this, "QEL_BasePose")) GetQELBasePose()->SetIdentity();
     return GetQELBasePose();
 }
 
 int CSLModel::AddGlobalMaterial() {
-    if (m_globalMaterial) return kRefused;
-    return Template() && m_globalMaterial.Add(*this, "DY_GlobalMaterial") ? kOk : kFailed;
+    if (GlobalMaterial()) return kRefused;
+    return Template() && Rare().globalMaterial.Add(*this, "DY_GlobalMaterial") ? kOk : kFailed;
 }
 
 CSLConstraint* CSLModel::AddConstraint(CSLConstraint::EConstraintType type) {
@@ -54,11 +54,11 @@ CSLConstraint* CSLModel::AddConstraint(CSLConstraint::EConstraintType type) {
 }
 
 CSLCluster* CSLModel::AddCluster() {
-    return Template() ? Fixed(m_clusters.Add(*this, "DY_Cluster")) : nullptr;
+    return Template() ? Fixed(Rare().clusters.Add(*this, "DY_Cluster")) : nullptr;
 }
 
 CSLFXTree* CSLModel::AddFXTree() {
-    return Template() ? m_fxTrees.Add(*this, "QEL_FxTree") : nullptr;
+    return Template() ? Rare().fxTrees.Add(*this, "QEL_FxTree") : nullptr;
 }
 
 CSLModel* CSLModel::AddModel() {

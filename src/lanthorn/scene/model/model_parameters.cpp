@@ -60,7 +60,7 @@ CSLAnimatableType* CSLModel::SearchPath(TextView path, PathSearch& search) {
     if (!found) found = search.AskOnce(Scene()->FindModelBelow(*this, head), rest);
     if (!found) found = search.AskOnce(Scene()->FindModelBelow(*this, Join(GetName(), ".", head)), rest);
     if (!found) found = CustomParameterFromName(path);
-    if (!found && m_globalMaterial) found = Ask(m_globalMaterial->GetMaterial(), rest);
+    if (!found && GlobalMaterial()) found = Ask(GlobalMaterial()->GetMaterial(), rest);
     return found;
 }
 
