@@ -78,8 +78,17 @@ void GivePlacement(CSLModel& model, Placement placement) {
 }  // namespace
 
 CSLCOLLADAModel::CSLCOLLADAModel(CSLScene* scene, CSLModel* parent, CdotQELTemplate* source)
-    : CSLModel(scene, parent, source), m_id(AttributeOf(Node(), "id")) {
-    if (!m_id.empty()) SetName(TextView(m_id).WithoutPrefix(kNamePrefix));
+    : CSLModel(scene, parent, source) {
+    const TextView id = AttributeOf(Node(), "id");
+    if (!id.empty()) {
+        SetName(id.WithoutPrefix(kNamePrefix));
+        // Most ids are the name itself, whose text the id then shares.
+        if (GetName().size() == id.size()) {
+            m_id = Name();
+        } else {
+            m_id.SetText(id);
+        }
+    }
     ReadMaterialBindings();
 }
 

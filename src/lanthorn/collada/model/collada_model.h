@@ -146,10 +146,11 @@ private:
     void BindMaterialsOf(const CSLQELMesh& mesh);
     void IndexMaterialBindings();
 
-    /// An unnamed node gets one only when something refers to it.
-    mutable std::string m_id;
-    /// Whether the owed transform is made as the end of the load left the others, rather than as it was read.
+    /// Whether the owed transform is made as the end of the load left the others, rather than as it was read. First,
+    /// so that it takes a byte that the plain model leaves free.
     bool m_isTransformOwedAsRead = false;
+    /// An unnamed node gets one only when something refers to it.
+    mutable CDYBCString m_id;
 
     mutable Link<CCOLLADATemplate> m_instance;
     /// Made for the first light, camera, hidden instance or id that is not read, which most nodes never have.

@@ -67,17 +67,19 @@ void CSLCOLLADAModel::AssignNodeIDs() {
     for (CSLCOLLADAModel* model : models) {
         std::string& wanted = model->Rare().wantedID;
         wanted = model->WantedID();
-        const std::string oldID = std::exchange(model->m_id, names->Claim(wanted));
-        if (!oldID.empty()) newIDs.emplace(oldID, model->m_id);
+        const std::string oldID(model->m_id.View());
+        model->m_id.SetText(names->Claim(wanted));
+        if (!oldID.empty()) newIDs.emplace(oldID, model->m_id.View());
         model->WriteID();
     }
     if (!newIDs.empty()) RenameReferences(*scene.DocumentRoot(), newIDs);
 }
 
 bool CSLCOLLADAModel::KeepsID(DocumentNames& names) const {
-    const bool wasRead = WantedIDAsMade().empty() && !m_id.empty();
-    const bool staysAsRead = wasRead && (IsNamed(m_id) || IsNamed(TextView(m_id).WithoutPrefix(kNamePrefix)));
-    if ((staysAsRead && !names.IsAwaited(m_id)) || WantedID().empty()) {
+    const TextView id = m_id;
+    const bool wasRead = WantedIDAsMade().empty() && !id.empty();
+    const bool staysAsRead = wasRead && (IsNamed(id) || IsNamed(id.WithoutPrefix(kNamePrefix)));
+    if ((staysAsRead && !names.IsAwaited(std::string(id))) || WantedID().empty()) {
         names.Reserve(m_id);
         return true;
     }
@@ -94,19 +96,19 @@ std::string CSLCOLLADAModel::WantedID() const {
 }
 
 void CSLCOLLADAModel::WriteID() const {
-    if (Node() && !m_id.empty()) Node()->SetInstanceName(m_id);
+    if (Node() && m_id.GetLength() > 0) Node()->SetInstanceName(m_id);
 }
 
 std::string NodeID(const CSLModel& model) {
     const auto* node = dynamic_cast<const CSLCOLLADAModel*>(&model);
     if (!node || !node->Node()) return model.GetQualifiedName();
     DocumentNames& names = node->Names();
-    if (node->m_id.empty()) {
+    if (node->m_id.GetLength() == 0) {
         const std::string wanted = node->WantedID();
-        node->m_id = names.Claim(wanted.empty() ? "node" : wanted);
+        node->m_id.SetText(names.Claim(wanted.empty() ? "node" : wanted));
         node->WriteID();
     }
-    return node->m_id;
+    return std::string(node->m_id.View());
 }
 
 }  // namespace lanthorn
