@@ -244,10 +244,11 @@ CCOLLADATemplate* CSLCOLLADAModel::HostOfChildren() const {
 }
 
 CCOLLADATemplate* CSLCOLLADAModel::InstanceElement() const {
-    const CCOLLADATemplate* node = m_instance ? nullptr : Node();
-    if (!node) return m_instance.Get();
+    // Found anew each time, since a node has few children, and most nodes are asked once or twice.
+    const CCOLLADATemplate* node = Node();
+    if (!node) return nullptr;
     for (CdotQELTemplate* child : node->GetChildren()) {
-        if (IsInstance(*child)) return m_instance.SetOnce(AsElement(child));
+        if (IsInstance(*child)) return AsElement(child);
     }
     return nullptr;
 }

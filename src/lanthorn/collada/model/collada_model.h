@@ -152,7 +152,6 @@ private:
     /// An unnamed node gets one only when something refers to it.
     mutable CDYBCString m_id;
 
-    mutable Link<CCOLLADATemplate> m_instance;
     /// Made for the first light, camera, hidden instance or id that is not read, which most nodes never have.
     std::unique_ptr<RareParts> m_rare;
     /// Made for the first binding, which most nodes never have.

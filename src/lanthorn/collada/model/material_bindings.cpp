@@ -119,13 +119,15 @@ void CSLCOLLADAModel::IndexMaterialBindings() {
 }
 
 CCOLLADATemplate* CSLCOLLADAModel::BindingTechnique() const {
-    return InstanceElement() ? TechniqueOf(*InstanceElement()) : nullptr;
+    const CCOLLADATemplate* instance = InstanceElement();
+    return instance ? TechniqueOf(*instance) : nullptr;
 }
 
 void CSLCOLLADAModel::ReadMaterialBindings() {
-    if (!BindingTechnique()) return;
+    const CCOLLADATemplate* technique = BindingTechnique();
+    if (!technique) return;
     IndexMaterialBindings();
-    for (const CCOLLADATemplate* binding : BindingTechnique()->Children(kBinding)) {
+    for (const CCOLLADATemplate* binding : technique->Children(kBinding)) {
         const TextView symbol = binding->Attribute("symbol");
         const TextView target = TargetOf(*binding);
         if (!symbol.IsNull() && !target.IsNull() && symbol != target) AddMaterialBinding(symbol, target);
