@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <new>
 
 #include "lanthorn/scene/core/scene.h"
@@ -42,22 +43,28 @@ void ModelNames::Reserve(std::size_t count) {
     std::vector<Entry*> entered(std::bit_ceil(2 * count));
     std::swap(m_places, entered);
     for (Entry* entry : entered) {
-        if (entry) m_places[PlaceOf(entry->name, entry->hash)] = entry;
+        if (entry) m_places[PlaceOf(entry->Name(), entry->hash)] = entry;
     }
 }
 
-std::size_t ModelNames::PlaceOf(std::string_view name, std::size_t hash) const {
+std::uint32_t ModelNames::HashOf(std::string_view name) {
+    return static_cast<std::uint32_t>(std::hash<std::string_view>()(name));
+}
+
+std::size_t ModelNames::PlaceOf(std::string_view name, std::uint32_t hash) const {
     const std::size_t last = m_places.size() - 1;
     std::size_t at = hash & last;
     for (; m_places[at]; at = (at + 1) & last) {
-        if (m_places[at]->hash == hash && m_places[at]->name == name) break;
+        if (m_places[at]->hash == hash && m_places[at]->Name() == name) break;
     }
     return at;
 }
 
 ModelNames::Entry* ModelNames::EntryOf(TextView name) {
     if (name.IsNull()) return nullptr;
-    const std::size_t hash = std::hash<std::string_view>()(name);
+    // The size goes into the entry, and a name of 4 GiB is no model's.
+    if (name.size() > std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
+    const std::uint32_t hash = HashOf(name);
     std::size_t at = m_places.empty() ? 0 : PlaceOf(name, hash);
     if (!m_places.empty() && m_places[at]) return m_places[at];
     // Room first, so that a failure to allocate leaves the table as it was. Growing moves the free place.
@@ -68,7 +75,7 @@ ModelNames::Entry* ModelNames::EntryOf(TextView name) {
     void* const storage = m_storage.Allocate(sizeof(Entry) + name.size(), alignof(Entry));
     char* const text = static_cast<char*>(storage) + sizeof(Entry);
     std::memcpy(text, name.data(), name.size());
-    Entry* const entry = ::new (storage) Entry{hash, std::string_view(text, name.size()), {}, {}};
+    Entry* const entry = ::new (storage) Entry{{}, {}, hash, static_cast<std::uint32_t>(name.size())};
     m_places[at] = entry;
     ++m_count;
     return entry;
@@ -84,7 +91,7 @@ void ModelNames::Add(TextView qualifiedName, TextView bareName, CSLModel* model)
 
 CSLModel* ModelNames::Find(TextView name) const {
     if (name.IsNull() || m_places.empty()) return nullptr;
-    const Entry* entry = m_places[PlaceOf(name, std::hash<std::string_view>()(name))];
+    const Entry* entry = m_places[PlaceOf(name, HashOf(name))];
     if (!entry) return nullptr;
     CSLModel* qualified = entry->qualified.Get();
     return qualified ? qualified : entry->bare.Get();

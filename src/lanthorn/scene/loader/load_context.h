@@ -1,6 +1,7 @@
 // The state of one load, as the callbacks see it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -34,7 +35,7 @@ struct SLPendingReference {
 /// first model entered under a name, in each of the two ways, keeps it for as long as it lives.
 ///
 /// A load enters a name or two for every model, so each entry takes a step of an arena of its own with its name, and
-/// keeps the name's hash, so that growing the table of them hashes nothing again.
+/// keeps the low half of the name's hash, so that growing the table of them hashes nothing again.
 class ModelNames {
 public:
     ModelNames() = default;
@@ -52,14 +53,18 @@ public:
 private:
     /// Its name follows it in its step of the arena.
     struct Entry {
-        std::size_t hash;
-        std::string_view name;
         Link<CSLModel> qualified;
         Link<CSLModel> bare;
+        std::uint32_t hash;
+        std::uint32_t size;
+
+        std::string_view Name() const { return {reinterpret_cast<const char*>(this + 1), size}; }
     };
 
+    /// The low half of the name's hash, which picks its place in any table smaller than 2^32 places.
+    static std::uint32_t HashOf(std::string_view name);
     /// The place that holds the name, or else the free place where it would go.
-    std::size_t PlaceOf(std::string_view name, std::size_t hash) const;
+    std::size_t PlaceOf(std::string_view name, std::uint32_t hash) const;
     /// Finds or enters the name; null for a null name.
     Entry* EntryOf(TextView name);
 
