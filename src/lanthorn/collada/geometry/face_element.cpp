@@ -224,7 +224,7 @@ void FaceElement::MakeColumns(const CSLCOLLADAShape* shape, int vertexCount, Rea
     // On the stack, as the arena of a load keeps the room of all that it gives until the load ends.
     const auto bind = [&](QELFaceList&& columns) {
         if (reading != Reading::kNone) {
-            const bool isShown = Read(columns, made->inputs, shape, vertexCount, reading);
+            const bool isShown = Read(columns, *made, shape, vertexCount, reading);
             if (reading == Reading::kChecking) m_isShown = isShown;
         }
         made->shared = columns.Share();
@@ -267,10 +267,12 @@ FaceElement::Verdict FaceElement::Check(const CSLCOLLADAShape& shape, int vertex
     std::pmr::vector<std::size_t> offsets(&offsetRoom);
     ShortListRoom<const CSLCOLLADAShape::SourceList*, kFewColumns> sourceRoom;
     std::pmr::vector<const CSLCOLLADAShape::SourceList*> sources(&sourceRoom);
-    const std::optional<std::int64_t> stride = WalkInputs(offsets, [&](const CCOLLADATemplate& input, TextView) {
-        sources.push_back(FloatSourceOf(&shape, input.Attribute("source")));
-        return true;
-    });
+    CCOLLADATemplate* vertexInput = nullptr;
+    const std::optional<std::int64_t> stride =
+        WalkInputs(offsets, vertexInput, [&](const CCOLLADATemplate& input, TextView) {
+            sources.push_back(FloatSourceOf(&shape, input.Attribute("source")));
+            return true;
+        });
     m_attributeCount = static_cast<int>(sources.size());
     if (!stride) {
         Report(kNegativeOffset);
@@ -302,12 +304,13 @@ FaceElement::Verdict FaceElement::Check(const CSLCOLLADAShape& shape, int vertex
 }
 
 /// Exporters write -1 for a corner that lacks an attribute, which is no reason to lose the faces.
-bool FaceElement::Read(QELFaceList& columns, std::vector<StoredInput>& inputs, const CSLCOLLADAShape* shape,
-                       int vertexCount, Reading reading) {
+bool FaceElement::Read(QELFaceList& columns, ColumnParts& parts, const CSLCOLLADAShape* shape, int vertexCount,
+                       Reading reading) {
     const bool checks = reading == Reading::kChecking;
     ShortListRoom<std::size_t, kFewColumns> offsetRoom;
     std::pmr::vector<std::size_t> offsets(&offsetRoom);
-    const std::optional<std::int64_t> checkedStride = ReadInputs(columns, inputs, offsets);
+    const std::optional<std::int64_t> checkedStride = ReadInputs(columns, parts, offsets);
+    const std::vector<StoredInput>& inputs = parts.inputs;
     if (!checkedStride) {
         if (checks) Report(kNegativeOffset);
         return false;
@@ -402,7 +405,8 @@ Values FaceElement::ReadCountedFaces(QELFaceList& columns, std::int64_t stride, 
 }
 
 template <typename Visit>
-std::optional<std::int64_t> FaceElement::WalkInputs(std::pmr::vector<std::size_t>& offsets, Visit visit) {
+std::optional<std::int64_t> FaceElement::WalkInputs(std::pmr::vector<std::size_t>& offsets,
+                                                    CCOLLADATemplate*& vertexInput, Visit visit) {
     // The vertex input goes first, and is 0 without one.
     offsets.assign(1, 0);
     int largestOffset = 0;
@@ -415,8 +419,7 @@ std::optional<std::int64_t> FaceElement::WalkInputs(std::pmr::vector<std::size_t
         largestOffset = std::max(largestOffset, offset);
         const TextView semantic = input->Attribute("semantic");
         if (semantic == "VERTEX") {
-            // Columns made after a load find the input that it found.
-            if (m_vertexInput.Get() != input) m_vertexInput = input;
+            vertexInput = input;
             offsets.front() = static_cast<std::size_t>(offset);
         } else if (visit(*input, semantic)) {
             offsets.push_back(static_cast<std::size_t>(offset));
@@ -426,18 +429,24 @@ std::optional<std::int64_t> FaceElement::WalkInputs(std::pmr::vector<std::size_t
     return std::int64_t{largestOffset} + 1;
 }
 
-std::optional<std::int64_t> FaceElement::ReadInputs(QELFaceList& columns, std::vector<StoredInput>& inputs,
+std::optional<std::int64_t> FaceElement::ReadInputs(QELFaceList& columns, ColumnParts& parts,
                                                     std::pmr::vector<std::size_t>& offsets) {
-    return WalkInputs(offsets, [&](CCOLLADATemplate& input, TextView semantic) {
-        const TextView source = input.Attribute("source");
-        const TextView id = FragmentOf(source);
-        const int index = columns.AddAttribute(id.empty() ? semantic : AttributeNameOf(id, GeometryIDOf(Element())));
-        if (index < 0) return false;
-        columns.SetInputSemantic(index, semantic);
-        columns.SetInputSource(index, source);
-        inputs.push_back({Link(columns.GetAttributeByIndex(index)->ParameterReference()), Link(&input), Join(source)});
-        return true;
-    });
+    CCOLLADATemplate* vertexInput = nullptr;
+    const std::optional<std::int64_t> stride =
+        WalkInputs(offsets, vertexInput, [&](CCOLLADATemplate& input, TextView semantic) {
+            const TextView source = input.Attribute("source");
+            const TextView id = FragmentOf(source);
+            const int index =
+                columns.AddAttribute(id.empty() ? semantic : AttributeNameOf(id, GeometryIDOf(Element())));
+            if (index < 0) return false;
+            columns.SetInputSemantic(index, semantic);
+            columns.SetInputSource(index, source);
+            parts.inputs.push_back(
+                {Link(columns.GetAttributeByIndex(index)->ParameterReference()), Link(&input), Join(source)});
+            return true;
+        });
+    if (vertexInput) parts.vertexInput = vertexInput;
+    return stride;
 }
 
 }  // namespace lanthorn

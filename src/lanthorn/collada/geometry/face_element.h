@@ -66,10 +66,12 @@ private:
         CCOLLADATemplate* input = nullptr;
     };
 
-    /// The template of the columns, which outlives every list on them, what those lists share, and the inputs.
+    /// The template of the columns, which outlives every list on them, what those lists share, and the inputs that
+    /// were read or written for them.
     struct ColumnParts {
         std::unique_ptr<CdotQELTemplate> storage;
         QELFaceList::Shared shared;
+        Link<CCOLLADATemplate> vertexInput;
         /// By attribute.
         std::vector<StoredInput> inputs;
     };
@@ -98,8 +100,7 @@ private:
     /// reads the element into it.
     void MakeColumns(const CSLCOLLADAShape* shape, int vertexCount, Reading reading);
     /// Without a shape, the indices are not checked against what they point into.
-    bool Read(QELFaceList& columns, std::vector<StoredInput>& inputs, const CSLCOLLADAShape* shape, int vertexCount,
-              Reading reading);
+    bool Read(QELFaceList& columns, ColumnParts& parts, const CSLCOLLADAShape* shape, int vertexCount, Reading reading);
     int Write(QELFaceList& columns, const CSLCOLLADAShape& shape, TextView verticesID);
     /// Null for triangles.
     CSLQELSubComponentList::IndexArray* NodeCounts(QELFaceList& columns) const;
@@ -114,12 +115,13 @@ private:
     std::span<const std::int32_t> ReadCountedFaces(QELFaceList& columns, std::int64_t stride, bool reports);
     /// Gives each input but that of the vertices a column. `offsets` get the offset of the vertex input, then those
     /// of the columns' inputs. The length of a tuple: the largest offset plus 1; null when an offset is negative.
-    std::optional<std::int64_t> ReadInputs(QELFaceList& columns, std::vector<StoredInput>& inputs,
+    std::optional<std::int64_t> ReadInputs(QELFaceList& columns, ColumnParts& parts,
                                            std::pmr::vector<std::size_t>& offsets);
-    /// Calls `visit` with each input but that of the vertices, and its "semantic" and "source"; what it returns
-    /// says whether the offset goes into `offsets`. Otherwise as `ReadInputs`.
+    /// Calls `visit` with each input but that of the vertices, and its "semantic"; what it returns says whether the
+    /// offset goes into `offsets`. `vertexInput` gets the input of the vertices, if any. Otherwise as `ReadInputs`.
     template <typename Visit>
-    std::optional<std::int64_t> WalkInputs(std::pmr::vector<std::size_t>& offsets, Visit visit);
+    std::optional<std::int64_t> WalkInputs(std::pmr::vector<std::size_t>& offsets, CCOLLADATemplate*& vertexInput,
+                                           Visit visit);
 
     CCOLLADATemplate* WriteInput(QELFaceList& columns, int attribute, const CSLCOLLADAShape& shape);
     std::vector<Slot> WriteInputs(QELFaceList& columns, const CSLCOLLADAShape& shape, TextView verticesID,
@@ -128,7 +130,6 @@ private:
 
     CSLScene& m_scene;
     Link<CCOLLADATemplate> m_element;
-    Link<CCOLLADATemplate> m_vertexInput;
     /// Null until the columns are made.
     std::unique_ptr<ColumnParts> m_columns;
     /// Set once the columns are made, for readers that share the scene.

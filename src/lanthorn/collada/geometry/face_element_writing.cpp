@@ -111,9 +111,10 @@ std::vector<FaceElement::Slot> FaceElement::WriteInputs(QELFaceList& columns, co
         inUse.insert(input);
     };
 
-    if (!m_vertexInput) m_vertexInput = AddUnplacedInput(*Element(), "VERTEX");
-    if (!verticesID.empty()) m_vertexInput->SetAttribute("source", Join("#", verticesID));
-    want(m_vertexInput.Get(), columns.GetVertexIndices());
+    Link<CCOLLADATemplate>& vertexInput = m_columns->vertexInput;
+    if (!vertexInput) vertexInput = AddUnplacedInput(*Element(), "VERTEX");
+    if (!verticesID.empty()) vertexInput->SetAttribute("source", Join("#", verticesID));
+    want(vertexInput.Get(), columns.GetVertexIndices());
     m_columns->inputs.resize(columns.GetAttributeCount());
     for (int attribute = 0; attribute < columns.GetAttributeCount(); ++attribute) {
         want(WriteInput(columns, attribute, shape), *columns.GetAttributeByIndex(attribute));

@@ -96,7 +96,11 @@ void SharedGeometry::ReadShape(CSLModel* model, CCOLLADATemplate& geometry) {
         }
     }
     m_ownShape = std::make_unique<CSLCOLLADAShape>(&m_scene, model, &geometry, m_vertices.Get(), inputs);
-    m_shape = m_ownShape.get();
+}
+
+std::unique_ptr<CSLCOLLADAShape> SharedGeometry::ReleaseShape() {
+    if (m_ownShape) Rare().releasedShape = m_ownShape.get();
+    return std::move(m_ownShape);
 }
 
 /// Only a new geometry records its vertex list in the document.
@@ -134,7 +138,7 @@ std::unique_ptr<CdotQELTemplate> SharedGeometry::MakeVertexList() {
 }
 
 void SharedGeometry::ReadFaces() {
-    const CSLQELShape::AttributeList* positions = m_shape->GetVertexPositionList();
+    const CSLQELShape::AttributeList* positions = Shape().GetVertexPositionList();
     int vertexCount = m_shownVertices.count;
     if (positions && (vertexCount == 0 || vertexCount > positions->GetCount())) vertexCount = positions->GetCount();
 
@@ -241,13 +245,13 @@ void SharedGeometry::DropRemovedFaces() {
 }
 
 int SharedGeometry::Write() {
-    if (!m_mesh || !m_shape) return kOk;
+    if (!m_mesh || !ShapeOrNull()) return kOk;
     DropRemovedFaces();
     m_isNew = false;
     ReportLostEdits();
 
     WriteVertices();
-    int status = TraceFailure(m_shape->Synchronize(), "CSLQELShape::Synchronize");
+    int status = TraceFailure(Shape().Synchronize(), "CSLQELShape::Synchronize");
     if (status == kOk && VertexList()) {
         status = TraceFailure(VertexList()->Synchronize(), "CSLQELVertexList::Synchronize");
     }
@@ -266,7 +270,7 @@ void SharedGeometry::ReportLostEdits() const {
     if (m_vertices && VertexList() && VertexList()->IsReordered()) {
         Table().Report(*m_vertices.Get(), "the indices of the vertex list cannot be written");
     }
-    if (StandIn() && (!m_faces.empty() || m_shape->GetAttributeListCount() > 0)) {
+    if (StandIn() && (!m_faces.empty() || Shape().GetAttributeListCount() > 0)) {
         Table().Report(*m_vertices.Get(), "the geometry is no mesh, so what was added to it cannot be written");
     }
 }

@@ -27,13 +27,13 @@ public:
 
     /// Null once the element has been destroyed.
     CCOLLADATemplate* Element() const { return m_geometry.Get(); }
-    CSLCOLLADAShape& Shape() const { return *m_shape.Get(); }
+    CSLCOLLADAShape& Shape() const { return *ShapeOrNull(); }
     /// Made when first asked for, from the vertices as they were read.
     CSLCOLLADAVertexList& Vertices();
     PointerRange<FaceElement> Faces() const { return {m_faces.data(), m_faces.size()}; }
 
     /// The shape stays that of the geometry, which is no longer written once the shape is gone.
-    std::unique_ptr<CSLCOLLADAShape> ReleaseShape() { return std::move(m_ownShape); }
+    std::unique_ptr<CSLCOLLADAShape> ReleaseShape();
 
     /// A second mesh first gives the first one the lists that it owes.
     void AddMesh(CSLCOLLADAMesh& mesh);
@@ -78,9 +78,16 @@ private:
         std::unique_ptr<CCOLLADATemplate> standIn;
         /// The meshes after the first, in the order that they asked.
         std::vector<Link<CSLCOLLADAMesh>> otherMeshes;
+        /// The shape once it has been released, which is null once it is gone.
+        Link<CSLCOLLADAShape> releasedShape;
     };
     RareMembers& Rare();
     CCOLLADATemplate* StandIn() const { return m_rare ? m_rare->standIn.get() : nullptr; }
+    /// Null once a shape that was released is gone.
+    CSLCOLLADAShape* ShapeOrNull() const {
+        if (m_ownShape) return m_ownShape.get();
+        return m_rare ? m_rare->releasedShape.Get() : nullptr;
+    }
 
     /// The vertex list, and its template unless the document holds it, which outlives the list.
     struct OwnVertexList {
@@ -103,8 +110,8 @@ private:
     /// Set while the first mesh owes the lists of all the faces, for readers that share the scene.
     std::atomic<bool> m_owesFaces{false};
 
+    /// Until it is released, which few shapes are.
     std::unique_ptr<CSLCOLLADAShape> m_ownShape;
-    Link<CSLCOLLADAShape> m_shape;
     /// Only that of a new geometry is made with it, since the document records that one.
     std::unique_ptr<OwnVertexList> m_vertexList;
     CSLCOLLADAVertexList::Shown m_shownVertices;
