@@ -130,18 +130,19 @@ void CSLCOLLADASubComponentAttributeList::LayOut(CCOLLADATemplate& source) {
 }
 
 void CSLCOLLADASubComponentAttributeList::Read(const CCOLLADATemplate& source, const SourceArrays& arrays) {
-    m_storedName = Name();
+    StoreName();
     m_accessor = FindAccessor(source);
     m_array = arrays.Find(LocalID(AttributeOf(Accessor(), "source")));
     if (!m_array) m_array = source.Child("float_array");
 
     const int stride = ParseInt(AttributeOf(Accessor(), "stride"));
-    m_storedWidth = WidthOf(Accessor(), stride);
-    SetAttributeType(static_cast<EAttributeType>(m_storedWidth));
+    const int width = WidthOf(Accessor(), stride);
+    m_storedWidth = static_cast<std::uint8_t>(width);
+    SetAttributeType(static_cast<EAttributeType>(width));
     if (!m_array) return;
 
     const int floats = FloatsOf(*m_array.Get()).Count();
-    m_stride = std::max(stride, m_storedWidth);
+    m_stride = std::max(stride, width);
     m_offset = std::clamp(ParseInt(AttributeOf(Accessor(), "offset")), 0, floats);
     if (stride > kMaxWidth) m_offset += std::min(LeadingGap(Accessor()), floats - m_offset);
 
@@ -182,7 +183,7 @@ void CSLCOLLADASubComponentAttributeList::ResolveSemantic(const CCOLLADATemplate
     m_semantic = SemanticText(semantic);
     // The semantic's text, shared.
     Name() = m_semantic;
-    m_storedName = Name();
+    StoreName();
 }
 
 void CSLCOLLADASubComponentAttributeList::ResolveSemanticAndName(const CCOLLADATemplate& input) {
@@ -190,7 +191,7 @@ void CSLCOLLADASubComponentAttributeList::ResolveSemanticAndName(const CCOLLADAT
     if (semantic.IsNull()) return;
     m_semantic = SemanticText(semantic);
     SetName(AttributeNameOf(GetSourceID(), GeometryIDOf(Template())));
-    m_storedName = Name();
+    StoreName();
 }
 
 bool CSLCOLLADASubComponentAttributeList::BelongsToVertices() const {
@@ -208,8 +209,8 @@ void CSLCOLLADASubComponentAttributeList::ListTemplates(std::vector<CdotQELTempl
 int CSLCOLLADASubComponentAttributeList::Synchronize() {
     CCOLLADATemplate* source = ElementOf(this);
     if (!source) return kOk;
-    const bool isRenamed = (!m_storedName || m_storedName->View() != GetName()) && RowOf(m_semantic).idSuffix.empty();
-    if (!m_storedName || (isRenamed && !IsNeededByOthers())) AssignID(*source);
+    const bool isRenamed = (!m_hasStoredName || m_storedName.View() != GetName()) && RowOf(m_semantic).idSuffix.empty();
+    if (!m_hasStoredName || (isRenamed && !IsNeededByOthers())) AssignID(*source);
 
     if (HasLostItsPlace()) TakeOwnArray(*source);
     if (!m_array) return kOk;
@@ -246,8 +247,8 @@ void CSLCOLLADASubComponentAttributeList::AssignID(CCOLLADATemplate& source) {
     TextView suffix = RowOf(m_semantic).idSuffix;
     if (suffix.empty()) suffix = GetName().empty() ? GetSemantic() : GetName();
     source.SetAttribute("id", UnusedID(source.ParentElement(), Join(GeometryIDOf(Template()), "-", suffix)));
-    if (m_array && !m_storedName) m_array->SetAttribute("id", UnusedArrayID(source));
-    m_storedName = Name();
+    if (m_array && !m_hasStoredName) m_array->SetAttribute("id", UnusedArrayID(source));
+    StoreName();
 }
 
 void CSLCOLLADASubComponentAttributeList::TakeOwnArray(CCOLLADATemplate& source) {
@@ -287,7 +288,7 @@ void CSLCOLLADASubComponentAttributeList::WriteLayout(CCOLLADATemplate& source) 
     if (m_offset > 0) m_accessor->AddAttribute("offset", FormatInt(m_offset));
     if (Width() != m_storedWidth || std::ssize(m_accessor->Children("param")) > Width()) WriteParams();
 
-    m_storedWidth = Width();
+    m_storedWidth = static_cast<std::uint8_t>(Width());
     m_storedFloats = GetAttributeArray().GetUsed();
 }
 

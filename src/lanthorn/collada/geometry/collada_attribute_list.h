@@ -1,7 +1,7 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,6 +68,11 @@ private:
     /// Makes the copy, with these values, and shows it. `gathered` are the values as they were gathered.
     void HoldCopy(TinyVariant values, std::vector<float> gathered = {});
 
+    /// The name that the id stands for is the one that the list has now.
+    void StoreName() {
+        m_storedName = Name();
+        m_hasStoredName = true;
+    }
     bool IsNeededByOthers() const;
     bool IsResized() const;
     bool HasLostItsPlace() const;
@@ -84,17 +89,21 @@ private:
         std::vector<float> gathered;
     };
 
+    // The small members go first, into the bytes that the base leaves free behind its own.
+    /// The width that the document has.
+    std::uint8_t m_storedWidth = 0;
+    /// Whether `m_storedName` is one: false while the source is new.
+    bool m_hasStoredName = false;
+    // The rest of the layout that the document has.
+    int m_offset = 0;
+    int m_stride = 0;
+    int m_storedFloats = 0;
+
     CDYBCString m_semantic = SemanticText({});
     Link<CCOLLADATemplate> m_array;
     Link<CCOLLADATemplate> m_accessor;
-    /// The name that the id stands for, which shares the text of the name; nothing while the source is new.
-    std::optional<CDYBCString> m_storedName;
-
-    // The layout that the document has.
-    int m_offset = 0;
-    int m_stride = 0;
-    int m_storedWidth = 0;
-    int m_storedFloats = 0;
+    /// The name that the id stands for, which shares the text of the name.
+    CDYBCString m_storedName;
 
     /// Made only when the values are not in place.
     std::unique_ptr<Copy> m_copy;

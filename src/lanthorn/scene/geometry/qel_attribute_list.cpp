@@ -17,17 +17,17 @@ EAttributeType TypeNamed(TextView name) {
 
 CSLQELSubComponentAttributeList::CSLQELSubComponentAttributeList(CSLScene* scene, CSLModel* parent,
                                                                  CdotQELTemplate* source)
-    : CSLTemplate(scene, parent, source), m_type(TypeNamed(StoredText(kType))) {}
+    : CSLTemplate(scene, parent, source), m_type(static_cast<std::uint8_t>(TypeNamed(StoredText(kType)))) {}
 
 int CSLQELSubComponentAttributeList::Synchronize() {
     if (!GetName().empty()) SetTemplateName(GetName());
-    StoreText(kType, kTypeNames.ToText(static_cast<int>(m_type) - 1));
+    StoreText(kType, kTypeNames.ToText(m_type - 1));
     StoreInt(kCount, GetCount());
     return kOk;
 }
 
 void CSLQELSubComponentAttributeList::SetAttributeType(EAttributeType type) {
-    if (type >= EAttributeType::kFloat && type <= EAttributeType::kFloat5) m_type = type;
+    if (type >= EAttributeType::kFloat && type <= EAttributeType::kFloat5) m_type = static_cast<std::uint8_t>(type);
 }
 
 }  // namespace lanthorn

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "lanthorn/scene/core/template.h"
 #include "lanthorn/scene/proxies/array_proxy.h"
 
@@ -25,20 +27,21 @@ public:
     virtual void SetSemantic(TextView semantic) { StoreText(kSemantic, semantic); }
 
     /// `kFloat3` when the template names no type.
-    EAttributeType GetAttributeType() const { return m_type; }
+    EAttributeType GetAttributeType() const { return static_cast<EAttributeType>(m_type); }
     /// The floats stay as they are. A value out of range is ignored.
     virtual void SetAttributeType(EAttributeType type);
 
     ValueArray& GetAttributeArray() { return m_values; }
     const ValueArray& GetAttributeArray() const { return m_values; }
     /// The number of whole elements.
-    int GetCount() const { return m_values.GetUsed() / static_cast<int>(m_type); }
+    int GetCount() const { return m_values.GetUsed() / m_type; }
 
 private:
     enum Parameter { kSemantic, kType, kCount, kValues };
 
     ValueArray m_values{ParameterOrAppended(Template(), kValues, "attributeValue", EVariantType::kFloatArray)};
-    EAttributeType m_type;
+    /// An `EAttributeType`, in a byte, so that a derived list can keep small members in the bytes behind it.
+    std::uint8_t m_type;
 };
 
 }  // namespace lanthorn
