@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "collada/geometry/test_geometry.h"
 #include "collada/test_document.h"
 #include "lanthorn/collada/document/kept_references.h"
 #include "lanthorn/collada/model/collada_model.h"
@@ -16,6 +17,9 @@ namespace {
 
 using test::DocumentOf;
 using test::ExpectStableDocument;
+using test::InstanceNode;
+using test::MeshDocument;
+using test::Square;
 using test::TestDocument;
 using test::VisualSceneOf;
 using test::XPathText;
@@ -220,6 +224,14 @@ TEST(COLLADAModel, AnInstancedNodeWithAPrimitiveGetsOneProxyWhichTakesItsTransfo
     const std::string written = ExpectStableDocument(scene);
     EXPECT_EQ(XPathText(written, R"(name(//*[@id="eye_ModelProxy"][*[@sid="t"]][*[@id="eye"]]/..))"), "library_nodes");
     EXPECT_THAT(written, HasSubstr(R"(target="eye_ModelProxy/t.X")"));
+}
+
+TEST(COLLADAModel, AnInstanceThatWasReadLeavesTheDocumentWithThePrimitiveThatItGave) {
+    TestDocument scene(MeshDocument(Square(), Join(InstanceNode("kept"), InstanceNode("bare"))));
+    scene.Model("bare").ConnectPrimitive(nullptr);
+    const std::string written = ExpectStableDocument(scene);
+    EXPECT_EQ(XPathText(written, R"(count(//*[@id="bare"]/*))"), "0");
+    EXPECT_EQ(XPathText(written, R"(//*[@id="kept"]/*[name()="instance_geometry"]/@url)"), "#g");
 }
 
 TEST(COLLADAModel, AnInstanceOfADeletedModelIsLeftOutUntilItHasAnother) {

@@ -168,11 +168,14 @@ void CSLCOLLADAModel::ListTemplates(std::vector<CdotQELTemplate*>& templates) co
     }
 }
 
-/// Only an instance that gave the model a primitive leaves its name on the node.
+/// Only an instance that gave the model a primitive leaves its name on the node, or its mark on a model that was read.
 void CSLCOLLADAModel::RemoveUnusedInstance() {
-    if (Primitive() || !Node() || std::as_const(*Node()).InstancedName().GetLength() == 0) return;
+    if (Primitive() || !Node()) return;
+    const bool isNamed = std::as_const(*Node()).InstancedName().GetLength() != 0;
+    if (!isNamed && !m_showsReadInstance) return;
     Scene()->RemoveTemplate(InstanceElement());
-    Node()->InstancedName() = "";
+    if (isNamed) Node()->InstancedName() = "";
+    m_showsReadInstance = false;
 }
 
 TextView CSLCOLLADAModel::ParameterNameFromProxy(const CSLAnimatableType* proxy) {

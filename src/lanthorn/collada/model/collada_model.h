@@ -33,6 +33,9 @@ public:
     /// For the reader of a node without a transform in its extra technique: the transform is made when first asked
     /// for, as the reader would have made it.
     void OweTransformForReading() { OweQELTransform(); }
+    /// For the reader of the node's first instance, which gives the model its primitive: its element then goes from
+    /// the document once the model has none, as that of an instance made in code does.
+    void ShowReadInstance(bool shown) { m_showsReadInstance = shown; }
     /// Once the nodes are read: finishes reading the transform, or lets the one that is owed stay owed when the
     /// transforms of the enclosing nodes are too, and so leave it at the identity.
     void FinishReadingTransform();
@@ -149,6 +152,8 @@ private:
     /// Whether the owed transform is made as the end of the load left the others, rather than as it was read. First,
     /// so that it takes a byte that the plain model leaves free.
     bool m_isTransformOwedAsRead = false;
+    /// Set by `ShowReadInstance`. The node of a model made in code notes its instance in its `InstancedName`.
+    bool m_showsReadInstance = false;
     /// An unnamed node gets one only when something refers to it.
     mutable CDYBCString m_id;
 

@@ -99,7 +99,8 @@ CSLCOLLADAModel* AcceptInstance(const CCOLLADATemplate& instance, const SLLoadCo
         WarnOfHiddenInstance(*node, instance, context.scene);
         return nullptr;
     }
-    node->InstancedName().SetText(LocalID(instance.Attribute("url")));
+    // The node holds the element, and so all that a name of the instance would tell.
+    model->ShowReadInstance(true);
     return model;
 }
 

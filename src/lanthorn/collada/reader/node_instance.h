@@ -9,8 +9,7 @@ class CSLCOLLADAModel;
 
 /// The model that shows the instance: the current one, provided that the element is the first instance in its node.
 /// Null otherwise, and the reader is then to ignore the element; for a further instance of the node, the scene
-/// warns that it is not shown. Records the id that the "url" names as the node's
-/// `InstancedName`, which stays if the model gets a primitive.
+/// warns that it is not shown. Marks the model as one that shows the instance, which it stays if it gets a primitive.
 CSLCOLLADAModel* AcceptInstance(const CCOLLADATemplate& instance, const SLLoadContext& context);
 
 /// The library member that an accepted instance names. When there is none, the current model keeps the URL in a set

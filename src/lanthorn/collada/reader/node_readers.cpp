@@ -56,6 +56,7 @@ int AddNullUnlessShown(CSLTemplate& object, SLLoadContext& context) {
     if (!loaded) throw std::bad_cast();
     CSLCOLLADAModel& model = *loaded;
     if (model.Primitive()) return kOk;
+    model.ShowReadInstance(false);
     CCOLLADATemplate& node = *model.Node();
     // Most nodes have no instance, and so no room for its name.
     if (std::as_const(node).InstancedName().GetLength() != 0) node.InstancedName() = "";
