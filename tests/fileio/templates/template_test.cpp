@@ -76,12 +76,18 @@ TEST(Templates, ListsKeepTheirOrderAsTheyGrowPastOneThreeAndSix) {
     EXPECT_EQ(Order(list), "");
 }
 
-TEST(Templates, AddedAllAtOnceFollowTheMembersAndTakeTheListsParent) {
+TEST(Templates, AloneOrAddedAllAtOnceTakeTheListsParent) {
     CdotQELTemplate owner;
     CdotQELTemplates roots;
     for (CdotQELTemplates* list : {&owner.GetChildren(), &roots}) {
         CdotQELTemplate* const parent = list == &roots ? nullptr : &owner;
         SCOPED_TRACE(parent ? "children" : "roots");
+        // Alone in the list, and again once the list has been empty.
+        for (const char* type : {"x", "y"}) {
+            EXPECT_EQ(Add(*list, type)->GetParent(), parent);
+            EXPECT_EQ(Order(*list), type);
+            EXPECT_EQ(list->Remove(0)->TypeName(), type);
+        }
         Add(*list, "a");
         std::vector<std::unique_ptr<CdotQELTemplate>> added;
         for (const char* type : {"b", "c", "d"}) added.push_back(std::make_unique<CdotQELTemplate>(type));

@@ -15,128 +15,177 @@
 namespace lanthorn {
 
 /// The owners of a list's nodes, in order, as a vector of them that holds a single owner in place: most lists of a
-/// document have one member or none. A list that grows past one gets room for three at once, which the smallest
-/// block of the heap holds, and doubles from there; while an arena serves the thread, as it does a load, the room is
-/// a step of it, like the nodes. The single owner and the pointer to the room share their place, which the capacity
-/// tells apart, so that a list takes two words. The rest is as `std::vector`, as far as the lists use it, with one bit
-/// more that belongs to the list itself, which its user may set.
+/// document have one member or none. A list that grows past one gets room for four at once, behind a word that counts
+/// the members and the room, and doubles from there; while an arena serves the thread, as it does a load, the room is
+/// a step of it, like the nodes. The single owner and the pointer to the room share one word, whose lowest bits tell
+/// them apart, so that a list takes a word. The rest is as `std::vector`, as far as the lists use it, with one bit
+/// more that belongs to the list itself, which its user may set. An owner is never null.
 template <typename Node>
 class NodeOwners {
 public:
     using Owner = std::unique_ptr<Node>;
 
     NodeOwners() noexcept {}
+    /// Unmarked, whatever the other list is.
     NodeOwners(NodeOwners&& other) noexcept { TakeFrom(other); }
-    NodeOwners& operator=(NodeOwners&& other) noexcept {
+    /// Throws `std::bad_alloc` only when a marked list takes a single member, which it keeps in a room, and leaves
+    /// both lists as they were then.
+    NodeOwners& operator=(NodeOwners&& other) {
         if (this == &other) return *this;
+        if (IsMarked() && other.size() == 1 && !other.IsInRoom()) other.MoveToRoom(1);
         // The old members end only once the new ones are here, as with a vector, in case they own the other list.
         const NodeOwners doomed(std::move(*this));
         TakeFrom(other);
         return *this;
     }
     ~NodeOwners() {
+        static_assert(alignof(Node) >= 4, "a node's address leaves the two lowest bits of the word free");
         clear();
         Free();
     }
 
-    std::size_t size() const { return m_size; }
-    bool empty() const { return m_size == 0; }
-    Owner* data() { return IsInPlace() ? std::addressof(m_inPlace) : m_room; }
-    const Owner* data() const { return IsInPlace() ? std::addressof(m_inPlace) : m_room; }
+    std::size_t size() const { return IsInRoom() ? GetRoom()->size : std::size_t{m_word > kMarkBit}; }
+    bool empty() const { return size() == 0; }
+    Owner* data() { return IsInRoom() ? GetRoom()->Owners() : std::addressof(m_inPlace); }
+    const Owner* data() const { return IsInRoom() ? GetRoom()->Owners() : std::addressof(m_inPlace); }
     Owner* begin() { return data(); }
-    Owner* end() { return data() + m_size; }
+    Owner* end() { return const_cast<Owner*>(std::as_const(*this).end()); }
     const Owner* begin() const { return data(); }
-    const Owner* end() const { return data() + m_size; }
+    const Owner* end() const {
+        if (IsInRoom()) return GetRoom()->Owners() + GetRoom()->size;
+        return std::addressof(m_inPlace) + (m_word > kMarkBit);
+    }
+    /// The nodes, found with one look at the word.
+    PointerRange<Node> Pointers() const {
+        if (IsInRoom()) return {GetRoom()->Owners(), GetRoom()->size};
+        return {std::addressof(m_inPlace), std::size_t{m_word > kMarkBit}};
+    }
     Owner& operator[](std::size_t index) { return data()[index]; }
     const Owner& operator[](std::size_t index) const { return data()[index]; }
 
-    /// Stays with the list, whatever it holds and whatever it takes from another.
-    bool IsMarked() const { return (m_capacityAndMark & 1) != 0; }
-    void Mark() { m_capacityAndMark |= 1; }
+    /// Stays with the list, whatever it holds and whatever it takes from another. A marked list keeps even a single
+    /// member in a room, since the bit shares the word that holds a single member in place.
+    bool IsMarked() const { return (m_word & kMarkBit) != 0; }
+    /// Only for an empty list.
+    void Mark() { m_word = IsInRoom() ? m_word | kMarkBit : kMarkBit; }
 
     void reserve(std::size_t count) {
-        if (count <= Capacity()) return;
-        if (count > kMaxCapacity) throw std::length_error("a list of nodes too long");
-        Owner* const room = static_cast<Owner*>(Arena::AllocateForThread(count * sizeof(Owner)));
-        std::uninitialized_move(begin(), end(), room);
-        std::destroy(begin(), end());
-        Free();
-        m_room = room;
-        SetCapacity(count);
+        if (count > Capacity()) MoveToRoom(count);
     }
     /// Room for that many more, grown as `insert` grows it, so that a list that is appended to a few at a time
     /// costs time in proportion to its length.
     void reserve_more(std::size_t count) {
-        if (m_size + count > Capacity()) reserve(std::max(m_size + count, NextRoom()));
+        if (IsInRoom()) {
+            const Room& room = *GetRoom();
+            if (room.size + count > room.capacity) {
+                MoveToRoom(std::max(room.size + count, 2 * std::size_t{room.capacity}));
+            }
+        } else if (size() + count > Capacity()) {
+            MoveToRoom(std::max(size() + count, kFirstRoom));
+        }
     }
     /// Needs room already: cannot fail then.
     void emplace_back(Node* node) noexcept {
-        std::construct_at(end(), node);
-        ++m_size;
+        if (IsInRoom()) {
+            Room& room = *GetRoom();
+            std::construct_at(room.Owners() + room.size, node);
+            ++room.size;
+        } else {
+            std::construct_at(&m_inPlace, node);
+        }
     }
     Owner* insert(Owner* at, Owner owner) {
         const std::size_t index = static_cast<std::size_t>(at - data());
         reserve_more(1);
-        at = data() + index;
-        if (at == end()) {
-            std::construct_at(at, std::move(owner));
-        } else {
-            std::construct_at(end(), std::move(end()[-1]));
-            std::move_backward(at, end() - 1, end());
-            *at = std::move(owner);
-        }
-        ++m_size;
-        return at;
+        emplace_back(owner.release());
+        Owner* const first = data();
+        std::rotate(first + index, end() - 1, end());
+        return first + index;
     }
     Owner* erase(Owner* first, Owner* last) {
         Owner* const kept = std::move(last, end(), first);
         std::destroy(kept, end());
-        m_size = static_cast<std::uint32_t>(kept - data());
+        SetSize(static_cast<std::size_t>(kept - data()));
         return first;
     }
     Owner* erase(Owner* at) { return erase(at, at + 1); }
-    void clear() { erase(begin(), end()); }
+    void clear() noexcept {
+        if (IsInRoom()) {
+            Room& room = *GetRoom();
+            std::destroy_n(room.Owners(), room.size);
+            room.size = 0;
+        } else if (m_word > kMarkBit) {
+            std::destroy_at(&m_inPlace);
+            m_word = 0;
+        }
+    }
 
 private:
-    static constexpr std::size_t kFirstRoom = 3;
+    /// What counts the members of a room and its capacity. The owners follow it.
+    struct Room {
+        std::uint32_t size;
+        std::uint32_t capacity;
+
+        Owner* Owners() { return reinterpret_cast<Owner*>(this + 1); }
+    };
+    static_assert(sizeof(Room) % alignof(Owner) == 0);
+
+    /// The word holds a room's address with this bit set, or else a single member's address, or nothing.
+    static constexpr std::uintptr_t kRoomBit = 1;
+    static constexpr std::uintptr_t kMarkBit = 2;
+    static constexpr std::size_t kFirstRoom = 4;
     static constexpr std::size_t kMaxCapacity = std::numeric_limits<std::uint32_t>::max() >> 1;
 
-    std::size_t Capacity() const { return m_capacityAndMark >> 1; }
-    void SetCapacity(std::size_t count) {
-        m_capacityAndMark = static_cast<std::uint32_t>(count << 1) | (m_capacityAndMark & 1);
+    bool IsInRoom() const { return (m_word & kRoomBit) != 0; }
+    Room* GetRoom() const { return reinterpret_cast<Room*>(m_word & ~(kRoomBit | kMarkBit)); }
+    std::size_t Capacity() const {
+        if (IsInRoom()) return GetRoom()->capacity;
+        return IsMarked() ? 0 : 1;
     }
-    std::size_t NextRoom() const { return IsInPlace() ? kFirstRoom : 2 * Capacity(); }
-    /// Room for the members is for two at least.
-    bool IsInPlace() const { return m_capacityAndMark < 4; }
+    /// In place, the word that holds the single member counts it already.
+    void SetSize(std::size_t count) noexcept {
+        if (IsInRoom()) {
+            GetRoom()->size = static_cast<std::uint32_t>(count);
+        } else if (count == 0) {
+            m_word &= kMarkBit;
+        }
+    }
+    /// Moves the members into a new room for that many, which is no less than there are.
+    void MoveToRoom(std::size_t count) {
+        if (count > kMaxCapacity) throw std::length_error("a list of nodes too long");
+        void* const storage = Arena::AllocateForThread(sizeof(Room) + count * sizeof(Owner));
+        const std::size_t members = size();
+        auto* const room = ::new (storage) Room{static_cast<std::uint32_t>(members), static_cast<std::uint32_t>(count)};
+        // The owners that are left behind hold nothing, so they need no destruction.
+        Owner* const from = data();
+        for (std::size_t i = 0; i < members; ++i) std::construct_at(room->Owners() + i, from[i].release());
+        SetSize(0);
+        Free();
+        m_word = reinterpret_cast<std::uintptr_t>(room) | kRoomBit | (m_word & kMarkBit);
+    }
     /// Needs an empty list.
     void Free() noexcept {
-        if (!IsInPlace()) Arena::Free(m_room);
-        SetCapacity(1);
+        if (!IsInRoom()) return;
+        Arena::Free(GetRoom());
+        m_word &= kMarkBit;
     }
-    /// Needs an empty list in place.
+    /// Needs an empty list in place, and a room in the other list if this one is marked.
     void TakeFrom(NodeOwners& other) noexcept {
-        if (other.IsInPlace()) {
-            if (other.m_size == 1) {
-                std::construct_at(&m_inPlace, std::move(other.m_inPlace));
-                std::destroy_at(&other.m_inPlace);
-            }
-        } else {
-            m_room = other.m_room;
-            SetCapacity(other.Capacity());
-            other.SetCapacity(1);
+        if (other.IsInRoom()) {
+            m_word = (other.m_word & ~kMarkBit) | (m_word & kMarkBit);
+            other.m_word &= kMarkBit;
+        } else if (other.size() == 1) {
+            std::construct_at(&m_inPlace, std::move(other.m_inPlace));
+            std::destroy_at(&other.m_inPlace);
+            other.m_word = 0;
         }
-        m_size = std::exchange(other.m_size, 0);
     }
 
-    std::uint32_t m_size = 0;
-    /// Twice the capacity, and the mark in the lowest bit, so that the test of whether the members are in place,
-    /// which nearly every use makes, is a single comparison.
-    std::uint32_t m_capacityAndMark = 2;
     union {
-        /// Alive only while the capacity is 1 and it holds the single member.
+        /// Alive only while it holds the single member in place.
         Owner m_inPlace;
-        /// The room, while the capacity is more.
-        Owner* m_room;
+        /// Read for the bits that tell what the list holds.
+        std::uintptr_t m_word = 0;
     };
 };
 
@@ -191,8 +240,9 @@ public:
     void Reserve(int count) { m_nodes.reserve(static_cast<std::size_t>(std::max(count, 0))); }
 
 protected:
-    /// An index out of range appends.
+    /// An index out of range appends. A null node is not added.
     Node* Insert(std::unique_ptr<Node> node, int index) {
+        if (!node) return nullptr;
         return m_nodes.insert(Item(index) ? m_nodes.begin() + index : m_nodes.end(), std::move(node))->get();
     }
 
@@ -207,7 +257,7 @@ protected:
     NodeOwners<Node> m_nodes;
 
 private:
-    PointerRange<Node> Members() const { return {m_nodes.data(), m_nodes.size()}; }
+    PointerRange<Node> Members() const { return m_nodes.Pointers(); }
 };
 
 }  // namespace lanthorn

@@ -68,7 +68,7 @@ std::uint16_t CdotQELTemplate::CallbacksNumber(const TemplateCallbacks& callback
 }
 
 CdotQELTemplate* CdotQELTemplates::Owner() {
-    return m_nodes.IsMarked() ? static_cast<CdotQELTemplate*>(this) : nullptr;
+    return m_nodes.IsMarked() ? nullptr : static_cast<CdotQELTemplate*>(this);
 }
 
 CdotQELTemplate* CdotQELTemplates::Adopt(std::unique_ptr<CdotQELTemplate> member, int index) {

@@ -43,7 +43,10 @@ struct TemplateCallbacks {
 class CdotQELTemplates : public NodeList<CdotQELTemplate> {
 public:
     /// A list of roots or of definitions, whose members have no parent.
-    CdotQELTemplates() = default;
+    CdotQELTemplates() { m_nodes.Mark(); }
+    /// A moved list would not know whether it is a template's children or a list of roots.
+    CdotQELTemplates(CdotQELTemplates&&) = delete;
+    CdotQELTemplates& operator=(CdotQELTemplates&&) = delete;
     static std::unique_ptr<CdotQELTemplates> Create() { return std::make_unique<CdotQELTemplates>(); }
 
     /// Inserts before the index and returns the template.
@@ -80,9 +83,10 @@ public:
 private:
     friend class CdotQELTemplate;
 
-    /// The children of a template, whose base they are, so that the list finds its template without a pointer.
+    /// The children of a template, whose base they are, so that the list finds its template without a pointer. They
+    /// are the list that is left unmarked, since a marked list cannot keep a single member in place.
     struct OfTemplate {};
-    explicit CdotQELTemplates(OfTemplate) { m_nodes.Mark(); }
+    explicit CdotQELTemplates(OfTemplate) {}
 
     /// The template whose children these are; null for a list of roots or of definitions.
     CdotQELTemplate* Owner();
