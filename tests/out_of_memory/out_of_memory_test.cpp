@@ -224,6 +224,39 @@ TEST(OutOfMemoryAfterReading, AColumnHeldOnceWithTheVertexIndicesTakesThemWithou
     EXPECT_EQ(allocations, 0);
 }
 
+TEST(OutOfMemoryAfterReading, FacesThatRunOutOfMemoryWhenFirstAskedForAreMadeWholeWhenAskedAgain) {
+    // Without a material, the mesh owes its lists and the face element its columns until they are first asked for.
+    constexpr TextView kMaterial = " material=\"surface\"";
+    std::string document = kCOLLADA;
+    document.erase(document.find(kMaterial), kMaterial.size());
+    ScratchFolder folder;
+    const std::string input = folder.Write("input.dae", document);
+    for (long failing = 0;; ++failing) {
+        SCOPED_TRACE(testing::Message() << "the allocation " << failing << " fails");
+        CSLCOLLADAScene scene;
+        ASSERT_EQ(scene.Open(input), kOk);
+        ASSERT_EQ(scene.Read(), kOk);
+        const auto* mesh = dynamic_cast<const CSLCOLLADAMesh*>(RequiredModel(scene, "lamp").Primitive());
+        ASSERT_NE(mesh, nullptr);
+        const bool failed = [&] {
+            const AllocationFailure failure(failing);
+            try {
+                mesh->GetQELTriangleListCount();
+            } catch (const std::bad_alloc&) {
+                return true;
+            }
+            EXPECT_FALSE(failure.HasFailed()) << "a failed allocation was taken for success";
+            return false;
+        }();
+
+        ASSERT_EQ(mesh->GetQELTriangleListCount(), 1);
+        const CSLQELTriangleList& triangles = *mesh->QELTriangleLists()[0];
+        EXPECT_EQ(triangles.GetTriangleCount(), 1);
+        EXPECT_TRUE(std::ranges::equal(triangles.GetVertexIndices().Records(), std::vector<std::int32_t>{0, 1, 2}));
+        if (!failed || HasFailure()) break;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, OutOfMemory, testing::ValuesIn(kFixtures),
                          [](const testing::TestParamInfo<Fixture>& info) {
                              std::string name = info.param.name;
