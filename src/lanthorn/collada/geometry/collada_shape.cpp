@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
+#include <unordered_set>
 #include <utility>
 
 #include "lanthorn/base/checked_cast.h"
@@ -13,6 +15,9 @@
 
 namespace lanthorn {
 namespace {
+
+/// Up to this many sources, the names of a shape are searched one by one.
+constexpr std::size_t kFewSources = 8;
 
 /// Where the input had the last value of each tuple, the tuples shrink with it.
 void RemoveInput(CCOLLADATemplate& parent, const CCOLLADATemplate* input) {
@@ -140,15 +145,19 @@ void CSLCOLLADAShape::RememberSemantics() {
         if (stored.list) stored.semantic = stored.list->Semantic();
         stored.name.Clear();
     }
-    int order = 0;
+    // The names of many sources are searched by hash.
+    std::optional<std::unordered_set<std::string_view>> names;
+    if (m_stored.size() > kFewSources) names.emplace();
+    bool isAnyNamed = false;
     for (AttributeList* each : AttributeLists()) {
-        ++order;
         SourceList* list = AsSource(each);
-        if (!list || list->GetSemantic().empty()) continue;
+        if (!list || list->GetSemantic().empty() || list->GetName().IsNull()) continue;
         auto* stored = const_cast<StoredSource*>(Find(m_stored, list->GetSourceID()));
         if (!stored || stored->list.Get() != list) continue;
+        const TextView name = list->GetName();
+        if (names ? !names->insert(name).second : isAnyNamed && FindSourceNamed(name)) continue;
         stored->name = list->Name();
-        stored->order = order;
+        isAnyNamed = true;
     }
 }
 
@@ -159,12 +168,9 @@ CSLCOLLADAShape::SourceList* CSLCOLLADAShape::FindSource(TextView id) const {
 
 CSLCOLLADAShape::SourceList* CSLCOLLADAShape::FindSourceNamed(TextView name) const {
     if (name.IsNull()) return nullptr;
-    const StoredSource* first = nullptr;
-    for (const StoredSource& stored : m_stored) {
-        const bool isNamed = stored.name.GetText() && stored.name.View() == std::string_view(name);
-        if (isNamed && (!first || stored.order < first->order)) first = &stored;
-    }
-    return first ? first->list.Get() : nullptr;
+    const auto named = std::ranges::find_if(
+        m_stored, [&](const StoredSource& stored) { return stored.name.GetText() && stored.name.View() == name; });
+    return named == m_stored.end() ? nullptr : named->list.Get();
 }
 
 const CSLCOLLADAShape::StoredSource* CSLCOLLADAShape::Find(const StoredSources& stored, TextView id) {

@@ -55,10 +55,9 @@ private:
         Link<CdotQELTemplate> element;
         Link<SourceList> list;
         CDYBCString semantic;
-        /// The name by which `FindSourceNamed` finds the list, shared with it; none for a list without a semantic.
+        /// The name by which `FindSourceNamed` finds the list, shared with it: none for a list without a semantic, or
+        /// for one that comes after another list of the same name.
         CDYBCString name;
-        /// The place of the list among the lists, by which the first of those that share a name answers to it.
-        int order = 0;
 
         std::string_view ID() const { return id.View(); }
     };
