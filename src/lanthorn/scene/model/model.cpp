@@ -64,16 +64,18 @@ void CSLModel::AddVisibilityTemplate() {
     if (!source) return;
     source->SetInstanceName("");
     CSLBoolProxy(source, CSLVisibility::kVisibility).Set(true);
-    m_unmadeVisibility = source;
     m_isVisibilityUnmade = true;
+}
+
+CdotQELTemplate* CSLModel::UnmadeVisibilityTemplate() const {
+    return Template() ? Template()->GetChildren().Find("DY_Visibility") : nullptr;
 }
 
 CSLVisibility* CSLModel::Visibility() const {
     if (m_isVisibilityUnmade) {
         m_isVisibilityUnmade = false;
         CSLModel* self = const_cast<CSLModel*>(this);
-        m_visibility.Connect(std::make_unique<CSLVisibility>(Scene(), self, m_unmadeVisibility.Get()));
-        m_unmadeVisibility = nullptr;
+        m_visibility.Connect(std::make_unique<CSLVisibility>(Scene(), self, UnmadeVisibilityTemplate()));
     }
     return m_visibility.Get();
 }
@@ -82,7 +84,9 @@ int CSLModel::Synchronize() {
     SyncSteps steps(CSLTemplate::Synchronize(), "CSLTemplate::Synchronize");
     SetTemplateName(Join(kNamePrefix, GetName()));
     // As the visibility would, which takes its name from the template and gives it back.
-    if (m_isVisibilityUnmade && m_unmadeVisibility) m_unmadeVisibility->SetInstanceName("");
+    if (CdotQELTemplate* unmade = m_isVisibilityUnmade ? UnmadeVisibilityTemplate() : nullptr) {
+        unmade->SetInstanceName("");
+    }
     steps.Then(m_visibility, "CSLVisibility::Synchronize").Then(m_primitive, "CSLPrimitive::Synchronize");
     SynchronizeTransforms(steps);
     steps.Then(m_children, "CSLModel::Synchronize")

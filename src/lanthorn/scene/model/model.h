@@ -217,6 +217,9 @@ private:
     T* ReplacePart(OwnedSlot<T>& slot, std::unique_ptr<T>&& part);
     void PlacePrimitiveTemplate(const CSLPrimitive& primitive);
     void AddVisibilityTemplate();
+    /// The template that `AddVisibilityTemplate` added: the first "DY_Visibility" below the model's, since a model
+    /// whose file gives it one has its visibility.
+    CdotQELTemplate* UnmadeVisibilityTemplate() const;
 
     struct PathSearch;
     CSLAnimatableType* SearchPath(TextView path, PathSearch& search);
@@ -225,13 +228,12 @@ private:
 
     OwnedSlot<CSLPrimitive> m_primitive;
     mutable OwnedSlot<CSLVisibility> m_visibility;
-    /// The template that `Fix` added for a visibility which nobody has asked for yet, as most never are.
-    mutable Link<CdotQELTemplate> m_unmadeVisibility;
     OwnedSlot<CSLQELTransform> m_qelTransform;
     OwnedSlot<CSLTransform> m_transform;
     std::unique_ptr<RareParts> m_rare;
     OwnedList<CSLModel, kMostlyEmpty> m_children;
     // The flags go last, so that a derived class can put small members of its own beside them.
+    /// Whether `Fix` added a template for a visibility which nobody has asked for yet, as most never are.
     mutable bool m_isVisibilityUnmade = false;
     std::atomic<bool> m_isQELTransformOwed{false};
 };
