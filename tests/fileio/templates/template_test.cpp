@@ -243,6 +243,33 @@ TEST(Templates, ACloneSharesNothing) {
     EXPECT_EQ(copy->Params().Item(0)->GetFlags(), CdotQELParam::kWriteRaw);
 }
 
+TEST(Templates, KeepTheirInstanceNameAsTheirRareMembersAreMade) {
+    int data = 0;
+    const std::vector<std::pair<const char*, void (*)(CdotQELTemplate&, void*)>> makers = {
+        {"user name", [](CdotQELTemplate& made, void*) { made.SetUserName("user"); }},
+        {"user pointer", [](CdotQELTemplate& made, void* pointer) { made.SetUserPointer(pointer); }},
+        {"read flags", [](CdotQELTemplate& made, void*) { made.SetReadFlags(4); }},
+        {"write flags", [](CdotQELTemplate& made, void*) { made.SetWriteFlags(8); }},
+    };
+    for (const auto& [what, make] : makers) {
+        for (const char* name : {static_cast<const char*>(nullptr), "mist"}) {
+            SCOPED_TRACE(Join(what, ", named ", name ? name : "nothing"));
+            CdotQELTemplate made("Frame");
+            made.SetInstanceName(name);
+            const TextView before = made.InstanceName();
+            make(made, &data);
+            EXPECT_EQ(made.InstanceName().GetText() == nullptr, name == nullptr);
+            EXPECT_EQ(made.InstanceName().View(), before);
+            if (name) {
+                EXPECT_EQ(before, name);
+            }
+            made.SetInstanceName("smog");
+            EXPECT_EQ(made.Clone()->InstanceName(), "smog");
+            EXPECT_EQ(made.GetUserPointer(), what == std::string("user pointer") ? &data : nullptr);
+        }
+    }
+}
+
 TEST(Parameters, SurviveBeingSetToTheirOwnValue) {
     const std::string text(100, 'x');
     CdotQELParam name("name", TinyVariant::String(text));

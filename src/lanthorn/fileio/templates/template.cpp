@@ -129,6 +129,14 @@ CdotQELTemplate* CdotQELTemplates::FindRecursive(TextView typeName, TextView ins
     return nullptr;
 }
 
+CdotQELTemplate::~CdotQELTemplate() {
+    if (RareMembers* rare = RareIfAny()) {
+        const std::unique_ptr<RareMembers> doomed(rare);
+    } else {
+        std::destroy_at(&m_instanceName);
+    }
+}
+
 std::int16_t CdotQELTemplate::NarrowVersion(int number) {
     if (!std::in_range<std::int16_t>(number)) {
         throw std::out_of_range(Join("a template's version number ", FormatInt(number), " is out of range"));
@@ -160,7 +168,7 @@ void CdotQELTemplate::InitFromSchema(TextView typeName, const CQELParser* parser
 void CdotQELTemplate::InitFromDefinition(const CdotQELTemplate& definition) {
     // The names are the definition's own texts, which the copies share.
     Name() = definition.Name();
-    if (m_rare) m_rare->readFlags = m_rare->writeFlags = 0;
+    if (RareMembers* rare = RareIfAny()) rare->readFlags = rare->writeFlags = 0;
     m_callbacks = definition.m_callbacks;
     m_params.AddNamedAs(definition.m_params, definition.m_params.GetCount(),
                         [](const CdotQELParam& defined) { return TinyVariant(defined.GetValue().Type()); });
@@ -174,7 +182,7 @@ std::unique_ptr<CdotQELTemplate> CdotQELTemplate::Clone() const {
 
 void CdotQELTemplate::CloneInto(CdotQELTemplate& clone) const {
     CDYBCNode::Clone(clone);
-    clone.m_instanceName = m_instanceName;
+    clone.InstanceName() = InstanceName();
     for (const CdotQELTemplate* child : GetChildren()) clone.GetChildren().Add(child->Clone());
     for (const CdotQELParam* param : m_params) clone.m_params.Add(param->Clone());
 }
@@ -188,7 +196,7 @@ CdotQELTemplate* CdotQELTemplate::FindChild(TextView typeName, TextView instance
 
 const CDYBCString& CdotQELTemplate::UserName() const {
     static const CDYBCString kNone;
-    return m_rare ? m_rare->userName : kNone;
+    return RareIfAny() ? RareIfAny()->userName : kNone;
 }
 
 void CdotQELTemplate::SetCallbacks(const TemplateCallbacks& callbacks) {
@@ -204,8 +212,12 @@ void CdotQELTemplate::TakeCallbacks(const CdotQELTemplate& definition) {
 }
 
 CdotQELTemplate::RareMembers& CdotQELTemplate::Rare() const {
-    if (!m_rare) m_rare = NewRare();
-    return *m_rare;
+    if (RareMembers* rare = RareIfAny()) return *rare;
+    std::unique_ptr<RareMembers> made = NewRare();
+    made->instanceName = std::move(m_instanceName);
+    std::destroy_at(&m_instanceName);
+    m_rareWord = reinterpret_cast<std::uintptr_t>(made.release()) | kRareBit;
+    return *RareIfAny();
 }
 
 std::unique_ptr<CdotQELTemplate::RareMembers> CdotQELTemplate::NewRare() const {

@@ -101,6 +101,7 @@ public:
     explicit CdotQELTemplate(TextView typeName);
     /// Throws `std::out_of_range` for a version number outside -32768 to 32767.
     CdotQELTemplate(TextView typeName, TemplateReader reader, TemplateWriter writer, int major = 3, int minor = 0);
+    ~CdotQELTemplate() override;
     static std::unique_ptr<CdotQELTemplate> Create() { return std::make_unique<CdotQELTemplate>(); }
 
     /// Sets the type name and, when the parser's schema defines it, takes the definition's callbacks and appends a
@@ -112,10 +113,12 @@ public:
     virtual std::unique_ptr<CdotQELTemplate> Clone() const;
 
     TextView TypeName() const { return Name(); }
-    /// Has no text until it is set, which the writer tells from the empty text.
-    CDYBCString& InstanceName() { return m_instanceName; }
-    const CDYBCString& InstanceName() const { return m_instanceName; }
-    virtual void SetInstanceName(TextView name) { m_instanceName.SetText(name); }
+    /// Has no text until it is set, which the writer tells from the empty text. A reference to the string lasts until
+    /// the template's rare members are first made (for a user name or pointer, flags, or what an element keeps
+    /// there), which take the string along; views of its text stay valid.
+    CDYBCString& InstanceName() { return RareIfAny() ? RareIfAny()->instanceName : m_instanceName; }
+    const CDYBCString& InstanceName() const { return RareIfAny() ? RareIfAny()->instanceName : m_instanceName; }
+    virtual void SetInstanceName(TextView name) { InstanceName().SetText(name); }
     const CDYBCString& UserName() const;
     void SetUserName(TextView name) { Rare().userName.SetText(name); }
 
@@ -151,14 +154,14 @@ public:
     void TakeCallbacks(const CdotQELTemplate& definition);
 
     /// The setters add the bits to the word and return them.
-    std::uint32_t GetReadFlags() const { return m_rare ? m_rare->readFlags : 0; }
+    std::uint32_t GetReadFlags() const { return RareIfAny() ? RareIfAny()->readFlags : 0; }
     std::uint32_t SetReadFlags(std::uint32_t bits);
-    std::uint32_t GetWriteFlags() const { return m_rare ? m_rare->writeFlags : 0; }
+    std::uint32_t GetWriteFlags() const { return RareIfAny() ? RareIfAny()->writeFlags : 0; }
     std::uint32_t SetWriteFlags(std::uint32_t bits);
 
     int GetMajorVersion() const { return m_major; }
     int GetMinorVersion() const { return m_minor; }
-    void* GetUserPointer() const { return m_rare ? m_rare->userPointer : nullptr; }
+    void* GetUserPointer() const { return RareIfAny() ? RareIfAny()->userPointer : nullptr; }
     void SetUserPointer(void* pointer) { Rare().userPointer = pointer; }
 
     /// Whether the body is kept as unparsed text, because the file's version does not define the type.
@@ -167,10 +170,11 @@ public:
 protected:
     /// What few templates have, made when first set: what the application may hang on a template, which the toolkit
     /// never does, and the flags. A derived class adds the rare members of its own kind, and makes them all in
-    /// `NewRare`.
+    /// `NewRare`. The instance name moves in with them, out of the word that then points at them.
     struct RareMembers {
         virtual ~RareMembers() = default;
 
+        CDYBCString instanceName;
         CDYBCString userName;
         void* userPointer = nullptr;
         std::uint32_t readFlags = 0;
@@ -188,7 +192,9 @@ protected:
     /// Makes them when they are not there yet.
     RareMembers& Rare() const;
     /// Null until they are made.
-    RareMembers* RareIfAny() const { return m_rare.get(); }
+    RareMembers* RareIfAny() const {
+        return (m_rareWord & kRareBit) != 0 ? reinterpret_cast<RareMembers*>(m_rareWord - kRareBit) : nullptr;
+    }
 
 private:
     friend class CdotQELTemplates;
@@ -205,11 +211,20 @@ private:
     static std::int16_t NarrowVersion(int number);
     virtual std::unique_ptr<RareMembers> NewRare() const;
 
-    CDYBCString m_instanceName;
+    /// The instance name's pointer to its text, which is aligned, leaves this bit free, and with it the word tells the
+    /// address of the rare members.
+    static constexpr std::uintptr_t kRareBit = 1;
+    static_assert(alignof(RareMembers) > kRareBit);
+
+    union {
+        /// Alive until the rare members are made.
+        mutable CDYBCString m_instanceName{};
+        /// Read for the bit; with it, the address of the rare members.
+        mutable std::uintptr_t m_rareWord;
+    };
     CdotQELParams m_params;
     /// A plain pointer, which the lists keep true: a template leaves its list through `Remove` or dies with it.
     CdotQELTemplate* m_parent = nullptr;
-    mutable std::unique_ptr<RareMembers> m_rare;
     // Narrow, so that a derived class can place small members in the bytes behind them.
     std::int16_t m_major = 3;
     std::int16_t m_minor = 0;
