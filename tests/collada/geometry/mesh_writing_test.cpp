@@ -262,25 +262,38 @@ TEST(MeshEditing, ARenamedListTakesItsInputsAlongAndFreesItsName) {
 }
 
 TEST(MeshEditing, AShapeFindsItsListsByTheNamesThatTheyHadWhenItWasLastReadOrWritten) {
-    TestDocument scene(MeshDocument(Join(Square(), SourceOf("uv", "ST", 1, "5 5"), "<triangles count='1'>",
-                                         InputsAt(0, 1, 2), "<input semantic='TEXCOORD' source='#uv' offset='1'/>",
-                                         "<p>0 0 0 1 0 1 2 0 2</p></triangles>")));
-    CSLCOLLADAShape& shape = *scene.PrimitiveOf<CSLCOLLADAMesh>("a").QELShape();
-    CSLCOLLADAShape::SourceList* first = shape.FindSource("g-uv");
-    CSLCOLLADAShape::SourceList* second = shape.FindSource("uv");
-    ASSERT_TRUE(first && second);
-    ASSERT_EQ(second->GetName(), "uv");
-    EXPECT_EQ(shape.FindSourceNamed("uv"), first);
+    // Few sources, and more than a shape searches one by one.
+    for (const int others : {0, 9}) {
+        SCOPED_TRACE(others);
+        std::string sources = SourceOf("uv", "ST", 1, "5 5");
+        std::string inputs = "<input semantic='TEXCOORD' source='#uv' offset='1'/>";
+        for (int other = 0; other < others; ++other) {
+            const std::string id = "x" + std::to_string(other);
+            sources += SourceOf(id, "ST", 1, "5 5");
+            inputs += Join("<input semantic='TEXCOORD' source='#", id, "' offset='1'/>");
+        }
+        TestDocument scene(MeshDocument(Join(Square(), sources, "<triangles count='1'>", InputsAt(0, 1, 2), inputs,
+                                             "<p>0 0 0 1 0 1 2 0 2</p></triangles>")));
+        CSLCOLLADAShape& shape = *scene.PrimitiveOf<CSLCOLLADAMesh>("a").QELShape();
+        CSLCOLLADAShape::SourceList* first = shape.FindSource("g-uv");
+        CSLCOLLADAShape::SourceList* second = shape.FindSource("uv");
+        ASSERT_TRUE(first && second);
+        ASSERT_EQ(second->GetName(), "uv");
+        EXPECT_EQ(shape.FindSourceNamed("uv"), first);
+        if (others > 0) {
+            EXPECT_EQ(shape.FindSourceNamed("x0"), shape.FindSource("x0"));
+        }
 
-    first->SetName("lightmap");
-    EXPECT_EQ(shape.FindSourceNamed("uv"), first);
-    EXPECT_EQ(shape.FindSourceNamed("lightmap"), nullptr);
-    // The name stays with the list that had it first for as long as the list lives, and then with none.
-    shape.RemoveAttributeList(first);
-    EXPECT_EQ(shape.FindSourceNamed("uv"), nullptr);
-    scene.Written();
-    EXPECT_EQ(shape.FindSourceNamed("uv"), second);
-    EXPECT_EQ(shape.FindSourceNamed(nullptr), nullptr);
+        first->SetName("lightmap");
+        EXPECT_EQ(shape.FindSourceNamed("uv"), first);
+        EXPECT_EQ(shape.FindSourceNamed("lightmap"), nullptr);
+        // The name stays with the list that had it first for as long as the list lives, and then with none.
+        shape.RemoveAttributeList(first);
+        EXPECT_EQ(shape.FindSourceNamed("uv"), nullptr);
+        scene.Written();
+        EXPECT_EQ(shape.FindSourceNamed("uv"), second);
+        EXPECT_EQ(shape.FindSourceNamed(nullptr), nullptr);
+    }
 }
 
 TEST(MeshEditing, RenamingTheListOfOneGeometryLeavesTheListsOfOthersWithTheSameSemantic) {
