@@ -5,8 +5,10 @@
 #include <functional>
 #include <memory>
 #include <regex>
+#include <stdexcept>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@
 #include "lanthorn/base/trace.h"
 #include "lanthorn/collada/document/collada_scene.h"
 #include "lanthorn/collada/geometry/collada_mesh.h"
+#include "lanthorn/scene/model/visibility.h"
 #include "support/files.h"
 #include "support/scenes.h"
 
@@ -224,37 +227,64 @@ TEST(OutOfMemoryAfterReading, AColumnHeldOnceWithTheVertexIndicesTakesThemWithou
     EXPECT_EQ(allocations, 0);
 }
 
-TEST(OutOfMemoryAfterReading, FacesThatRunOutOfMemoryWhenFirstAskedForAreMadeWholeWhenAskedAgain) {
-    // Without a material, the mesh owes its lists and the face element its columns until they are first asked for.
-    constexpr TextView kMaterial = " material=\"surface\"";
-    std::string document = kCOLLADA;
-    document.erase(document.find(kMaterial), kMaterial.size());
-    ScratchFolder folder;
-    const std::string input = folder.Write("input.dae", document);
+/// Reads the document anew for each allocation of `ask` in turn, which fails that one, and then has `check` look at
+/// what is there: a part that could not be made when first asked for must be made whole when asked again.
+template <typename TScene, typename Ask, typename Check>
+void FailEachAllocationOfTheFirstAsk(const std::string& input, Ask ask, Check check) {
     for (long failing = 0;; ++failing) {
         SCOPED_TRACE(testing::Message() << "the allocation " << failing << " fails");
-        CSLCOLLADAScene scene;
+        TScene scene;
         ASSERT_EQ(scene.Open(input), kOk);
         ASSERT_EQ(scene.Read(), kOk);
-        const auto* mesh = dynamic_cast<const CSLCOLLADAMesh*>(RequiredModel(scene, "lamp").Primitive());
-        ASSERT_NE(mesh, nullptr);
         const bool failed = [&] {
             const AllocationFailure failure(failing);
             try {
-                mesh->GetQELTriangleListCount();
+                ask(std::as_const(scene));
             } catch (const std::bad_alloc&) {
                 return true;
             }
             EXPECT_FALSE(failure.HasFailed()) << "a failed allocation was taken for success";
             return false;
         }();
-
-        ASSERT_EQ(mesh->GetQELTriangleListCount(), 1);
-        const CSLQELTriangleList& triangles = *mesh->QELTriangleLists()[0];
-        EXPECT_EQ(triangles.GetTriangleCount(), 1);
-        EXPECT_TRUE(std::ranges::equal(triangles.GetVertexIndices().Records(), std::vector<std::int32_t>{0, 1, 2}));
-        if (!failed || HasFailure()) break;
+        check(std::as_const(scene));
+        if (!failed || testing::Test::HasFailure()) break;
     }
+}
+
+const CSLCOLLADAMesh& RequiredMesh(const CSLCOLLADAScene& scene) {
+    const auto* mesh = dynamic_cast<const CSLCOLLADAMesh*>(RequiredModel(scene, "lamp").Primitive());
+    if (!mesh) throw std::logic_error("the lamp has no mesh");
+    return *mesh;
+}
+
+TEST(OutOfMemoryAfterReading, FacesThatRunOutOfMemoryWhenFirstAskedForAreMadeWholeWhenAskedAgain) {
+    // Without a material, the mesh owes its lists and the face element its columns until they are first asked for.
+    constexpr TextView kMaterial = " material=\"surface\"";
+    std::string document = kCOLLADA;
+    document.erase(document.find(kMaterial), kMaterial.size());
+    ScratchFolder folder;
+    FailEachAllocationOfTheFirstAsk<CSLCOLLADAScene>(
+        folder.Write("input.dae", document),
+        [](const CSLCOLLADAScene& scene) { RequiredMesh(scene).GetQELTriangleListCount(); },
+        [](const CSLCOLLADAScene& scene) {
+            const CSLCOLLADAMesh& mesh = RequiredMesh(scene);
+            ASSERT_EQ(mesh.GetQELTriangleListCount(), 1);
+            const CSLQELTriangleList& triangles = *mesh.QELTriangleLists()[0];
+            EXPECT_EQ(triangles.GetTriangleCount(), 1);
+            EXPECT_TRUE(std::ranges::equal(triangles.GetVertexIndices().Records(), std::vector<std::int32_t>{0, 1, 2}));
+        });
+}
+
+TEST(OutOfMemoryAfterReading, AVisibilityThatRunsOutOfMemoryWhenFirstAskedForIsMadeWhenAskedAgain) {
+    // The lamp has no visibility of its own, so the load leaves it one to be made when first asked for.
+    ScratchFolder folder;
+    FailEachAllocationOfTheFirstAsk<CSLScene>(
+        folder.Write("input.qel", kDotQEL), [](const CSLScene& scene) { RequiredModel(scene, "lamp").Visibility(); },
+        [](const CSLScene& scene) {
+            const CSLVisibility* visibility = RequiredModel(scene, "lamp").Visibility();
+            ASSERT_NE(visibility, nullptr);
+            EXPECT_TRUE(visibility->GetVisibility());
+        });
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, OutOfMemory, testing::ValuesIn(kFixtures),

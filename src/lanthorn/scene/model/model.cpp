@@ -1,5 +1,7 @@
 #include "lanthorn/scene/model/model.h"
 
+#include <mutex>
+
 #include "lanthorn/scene/animation/mixer.h"
 #include "lanthorn/scene/appearance/fx_tree.h"
 #include "lanthorn/scene/appearance/global_material.h"
@@ -59,12 +61,12 @@ int CSLModel::Fix() {
 
 /// A visibility of its own, on it, would take the template's text as its name, and write that back.
 void CSLModel::AddVisibilityTemplate() {
-    if (m_visibility || m_isVisibilityUnmade) return;
+    if (m_visibility || m_isVisibilityUnmade.load(std::memory_order_relaxed)) return;
     CdotQELTemplate* source = AddChildTemplate("DY_Visibility");
     if (!source) return;
     source->SetInstanceName("");
     CSLBoolProxy(source, CSLVisibility::kVisibility).Set(true);
-    m_isVisibilityUnmade = true;
+    m_isVisibilityUnmade.store(true, std::memory_order_release);
 }
 
 CdotQELTemplate* CSLModel::UnmadeVisibilityTemplate() const {
@@ -72,19 +74,27 @@ CdotQELTemplate* CSLModel::UnmadeVisibilityTemplate() const {
 }
 
 CSLVisibility* CSLModel::Visibility() const {
-    if (m_isVisibilityUnmade) {
-        m_isVisibilityUnmade = false;
-        CSLModel* self = const_cast<CSLModel*>(this);
-        m_visibility.Connect(std::make_unique<CSLVisibility>(Scene(), self, UnmadeVisibilityTemplate()));
-    }
+    if (m_isVisibilityUnmade.load(std::memory_order_acquire)) MakeUnmadeVisibility();
     return m_visibility.Get();
+}
+
+void CSLModel::MakeUnmadeVisibility() const {
+    // Readers of a scene may share it between threads.
+    static std::mutex making;
+    const std::lock_guard lock(making);
+    if (!m_isVisibilityUnmade.load(std::memory_order_relaxed)) return;
+    // Still unmade when this runs out of memory, so that the next ask makes it.
+    auto made = std::make_unique<CSLVisibility>(Scene(), const_cast<CSLModel*>(this), UnmadeVisibilityTemplate());
+    m_visibility.Connect(std::move(made));
+    m_isVisibilityUnmade.store(false, std::memory_order_release);
 }
 
 int CSLModel::Synchronize() {
     SyncSteps steps(CSLTemplate::Synchronize(), "CSLTemplate::Synchronize");
     SetTemplateName(Join(kNamePrefix, GetName()));
     // As the visibility would, which takes its name from the template and gives it back.
-    if (CdotQELTemplate* unmade = m_isVisibilityUnmade ? UnmadeVisibilityTemplate() : nullptr) {
+    if (CdotQELTemplate* unmade =
+            m_isVisibilityUnmade.load(std::memory_order_acquire) ? UnmadeVisibilityTemplate() : nullptr) {
         unmade->SetInstanceName("");
     }
     steps.Then(m_visibility, "CSLVisibility::Synchronize").Then(m_primitive, "CSLPrimitive::Synchronize");

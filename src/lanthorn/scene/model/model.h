@@ -220,6 +220,8 @@ private:
     /// The template that `AddVisibilityTemplate` added: the first "DY_Visibility" below the model's, since a model
     /// whose file gives it one has its visibility.
     CdotQELTemplate* UnmadeVisibilityTemplate() const;
+    /// Makes the visibility that `Fix` left unmade, under a lock. Throws `std::bad_alloc`, and leaves it unmade then.
+    void MakeUnmadeVisibility() const;
 
     struct PathSearch;
     CSLAnimatableType* SearchPath(TextView path, PathSearch& search);
@@ -233,8 +235,9 @@ private:
     std::unique_ptr<RareParts> m_rare;
     OwnedList<CSLModel, kMostlyEmpty> m_children;
     // The flags go last, so that a derived class can put small members of its own beside them.
-    /// Whether `Fix` added a template for a visibility which nobody has asked for yet, as most never are.
-    mutable bool m_isVisibilityUnmade = false;
+    /// Whether `Fix` added a template for a visibility which nobody has asked for yet, as most never are. Atomic, as
+    /// is the transform's flag, for readers that share the scene.
+    mutable std::atomic<bool> m_isVisibilityUnmade{false};
     std::atomic<bool> m_isQELTransformOwed{false};
 };
 
