@@ -234,6 +234,13 @@ TEST(COLLADAModel, AnInstanceThatWasReadLeavesTheDocumentWithThePrimitiveThatItG
     EXPECT_EQ(XPathText(written, R"(//*[@id="kept"]/*[name()="instance_geometry"]/@url)"), "#g");
 }
 
+TEST(COLLADAModel, InstancesThatNameNothingInTheDocumentStayInIt) {
+    // The first shows nothing, and the node shows only its first instance.
+    TestDocument scene(DocumentOf(VisualSceneOf(
+        R"(<node id="n"><instance_node url="0"/><instance_node url="b.dae#x"/><instance_node url="b.dae#y"/></node>)")));
+    EXPECT_EQ(XPathText(ExpectStableDocument(scene), R"(count(//*[@id="n"]/*[name()="instance_node"]))"), "3");
+}
+
 TEST(COLLADAModel, AnInstanceOfADeletedModelIsLeftOutUntilItHasAnother) {
     TestDocument scene(DocumentOf(VisualSceneOf(R"(<node id="old"/><node id="new"/>
         <node id="copy"><translate>1 2 3</translate><instance_node url="#old" name="kept"/></node>)")));

@@ -99,8 +99,9 @@ CSLCOLLADAModel* AcceptInstance(const CCOLLADATemplate& instance, const SLLoadCo
         WarnOfHiddenInstance(*node, instance, context.scene);
         return nullptr;
     }
-    // The node holds the element, and so all that a name of the instance would tell.
-    model->ShowReadInstance(true);
+    // The node holds the element, and so all that a name of the instance would tell. One that names nothing in
+    // the document stays in it whatever the model shows.
+    model->ShowReadInstance(!LocalID(instance.Attribute("url")).empty());
     return model;
 }
 
