@@ -18,6 +18,7 @@
 #include "lanthorn/collada/document/collada_scene.h"
 #include "lanthorn/collada/geometry/collada_mesh.h"
 #include "lanthorn/scene/model/visibility.h"
+#include "lanthorn/scene/transform/qel_transform.h"
 #include "support/files.h"
 #include "support/scenes.h"
 
@@ -284,6 +285,24 @@ TEST(OutOfMemoryAfterReading, AVisibilityThatRunsOutOfMemoryWhenFirstAskedForIsM
             const CSLVisibility* visibility = RequiredModel(scene, "lamp").Visibility();
             ASSERT_NE(visibility, nullptr);
             EXPECT_TRUE(visibility->GetVisibility());
+        });
+}
+
+TEST(OutOfMemoryAfterReading, ATransformThatRunsOutOfMemoryWhenFirstAskedForIsMadeWhenAskedAgain) {
+    // Nothing of the load asks for the transform of a top-level model without curves, which it leaves to be made when
+    // it is first asked for.
+    const std::string input = Join(kDotQEL, R"(DY_Model MDL-post { QEL_Transform { 4,5,6, 0,0,0, "ZYX", 1,1,1, 0,
+        0,0,0, 0,0,0, 0,0,0, 1,1,1, 0,0,0, 0,0,0, 1,1,1, 0,0,0, 0,0,0, 1,1,1, 0,0,0, } }
+)");
+    ScratchFolder folder;
+    FailEachAllocationOfTheFirstAsk<CSLScene>(
+        folder.Write("input.qel", input), [](const CSLScene& scene) { RequiredModel(scene, "post").QELTransform(); },
+        [](const CSLScene& scene) {
+            const CSLQELTransform* transform = RequiredModel(scene, "post").QELTransform();
+            ASSERT_NE(transform, nullptr);
+            EXPECT_EQ(transform->GetTranslation(), CDYBCVector3D(4, 5, 6));
+            EXPECT_EQ(transform->GetRotationOrder(), ERotationOrder::kZYX);
+            EXPECT_FALSE(transform->GetDYScaling());
         });
 }
 

@@ -1,5 +1,9 @@
 #include "lanthorn/scene/legacy/transform.h"
 
+#include <array>
+#include <sstream>
+#include <thread>
+
 #include <gmock/gmock.h>
 
 #include "lanthorn/scene/animation/fcurve.h"
@@ -8,6 +12,7 @@
 #include "lanthorn/scene/transform/qel_polymatricks.h"
 #include "lanthorn/scene/transform/qel_transform.h"
 #include "scene/test_scene.h"
+#include "support/files.h"
 #include "support/reference_matrix.h"
 
 namespace lanthorn::test {
@@ -246,6 +251,112 @@ TEST(QELTransform, SingularPivotIsNotUndone) {
     unbound.SetIdentity();
     EXPECT_THAT(unbound.GetGlobalMatrix(), MatrixNear(M::Scaling(0, 0, 0)));
     EXPECT_EQ(unbound.Synchronize(), kOk);
+}
+
+/// Transforms that a load can leave until they are first asked for, beside ones that it makes: a child's under a
+/// transform that was read, and so that parent's too, a model's second, and one whose template has a name. "d" is
+/// read before its parent "c" has a transform.
+std::string PlacedModels() {
+    std::string named = BusyTransform("YXZ");
+    named.insert(named.find('{'), "named ");
+    return Join("DY_Model MDL-a {", BusyTransform("YZX"), "DY_Model MDL-b {", BusyTransform("ZXY"), "} }\n",
+                "DY_Model MDL-c { DY_Model MDL-d {", BusyTransform("XZY"), "}", BusyTransform("XYZ"), "}\n",
+                "DY_Model MDL-e {", BusyTransform("ZYX"), BusyTransform("YXZ"), "}\n", "DY_Model MDL-f {", named,
+                "}\n");
+}
+
+/// Each template's type name and instance name, "-" where it has none, with its children in brackets.
+std::string Outline(const CdotQELTemplates& templates) {
+    std::string outline;
+    for (const CdotQELTemplate* each : templates) {
+        const CDYBCString& name = each->InstanceName();
+        outline += Join(each->TypeName(), " ", name.GetText() ? Join("'", name.View(), "'") : "-");
+        if (each->GetChildren().GetCount() > 0) outline += Join(" (", Outline(each->GetChildren()), ")");
+        outline += " ";
+    }
+    return outline;
+}
+
+/// The members, the order, the flag, the name, and both matrices as they are first read.
+std::string StateOf(const CSLQELTransform& transform) {
+    std::ostringstream text;
+    for (const TransformMemberInfo& info : kTransformMembers) {
+        const CDYBCVector3D value = transform.Get(info.member);
+        text << value.x << ' ' << value.y << ' ' << value.z << " / ";
+    }
+    text << transform.GetRotationOrderName() << ' ' << transform.GetDYScaling() << " '" << transform.GetName() << "'";
+    for (const CDYBCMatrix4x4& matrix : {transform.GetMatrix(), transform.GetGlobalMatrix()}) {
+        for (int index = 0; index < 16; ++index) text << ' ' << matrix.Get(index);
+    }
+    return text.str();
+}
+
+TEST(QELTransform, OneThatTheLoadLeftForItsFirstAskIsMadeAsTheLoadWouldHaveMadeIt) {
+    const std::string file = PlacedModels();
+    constexpr std::array kModels{"a", "b", "c", "d", "e", "f"};
+    TestScene asked(6, 0, file);
+    for (const char* name : kModels) asked.Model(name).QELTransform();
+    TestScene scene(6, 0, file);
+    EXPECT_EQ(Outline(scene.Parser()->Roots()), Outline(asked.Parser()->Roots()));
+    for (const char* owed : {"c", "d"}) EXPECT_EQ(scene.Model(owed).MadeQELTransform(), nullptr) << owed;
+
+    // Before the first ask, a value changes in the template, and "d" moves below a transform.
+    for (TestScene* each : {&asked, &scene}) {
+        each->Model("c").Template()->FindChildren("QEL_Transform")[0]->Params().Find("posx")->GetValue().SetNumber(-4);
+        ASSERT_EQ(each->Model("d").Reparent(&each->Model("a")), kOk);
+    }
+    for (const char* name : kModels) {
+        const CSLQELTransform& made = *scene.Model(name).QELTransform();
+        const std::vector<CdotQELTemplate*> templates = scene.Model(name).Template()->FindChildren("QEL_Transform");
+        EXPECT_EQ(made.Template(), templates.back()) << name;
+        EXPECT_EQ(StateOf(made), StateOf(*asked.Model(name).QELTransform())) << name;
+    }
+    EXPECT_EQ(scene.Model("c").QELTransform()->GetTranslation(), CDYBCVector3D(-4, 2, 3));
+    EXPECT_THAT(scene.Model("d").QELTransform()->GetGlobalMatrix(), MatrixNear(BusyMatrix("XZY"), 1e-4))
+        << "as under no transform, as the load found it";
+}
+
+TEST(QELTransform, OneThatNobodyAskedForIsWrittenAsTheLoadMadeIt) {
+    const std::string file = PlacedModels();
+    TestScene asked(6, 0, file);
+    for (const char* name : {"a", "b", "c", "d", "e", "f"}) asked.Model(name).QELTransform();
+    TestScene scene(6, 0, file);
+    const std::string written = scene.Written();
+    EXPECT_EQ(written, asked.Written());
+    std::size_t templates = 0;
+    for (std::size_t at = written.find("QEL_Transform"); at != std::string::npos;
+         at = written.find("QEL_Transform", at + 1))
+        ++templates;
+    EXPECT_EQ(templates, 7u) << "no model is given another";
+}
+
+TEST(QELTransform, OneThatTheLoadLeftIsMadeOnceForReadersThatShareTheScene) {
+    const TestScene scene(6, 0, Join("DY_Model MDL-a {", BusyTransform("ZXY"), "}"));
+    ASSERT_EQ(scene.Model("a").MadeQELTransform(), nullptr);
+    std::array<CSLQELTransform*, 4> seen{};
+    {
+        std::vector<std::jthread> readers;
+        for (CSLQELTransform*& transform : seen) {
+            readers.emplace_back([&] { transform = scene.Model("a").QELTransform(); });
+        }
+    }
+    EXPECT_NE(seen[0], nullptr);
+    EXPECT_THAT(seen, testing::Each(seen[0]));
+    EXPECT_THAT(seen[0]->GetMatrix(), MatrixNear(BusyMatrix("ZXY"), 1e-4));
+}
+
+TEST(QELTransform, WhatRunsAfterItsTemplateIsHandedEachTransformThatIsRead) {
+    const ScratchFolder folder;
+    CSLScene scene;
+    ASSERT_EQ(scene.Open(folder.Write("in.qel", Join("qel 0600txt 0032\n\n", PlacedModels()))), kOk);
+    std::vector<std::string> handed;
+    scene.GetCallbacks("QEL_Transform")->PostChildrenCallback = [&](CSLTemplate& object, SLLoadContext&) {
+        handed.push_back(
+            Join(object.ParentModel()->GetName(), object.Type() == ETemplateType::kQELTransform ? "" : "?"));
+        return kOk;
+    };
+    ASSERT_EQ(scene.Read(), kOk);
+    EXPECT_EQ(handed, (std::vector<std::string>{"a", "b", "d", "c", "e", "e", "f"}));
 }
 
 TEST(QELLimit, ClampsByItsActiveBoundsAndLoadsUnconnected) {

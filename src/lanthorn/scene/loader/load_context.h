@@ -24,6 +24,7 @@ class CSLMaterialLibrary;
 class CSLQELMaterial;
 class CSLQELShader;
 struct SLLoadContext;
+struct SLTemplateCallbacks;
 
 /// A reference by name that waits until the whole file has been read. It is dropped when its holder is gone.
 struct SLPendingReference {
@@ -109,6 +110,8 @@ struct SLLoadContext {
     Link<CSLImage> image;
     /// From the record whose callback is running.
     void* userData = nullptr;
+    /// The record whose read callback is running, so that a reader knows what the load does with its object.
+    const SLTemplateCallbacks* callbacks = nullptr;
 
     /// Null when the parent object is absent or no `T`.
     template <typename T>

@@ -105,6 +105,7 @@ int CSLScene::ReadTemplateRecursively(CdotQELTemplate& source, SLLoadContext& co
     CSLTemplate* made = nullptr;
     if (record && record->ReadCallback) {
         context.userData = record->userData;
+        context.callbacks = record;
         made = record->ReadCallback(source, context);
     }
     // Most templates have no children, and then an object without a callback after them is done.

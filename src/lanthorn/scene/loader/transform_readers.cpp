@@ -1,6 +1,7 @@
 #include "lanthorn/scene/kinematics/qel_limit.h"
 #include "lanthorn/scene/legacy/transform.h"
 #include "lanthorn/scene/loader/readers.h"
+#include "lanthorn/scene/loader/template_callbacks.h"
 #include "lanthorn/scene/model/model.h"
 #include "lanthorn/scene/transform/qel_base_pose.h"
 #include "lanthorn/scene/transform/qel_polymatricks.h"
@@ -18,6 +19,16 @@ CSLTemplate* ReadLegacyTransform(CdotQELTemplate& source, SLLoadContext& context
         return ReadIntoModel<CSLTransform, &CSLModel::ConnectBasePose>(source, context);
     }
     return context.AddUnconnected(context.Make<CSLTransform>(source));
+}
+
+/// Most models of a large scene are placed once and never asked for their transform, which is then made when it is
+/// first asked for.
+CSLTemplate* ReadQELTransform(CdotQELTemplate& source, SLLoadContext& context) {
+    // Unless the object would be the parent of the template's children, or be handed to what runs after them.
+    const bool isHandedOn =
+        source.GetChildren().GetCount() > 0 || (context.callbacks && context.callbacks->PostChildrenCallback);
+    if (!isHandedOn && context.model->OweQELTransformOf(source)) return nullptr;
+    return ReadIntoModel<CSLQELTransform, &CSLModel::ConnectQELTransform>(source, context);
 }
 
 CSLTemplate* ReadLimit(CdotQELTemplate& source, SLLoadContext& context) {
@@ -40,7 +51,7 @@ CSLTemplate* ReadStep(CdotQELTemplate& source, SLLoadContext& context) {
 
 constexpr TemplateReaderRow kReaders[] = {
     {"DY_Transform", ESince::k30, ReadLegacyTransform},
-    {"QEL_Transform", ESince::k50, ReadIntoModel<CSLQELTransform, &CSLModel::ConnectQELTransform>},
+    {"QEL_Transform", ESince::k50, ReadQELTransform},
     {"QEL_BasePose", ESince::k50, ReadIntoModel<CSLQELBasePose, &CSLModel::ConnectQELBasePose>},
     {"QEL_Limit", ESince::k50, ReadLimit},
     {"QEL_Polymatricks", ESince::k60, ReadStack},

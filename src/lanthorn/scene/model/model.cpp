@@ -52,7 +52,8 @@ int CSLModel::Fix() {
     AddVisibilityTemplate();
     if (IsLegacyFile()) {
         if (CSLTransform* transform = m_transform.Add(*this, "DY_Transform")) transform->SetIdentity();
-    } else if (CSLQELTransform* transform = m_qelTransform.Add(*this, "QEL_Transform")) {
+    } else if (CSLQELTransform* transform =
+                   IsQELTransformOwed() ? nullptr : m_qelTransform.Add(*this, "QEL_Transform")) {
         transform->SetIdentity();
     }
     for (CSLCluster* cluster : GetClusterList()) cluster->Fix();
@@ -222,6 +223,39 @@ void CSLModel::PlacePrimitiveTemplate(const CSLPrimitive& primitive) {
     if (standsForModel == (Template() != nullptr)) return;
     CdotQELTemplate* host = standsForModel ? Parent()->Template() : Template();
     if (primitive.Template()->GetParent() != host) Scene()->MoveTemplate(primitive.Template(), host);
+}
+
+bool CSLModel::OweQELTransformOf(CdotQELTemplate& source) {
+    // Made now, the transform would displace one, or ask the parent's for its matrix, which would compute it. A
+    // template that is not the model's first of its kind could not be found again. And the transform keeps the name
+    // that its template has when it is made, and writes it back: made later, it could take another.
+    const CSLModel* parent = Parent();
+    const bool isAlone = !m_qelTransform && !IsQELTransformOwed() &&
+                         (!parent || (!parent->m_qelTransform && !parent->IsQELTransformOwed()));
+    if (!isAlone || Scene()->IsCOLLADA() || source.InstanceName().GetLength() > 0) return false;
+    if (OwedQELTransformTemplate() != &source) return false;
+    // The template is named as the transform's construction would have named it.
+    NameOwedTemplate(source);
+    OweQELTransform();
+    return true;
+}
+
+CdotQELTemplate* CSLModel::OwedQELTransformTemplate() const {
+    return Template() ? Template()->GetChildren().Find("QEL_Transform") : nullptr;
+}
+
+CSLQELTransform* CSLModel::MakeOwedQELTransform() const {
+    // Readers of a scene may share it between threads.
+    static std::mutex making;
+    const std::lock_guard lock(making);
+    if (!IsQELTransformOwed()) return m_qelTransform.Get();
+    auto& self = const_cast<CSLModel&>(*this);
+    // Still owed when this runs out of memory, so that the next ask makes it.
+    auto made = std::make_unique<CSLQELTransform>(Scene(), &self, OwedQELTransformTemplate(),
+                                                  CSLQELTransform::WithoutParentTransform{});
+    // The template had no name when it was read, and the transform keeps the one that it took then.
+    if (!made->GetName().empty()) made->SetName("");
+    return self.ConnectQELTransform(std::move(made));
 }
 
 CSLQELTransform* CSLModel::ConnectQELTransform(std::unique_ptr<CSLQELTransform>&& transform) {

@@ -79,6 +79,11 @@ public:
     }
     /// As it stands, without making one that is owed, which has nothing that anyone holds.
     CSLQELTransform* MadeQELTransform() const { return m_qelTransform.Get(); }
+    /// For the reader of a "QEL_Transform" template of this model's that has no children, and whose object nothing
+    /// after it in the load is handed: leaves the transform to be made from that template when it is first asked
+    /// for, and gives true, where making it then rather than now changes nothing that anyone can see. Most models
+    /// of a large scene are placed once and never asked.
+    bool OweQELTransformOf(CdotQELTemplate& source);
     CSLQELBasePose* GetQELBasePose() const { return m_rare ? m_rare->qelBasePose.Get() : nullptr; }
     /// In legacy files.
     CSLTransform* Transform() const { return m_transform.Get(); }
@@ -181,13 +186,13 @@ public:
 protected:
     CSLModel* ModelOfChildren() override { return this; }
 
-    /// For a flavour whose models make their transform only when it is first asked for: `QELTransform` then calls
+    /// For a model that makes its transform only when it is first asked for: `QELTransform` then calls
     /// `MakeOwedQELTransform`, until a transform is connected.
     void OweQELTransform() { m_isQELTransformOwed.store(true, std::memory_order_relaxed); }
     bool IsQELTransformOwed() const { return m_isQELTransformOwed.load(std::memory_order_acquire); }
     /// Connects the owed transform and returns it. Readers of a scene may share it between threads, so it is made
-    /// under a lock, and what throws leaves it owed.
-    virtual CSLQELTransform* MakeOwedQELTransform() const { return m_qelTransform.Get(); }
+    /// under a lock, and what throws leaves it owed. The plain model makes the one that `OweQELTransformOf` left.
+    virtual CSLQELTransform* MakeOwedQELTransform() const;
 
     /// The steps of `Synchronize` that both flavours of the scene share.
     void SynchronizeTransforms(SyncSteps& steps);
@@ -222,6 +227,9 @@ private:
     CdotQELTemplate* UnmadeVisibilityTemplate() const;
     /// Makes the visibility that `Fix` left unmade, under a lock. Throws `std::bad_alloc`, and leaves it unmade then.
     void MakeUnmadeVisibility() const;
+    /// The template that `OweQELTransformOf` was given: the first "QEL_Transform" below the model's, since it makes
+    /// no transform of any other.
+    CdotQELTemplate* OwedQELTransformTemplate() const;
 
     struct PathSearch;
     CSLAnimatableType* SearchPath(TextView path, PathSearch& search);

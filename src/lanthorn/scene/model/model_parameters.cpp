@@ -88,7 +88,9 @@ CSLAnimatableType* CSLModel::KinematicParameter(TextView path) const {
 }
 
 TextView CSLModel::ParameterNameFromProxy(const CSLAnimatableType* proxy) {
-    const TextView name = m_qelTransform ? m_qelTransform->ParameterNameFromProxy(proxy) : nullptr;
+    // Asked, a transform computes its matrices: one that is owed is made first, as the load would have made it.
+    CSLQELTransform* transform = QELTransform();
+    const TextView name = transform ? transform->ParameterNameFromProxy(proxy) : nullptr;
     return name.IsNull() && m_primitive ? m_primitive->ParameterNameFromProxy(proxy) : name;
 }
 

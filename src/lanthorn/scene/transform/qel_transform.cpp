@@ -150,12 +150,18 @@ float FloatOf(CdotQELParam* parameter) {
 }
 
 CSLQELTransform::CSLQELTransform(CSLScene* scene, CSLModel* parent, CdotQELTemplate* source)
+    : CSLQELTransform(scene, parent, source, WithoutParentTransform{}) {
+    // What the parent's matrix is now is what this one is computed under, whenever that is.
+    if (const CSLQELTransform* above = ParentTransform()) {
+        StoredMatrices().global = above->GetGlobalMatrix();
+        m_matrixState.store(EMatrices::kWaitingUnderParent, std::memory_order_relaxed);
+    }
+}
+
+CSLQELTransform::CSLQELTransform(CSLScene* scene, CSLModel* parent, CdotQELTemplate* source, WithoutParentTransform)
     : CSLTemplate(scene, parent, source) {
     BindOwnValues(source);
-    // What the parent's matrix is now is what this one is computed under, whenever that is.
-    const CSLQELTransform* above = ParentTransform();
-    if (above) StoredMatrices().global = above->GetGlobalMatrix();
-    m_matrixState.store(above ? EMatrices::kWaitingUnderParent : EMatrices::kWaiting, std::memory_order_relaxed);
+    m_matrixState.store(EMatrices::kWaiting, std::memory_order_relaxed);
 }
 
 CSLQELTransform::Parts& CSLQELTransform::StoredParts() const {

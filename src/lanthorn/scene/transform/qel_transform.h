@@ -46,6 +46,11 @@ public:
     };
 
     CSLQELTransform(CSLScene* scene, CSLModel* parent, CdotQELTemplate* source);
+    /// Asks for no other transform: the matrices are computed as though the model's parent had none, whatever it
+    /// has. So a transform that a load left to be made later is made as the load would have made it, where that
+    /// parent had none yet.
+    struct WithoutParentTransform {};
+    CSLQELTransform(CSLScene* scene, CSLModel* parent, CdotQELTemplate* source, WithoutParentTransform);
     ~CSLQELTransform() override;
 
     ETemplateType Type() const override { return ETemplateType::kQELTransform; }
