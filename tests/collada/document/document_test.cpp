@@ -70,6 +70,45 @@ TEST(COLLADADocument, ANodeInALaterLibraryOfVisualScenesIsWrittenBack) {
     EXPECT_TRUE(loaded.FindModel("kept"));
 }
 
+TEST(COLLADADocument, AnImageLibraryLeftOutForBeingEmptyTakesNoOtherElementOfItsNameAlong) {
+    // The image of the effect makes the scene a library of its own, which stays empty and so unwritten.
+    const std::string effect = R"(<library_effects><effect id="look"><profile_COMMON>
+        <image id="bark"><init_from>bark.png</init_from></image><technique sid="t"><constant/></technique>
+        </profile_COMMON></effect></library_effects>)";
+    const struct {
+        const char* name;
+        const char* place;
+        bool isValid;
+    } kPlaces[] = {
+        {"a foreign technique",
+         R"(<extra><technique profile="other"><library_images xmlns="urn:other"/></technique></extra>)", true},
+        {"a binding of materials",
+         R"(<instance_geometry url="parts.dae#g"><bind_material><technique_common><library_images/></technique_common>
+            </bind_material></instance_geometry>)",
+         false},
+    };
+    for (const auto& [name, place, isValid] : kPlaces) {
+        SCOPED_TRACE(name);
+        TestDocument scene(DocumentOf(effect + test::VisualSceneOf(Join(R"(<node id="n">)", place, "</node>"))));
+        const std::string written = ExpectStableDocument(scene);
+        EXPECT_EQ(XPathText(written, R"(count(//*[local-name()="library_images"]))"), "1") << written;
+        if (isValid) EXPECT_EQ(test::SchemaProblems(written), "");
+    }
+}
+
+TEST(COLLADADocument, VisualScenesLeftOutForWantOfNodesTakeNoOtherElementsOfTheirNamesAlong) {
+    TestDocument scene(DocumentOf(test::VisualSceneOf(R"(<node id="n"/>)") + R"(
+        <extra><technique profile="other"><library_visual_scenes xmlns="urn:other"/>
+        <instance_visual_scene xmlns="urn:other" url="other.dae#x"/></technique></extra>)"));
+    ASSERT_EQ(scene.Root()->DeleteChildAt(0), kOk);
+    const std::string written = ExpectStableDocument(scene);
+    EXPECT_EQ(test::SchemaProblems(written), "");
+    // Only the two in the extra stay.
+    EXPECT_EQ(XPathText(written, R"(count(//*[contains(local-name(), "visual_scene")]))"), "2") << written;
+    EXPECT_EQ(XPathText(written, R"(count(//*[local-name()="extra"]//*[contains(local-name(), "visual_scene")]))"),
+              "2");
+}
+
 TEST(COLLADADocument, ALoadedOneKeepsItsAssetAndLibrariesAndIsPutInOrder) {
     TestDocument scene(DocumentOf(R"(
         <asset><contributor><authoring_tool>Other</authoring_tool></contributor><up_axis>Z_UP</up_axis></asset>

@@ -138,13 +138,15 @@ TEST(COLLADAWriter, LaysOutTheToolkitsOwnTemplates) {
 
 TEST(COLLADAWriter, LeavesOutSkippedSubtreesUntilTheListIsCleared) {
     Document document;
-    ASSERT_EQ(document.Read("<r><X><inner/></X><extra><technique profile='X'/></extra><extra/><kept id='X'/></r>"),
+    ASSERT_EQ(document.Read("<r><X><inner/></X><extra><technique profile='X'/></extra><extra/><kept id='X'/>"
+                            "<Y n='1'/><Y n='2'/></r>"),
               kOk);
     AddPlain(document, "QEL_CustomPSet", WriteCOLLADACustomPSet).SetInstanceName("X");
     document.parser.AddSkippedTemplate("X");
-    EXPECT_EQ(document.Write(), "<r>\n\t<extra></extra>\n\t<kept id=\"X\"></kept>\n</r>\n");
+    document.parser.AddSkippedTemplate(*document.Root().Child("Y"));
+    EXPECT_EQ(document.Write(), "<r>\n\t<extra></extra>\n\t<kept id=\"X\"></kept>\n\t<Y n=\"2\"></Y>\n</r>\n");
     document.parser.ClearSkippedTemplates();
-    EXPECT_EQ(XPathText(document.Write(), "count(/r/*)"), "5");
+    EXPECT_EQ(XPathText(document.Write(), "count(/r/*)"), "7");
 }
 
 TEST(COLLADAWriter, AnyCallbacksGiveBalancedXMLAndNoDotQELText) {

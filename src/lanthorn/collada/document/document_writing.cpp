@@ -135,11 +135,18 @@ void CSLCOLLADAScene::ArrangeDocument() {
     Parser()->ClearSkippedTemplates();
     for (const char* name : kKeptReferenceNames) Parser()->AddSkippedTemplate(name);
     Parser()->AddSkippedTemplate("QEL_Polymatricks");
+    // By the element, since a document may hold elements of these names elsewhere, which are its own data.
     const CCOLLADATemplate* images = ElementOf(GetImageLibrary());
-    if (images && images->GetChildren().GetCount() == 0) Parser()->AddSkippedTemplate("library_images");
+    if (images && images->GetChildren().GetCount() == 0) Parser()->AddSkippedTemplate(*images);
     if (HasNoNodes(*m_document.Get())) {
-        Parser()->AddSkippedTemplate("library_visual_scenes");
-        Parser()->AddSkippedTemplate("instance_visual_scene");
+        for (const CCOLLADATemplate* library : m_document->Children("library_visual_scenes")) {
+            Parser()->AddSkippedTemplate(*library);
+        }
+        for (const CCOLLADATemplate* scene : m_document->Children("scene")) {
+            for (const CCOLLADATemplate* instance : scene->Children("instance_visual_scene")) {
+                Parser()->AddSkippedTemplate(*instance);
+            }
+        }
     }
 }
 

@@ -241,6 +241,8 @@ public:
     /// Leaves out of written documents, with all below them: templates of that type, custom parameter sets of that
     /// name, and each "extra" whose first technique has that profile.
     void AddSkippedTemplate(TextView name);
+    /// Leaves out this one template, with all below it, and no other of its type.
+    void AddSkippedTemplate(const CdotQELTemplate& source);
     void ClearSkippedTemplates();
 
     /// The element that "#id" names in a library of the kind, which is the name of an instance or of a library:
@@ -318,6 +320,7 @@ private:
 
     CDYBCString m_parseErrorText;
     std::vector<std::string> m_skippedTemplates;
+    std::vector<Link<const CdotQELTemplate>> m_skippedOnes;
 
     MessageCallback m_messageCallback = TraceMessage;
     TemplateHook m_templateHook;

@@ -234,7 +234,10 @@ int CQELParser::WriteCOLLADA() {
 }
 
 int CQELParser::WriteCOLLADATemplate(CdotQELTemplate& source, int depth) {
-    if (IsSkipped(source, m_skippedTemplates)) return kOk;
+    if (IsSkipped(source, m_skippedTemplates) ||
+        std::ranges::any_of(m_skippedOnes, [&](const auto& skipped) { return skipped.Get() == &source; })) {
+        return kOk;
+    }
 
     const WriterPair writers = WritersOf(source);
     int status = writers.start(*this, source, depth + 1);
@@ -246,8 +249,13 @@ void CQELParser::AddSkippedTemplate(TextView name) {
     m_skippedTemplates.emplace_back(name);
 }
 
+void CQELParser::AddSkippedTemplate(const CdotQELTemplate& source) {
+    m_skippedOnes.emplace_back(&source);
+}
+
 void CQELParser::ClearSkippedTemplates() {
     m_skippedTemplates.clear();
+    m_skippedOnes.clear();
 }
 
 }  // namespace lanthorn
