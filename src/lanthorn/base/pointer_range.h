@@ -7,19 +7,26 @@
 
 namespace lanthorn {
 
+/// What an iterator that shows owned objects as plain pointers tells the standard algorithms.
+template <typename T>
+struct PointerIteratorTypes {
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = T*;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = T*;
+
+    /// So that an iterator's own comparison may be the default one.
+    bool operator==(const PointerIteratorTypes&) const = default;
+};
+
 /// Shows the objects that a container owns as plain pointers: `for (CSLModel* child : model->GetChildrenList())`.
 /// Like a span, it is valid until the container changes.
 template <typename T>
 class PointerRange {
 public:
-    class Iterator {
+    class Iterator : public PointerIteratorTypes<T> {
     public:
-        using iterator_category = std::forward_iterator_tag;
-        using value_type = T*;
-        using difference_type = std::ptrdiff_t;
-        using pointer = void;
-        using reference = T*;
-
         Iterator() = default;
         explicit Iterator(const std::unique_ptr<T>* at) : m_at(at) {}
 

@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 
 #include "lanthorn/base/arena.h"
@@ -189,8 +190,142 @@ private:
     };
 };
 
-/// What lists of parameters and lists of templates share: an ordered list that owns named nodes.
+/// The nodes of a list that owns them one by one, or that holds a block of nodes that were made together and lie side
+/// by side in it. Like a span, it is valid until the list changes.
 template <typename Node>
+class NodeRange {
+public:
+    class Iterator : public PointerIteratorTypes<Node> {
+    public:
+        Iterator() = default;
+        Iterator(const std::unique_ptr<Node>* owner, Node* node) : m_owner(owner), m_node(node) {}
+
+        Node* operator*() const { return m_node ? m_node : m_owner->get(); }
+        Iterator& operator++() {
+            if (m_node) {
+                ++m_node;
+            } else {
+                ++m_owner;
+            }
+            return *this;
+        }
+        Iterator operator++(int) {
+            const Iterator before = *this;
+            ++*this;
+            return before;
+        }
+        bool operator==(const Iterator&) const = default;
+
+    private:
+        /// One of the two walks: the owner in a list of owners, the node in a block.
+        const std::unique_ptr<Node>* m_owner = nullptr;
+        Node* m_node = nullptr;
+    };
+    using value_type = Node*;
+    using const_iterator = Iterator;
+
+    NodeRange(const std::unique_ptr<Node>* owners, std::size_t size) : m_owners(owners), m_size(size) {}
+    NodeRange(Node* block, std::size_t size) : m_block(block), m_size(size) {}
+
+    Iterator begin() const { return {m_owners, m_block}; }
+    Iterator end() const {
+        return m_block ? Iterator(nullptr, m_block + m_size) : Iterator(m_owners + m_size, nullptr);
+    }
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+
+    /// Null when the index is out of range.
+    Node* operator[](std::ptrdiff_t index) const {
+        if (static_cast<std::size_t>(index) >= m_size) return nullptr;
+        return m_block ? m_block + index : m_owners[index].get();
+    }
+
+private:
+    const std::unique_ptr<Node>* m_owners = nullptr;
+    Node* m_block = nullptr;
+    std::size_t m_size = 0;
+};
+
+/// The owners of a list's nodes as `NodeOwners`, or, while the list holds just the nodes of one block that were made
+/// together and in its order, that block alone: a list that is read as it was made then takes no room for owners. A
+/// node of a block tells its place in it, counted from 1, by `Node::BlockPlace(const Node&)`, and `delete` ends it
+/// alone, so that the block goes with the last of them. The word then holds the address of the block's last node,
+/// whose place counts the members, with a bit that the owners never set.
+///
+/// Reading, through `size` and `Pointers`, never changes the word, so that threads may read a list at once. `Owners`
+/// turns the block into owners first, for a change.
+template <typename Node>
+class BlockOwners {
+public:
+    BlockOwners() noexcept : m_owners() {}
+    BlockOwners(BlockOwners&& other) noexcept : m_owners() { *this = std::move(other); }
+    BlockOwners& operator=(BlockOwners&& other) noexcept {
+        if (this == &other) return *this;
+        // The old members end only once the new ones are here, in case they own the other list.
+        BlockOwners doomed;
+        doomed.Swap(*this);
+        Swap(other);
+        return *this;
+    }
+    ~BlockOwners() {
+        static_assert(alignof(Node) > kBlockBit, "a node's address leaves the bit of a block free");
+        clear();
+        std::destroy_at(&m_owners);
+    }
+
+    /// Whether the list holds a block whole.
+    bool IsBlock() const { return (m_word & kBlockBit) != 0; }
+    std::size_t size() const { return IsBlock() ? BlockSize() : m_owners.size(); }
+    bool empty() const { return size() == 0; }
+    /// The nodes, found with one look at the word.
+    NodeRange<Node> Pointers() const {
+        if (IsBlock()) return {LastOfBlock() + 1 - BlockSize(), BlockSize()};
+        return {m_owners.data(), m_owners.size()};
+    }
+
+    /// Takes that many nodes of a block, the first of them at `first`, as the members of an empty list. Cannot fail.
+    void HoldBlock(Node* first, std::size_t count) noexcept {
+        std::destroy_at(&m_owners);
+        m_word = reinterpret_cast<std::uintptr_t>(first + (count - 1)) | kBlockBit;
+    }
+    /// The owners of the members, for a change: a block becomes a room of owners for them and `spare` more, which
+    /// throws `std::bad_alloc` and leaves the list as it was then.
+    NodeOwners<Node>& Owners(std::size_t spare = 0) {
+        if (IsBlock()) {
+            const NodeRange<Node> members = Pointers();
+            NodeOwners<Node> owners;
+            owners.reserve_more(members.size() + spare);
+            for (Node* member : members) owners.emplace_back(member);
+            std::construct_at(&m_owners, std::move(owners));
+        }
+        return m_owners;
+    }
+    void clear() noexcept {
+        if (!IsBlock()) return m_owners.clear();
+        // In order, as the owners end theirs; the range counted them before the last one went.
+        const NodeRange<Node> members = Pointers();
+        std::construct_at(&m_owners);
+        for (Node* member : members) delete member;
+    }
+
+private:
+    /// Above the two bits that the owners use.
+    static constexpr std::uintptr_t kBlockBit = 4;
+
+    Node* LastOfBlock() const { return reinterpret_cast<Node*>(m_word & ~kBlockBit); }
+    std::size_t BlockSize() const { return Node::BlockPlace(*LastOfBlock()); }
+    void Swap(BlockOwners& other) noexcept { std::swap(m_word, other.m_word); }
+
+    union {
+        /// Alive unless the word holds a block.
+        NodeOwners<Node> m_owners;
+        std::uintptr_t m_word;
+    };
+};
+
+/// What lists of parameters and lists of templates share: an ordered list that owns named nodes, through `Owners`,
+/// `NodeOwners` or `BlockOwners`.
+template <typename Node, typename Owners = NodeOwners<Node>>
 class NodeList {
 public:
     /// As an index: behind the last member.
@@ -204,24 +339,29 @@ public:
 
     /// -1 when it is no member.
     int IndexOf(const Node* node) const {
+        const auto members = Members();
         // Removal mostly concerns what was added last.
-        int index = GetCount() - 1;
-        while (index >= 0 && m_nodes[index].get() != node) --index;
+        int index = static_cast<int>(members.size()) - 1;
+        while (index >= 0 && members[index] != node) --index;
         return index;
     }
 
     /// The index of the first member of that name, or -1. The empty name finds nothing.
     int FindIndex(TextView name) const {
         if (name.empty()) return -1;
-        const auto found = std::ranges::find_if(m_nodes, [&](const auto& node) { return node->IsNamed(name); });
-        return found == m_nodes.end() ? -1 : static_cast<int>(found - m_nodes.begin());
+        int index = 0;
+        for (const Node* member : Members()) {
+            if (member->IsNamed(name)) return index;
+            ++index;
+        }
+        return -1;
     }
     Node* Find(TextView name) const { return Item(FindIndex(name)); }
 
     /// Shifts the members in between by one place. Does nothing when either index is out of range.
     void Move(int from, int to) {
-        if (!Item(from) || !Item(to)) return;
-        const auto first = m_nodes.begin();
+        if (!Item(from) || !Item(to) || from == to) return;
+        const auto first = Changeable().begin();
         if (from < to) {
             std::rotate(first + from, first + from + 1, first + to + 1);
         } else {
@@ -232,32 +372,53 @@ public:
     /// Destroys, in one pass, every member for which `doomed(const Node&)` holds.
     template <typename Predicate>
     void DeleteIf(Predicate doomed) {
-        m_nodes.erase(std::remove_if(m_nodes.begin(), m_nodes.end(), [&](const auto& node) { return doomed(*node); }),
-                      m_nodes.end());
+        // A list that loses nothing stays as it is.
+        const auto members = Members();
+        std::size_t first = 0;
+        while (first < members.size() && !doomed(*members[static_cast<std::ptrdiff_t>(first)])) ++first;
+        if (first == members.size()) return;
+        auto& owners = Changeable();
+        bool isFirst = true;
+        owners.erase(std::remove_if(owners.begin() + first, owners.end(),
+                                    [&](const auto& node) { return std::exchange(isFirst, false) || doomed(*node); }),
+                     owners.end());
     }
     void Clear() { m_nodes.clear(); }
     /// Makes room for that many members, so that adding up to them cannot run out of memory.
-    void Reserve(int count) { m_nodes.reserve(static_cast<std::size_t>(std::max(count, 0))); }
+    void Reserve(int count) {
+        const auto wanted = static_cast<std::size_t>(std::max(count, 0));
+        if (wanted > m_nodes.size()) Changeable(wanted - m_nodes.size()).reserve(wanted);
+    }
 
 protected:
     /// An index out of range appends. A null node is not added.
     Node* Insert(std::unique_ptr<Node> node, int index) {
         if (!node) return nullptr;
-        return m_nodes.insert(Item(index) ? m_nodes.begin() + index : m_nodes.end(), std::move(node))->get();
+        auto& owners = Changeable(1);
+        return owners.insert(Item(index) ? owners.begin() + index : owners.end(), std::move(node))->get();
     }
 
     /// Null when the index is out of range.
     std::unique_ptr<Node> Extract(int index) {
         if (!Item(index)) return nullptr;
-        std::unique_ptr<Node> node = std::move(m_nodes[index]);
-        m_nodes.erase(m_nodes.begin() + index);
+        auto& owners = Changeable();
+        std::unique_ptr<Node> node = std::move(owners[index]);
+        owners.erase(owners.begin() + index);
         return node;
     }
 
-    NodeOwners<Node> m_nodes;
+    /// The owners, for a change, with room for `spare` more when they are made for it.
+    NodeOwners<Node>& Changeable(std::size_t spare = 0) {
+        if constexpr (std::is_same_v<Owners, NodeOwners<Node>>) {
+            return m_nodes;
+        } else {
+            return m_nodes.Owners(spare);
+        }
+    }
 
-private:
-    PointerRange<Node> Members() const { return m_nodes.Pointers(); }
+    auto Members() const { return m_nodes.Pointers(); }
+
+    Owners m_nodes;
 };
 
 }  // namespace lanthorn

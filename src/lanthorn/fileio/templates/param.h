@@ -83,6 +83,7 @@ public:
 
 private:
     friend class CdotQELParams;
+    friend class BlockOwners<CdotQELParam>;
 
     struct SharedName {
         const CDYBCString& name;
@@ -91,6 +92,9 @@ private:
     CdotQELParam(SharedName name, TinyVariant value) : CDYBCNode(name.name), m_value(std::move(value)) {}
     /// Without a name.
     explicit CdotQELParam(TinyVariant value) : m_value(std::move(value)) {}
+
+    /// For a list that holds a block whole.
+    static std::size_t BlockPlace(const CdotQELParam& param) { return param.m_blockSlot; }
 
     /// Whatever reads or changes the value comes here first.
     void Reach() const {
@@ -111,7 +115,7 @@ private:
 };
 
 /// The parameters of a template, or the attributes of an element, in file order.
-class CdotQELParams : public NodeList<CdotQELParam> {
+class CdotQELParams : public NodeList<CdotQELParam, BlockOwners<CdotQELParam>> {
 public:
     static std::unique_ptr<CdotQELParams> Create() { return std::make_unique<CdotQELParams>(); }
 
@@ -123,7 +127,7 @@ public:
     /// turn. They take one allocation, and nothing is added when one of them fails.
     template <typename ValueOf>
     void AddNamedAs(const CdotQELParams& named, int count, ValueOf valueOf) {
-        const std::unique_ptr<CdotQELParam>* const models = named.m_nodes.data();
+        const NodeRange<CdotQELParam> models = named.Members();
         AddMade(std::clamp(count, 0, named.GetCount()), [&](CdotQELParam* storage, int index) {
             const CdotQELParam& model = *models[index];
             return ::new (storage) CdotQELParam(CdotQELParam::SharedName{model.Name()}, valueOf(model));
@@ -138,6 +142,8 @@ public:
     void AddUnnamed(int count, ValueOf valueOf) {
         AddMade(count, [&](CdotQELParam* storage, int index) { return ::new (storage) CdotQELParam(valueOf(index)); });
     }
+    /// Whether the members are the parameters of one block, in its order, so that each lies behind the one before.
+    bool IsOneBlock() const { return m_nodes.IsBlock(); }
     /// Hands the parameter to the caller; null when the index is out of range.
     std::unique_ptr<CdotQELParam> Remove(int index) { return Extract(index); }
 
@@ -168,24 +174,33 @@ private:
     static void Release(Block* block, std::uint32_t parameters = 1) noexcept;
 
     /// Appends the parameters that `make(CdotQELParam* storage, int index)` constructs, which take one allocation.
-    /// Adds nothing when one of them fails.
+    /// Adds nothing when one of them fails. An empty list that takes a single block holds just the block.
     template <typename Maker>
     void AddMade(int count, Maker make) {
         if (count <= 0) return;
-        const std::size_t first = m_nodes.size();
-        m_nodes.reserve_more(count);
+        if (m_nodes.empty() && count <= kMaxBlockCount) {
+            m_nodes.HoldBlock(MakeBlock(count, 0, make), static_cast<std::size_t>(count));
+            return;
+        }
+        NodeOwners<CdotQELParam>& owners = m_nodes.Owners(static_cast<std::size_t>(count));
+        const std::size_t first = owners.size();
+        owners.reserve_more(count);
         try {
-            for (int done = 0; done < count; done += kMaxBlockCount)
-                AddOneBlock(std::min(count - done, kMaxBlockCount), done, make);
+            for (int done = 0; done < count; done += kMaxBlockCount) {
+                const int made = std::min(count - done, kMaxBlockCount);
+                CdotQELParam* const params = MakeBlock(made, done, make);
+                // Cannot fail: the list has room.
+                for (int i = 0; i < made; ++i) owners.emplace_back(params + i);
+            }
         } catch (...) {
-            m_nodes.erase(m_nodes.begin() + static_cast<std::ptrdiff_t>(first), m_nodes.end());
+            owners.erase(owners.begin() + static_cast<std::ptrdiff_t>(first), owners.end());
             throw;
         }
     }
 
-    /// At most as many as a parameter can count, into a list that has room for them.
+    /// A block of at most as many as a parameter can count; returns the first of them. Makes none when one fails.
     template <typename Maker>
-    void AddOneBlock(int count, int first, Maker& make) {
+    static CdotQELParam* MakeBlock(int count, int first, Maker& make) {
         Block* const block = StartBlock(count);
         auto* const params = reinterpret_cast<CdotQELParam*>(reinterpret_cast<std::byte*>(block) + kBlockHeader);
         for (int i = 0; i < count; ++i) {
@@ -196,12 +211,12 @@ private:
                 // The parameters that were never made will not end; those that were end the block with the last of
                 // them.
                 Release(block, static_cast<std::uint32_t>(count - i));
+                for (int made = 0; made < i; ++made) delete (params + made);
                 throw;
             }
             param->m_blockSlot = static_cast<std::uint16_t>(i + 1);
-            // Cannot fail: the list has room.
-            m_nodes.emplace_back(param);
         }
+        return params;
     }
 };
 
