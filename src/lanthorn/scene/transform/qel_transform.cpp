@@ -74,6 +74,7 @@ constexpr int kOwnParameterCount = std::ranges::max(kOwnIndexes) + 1;
 /// read do in their one block. Their distances from the first then follow from the indexes alone.
 bool LieInOrder(const CdotQELParams& parameters) {
     if (parameters.GetCount() < kOwnParameterCount) return false;
+    if (parameters.IsOneBlock()) return true;
     auto parameter = parameters.begin();
     const std::uintptr_t first = AddressOf(*parameter);
     for (int index = 0; index < kOwnParameterCount; ++index, ++parameter) {
