@@ -5,14 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include "lanthorn/base/node.h"
-
 namespace lanthorn {
 namespace {
 
+struct Target : Linkable {};
+
 TEST(Link, EveryCopyReadsNullOnceTheTargetIsGone) {
-    auto target = std::make_unique<CDYBCNode>();
-    std::vector<Link<CDYBCNode>> links;
+    auto target = std::make_unique<Target>();
+    std::vector<Link<Target>> links;
     for (int i = 0; i < 9; ++i) links.emplace_back(target.get());
     links.erase(links.begin() + 3);
     for (const auto& link : links) EXPECT_EQ(link.Get(), target.get());
@@ -22,10 +22,10 @@ TEST(Link, EveryCopyReadsNullOnceTheTargetIsGone) {
 }
 
 TEST(Link, OutlivesItsFormerTarget) {
-    CDYBCNode second;
-    Link<CDYBCNode> link;
+    Target second;
+    Link<Target> link;
     {
-        CDYBCNode first;
+        Target first;
         link = &first;
         link = &second;
     }
@@ -33,9 +33,9 @@ TEST(Link, OutlivesItsFormerTarget) {
 }
 
 TEST(Link, SetToItsOwnTargetAgainStillReadsNullOnceItIsGone) {
-    auto target = std::make_unique<CDYBCNode>();
-    Link<CDYBCNode> first(target.get());
-    Link<CDYBCNode> second(first);
+    auto target = std::make_unique<Target>();
+    Link<Target> first(target.get());
+    Link<Target> second(first);
     first = target.get();
     second = target.get();
     EXPECT_EQ(first.Get(), target.get());

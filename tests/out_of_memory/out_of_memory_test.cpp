@@ -17,6 +17,7 @@
 #include "lanthorn/base/trace.h"
 #include "lanthorn/collada/document/collada_scene.h"
 #include "lanthorn/collada/geometry/collada_mesh.h"
+#include "lanthorn/fileio/templates/param.h"
 #include "lanthorn/scene/model/visibility.h"
 #include "lanthorn/scene/transform/qel_transform.h"
 #include "support/files.h"
@@ -304,6 +305,47 @@ TEST(OutOfMemoryAfterReading, ATransformThatRunsOutOfMemoryWhenFirstAskedForIsMa
             EXPECT_EQ(transform->GetRotationOrder(), ERotationOrder::kZYX);
             EXPECT_FALSE(transform->GetDYScaling());
         });
+}
+
+TEST(OutOfMemoryOfALink, AParameterThatCannotBeLinkedToLeavesTheLinkAsItWasUntilItCan) {
+    CdotQELParams earlier;
+    earlier.AddBlock(1);
+    CdotQELParam* const first = earlier.Item(0);
+    // A block whose parameters were never linked to, and a parameter with storage of its own.
+    CdotQELParams params;
+    params.AddBlock(2);
+    params.Add(std::make_unique<CdotQELParam>("own", TinyVariant::Int(0)));
+    for (CdotQELParam* const target : {params.Item(1), params.Item(2)}) {
+        SCOPED_TRACE(testing::Message() << "linking to the parameter " << params.IndexOf(target));
+        Link<CdotQELParam> link(first);
+        long failing = 0;
+        for (;; ++failing) {
+            SCOPED_TRACE(testing::Message() << "the allocation " << failing << " fails");
+            const AllocationFailure failure(failing);
+            try {
+                link = target;
+            } catch (const std::bad_alloc&) {
+                EXPECT_EQ(link.Get(), first);
+                continue;
+            }
+            ASSERT_FALSE(failure.HasFailed());
+            break;
+        }
+        EXPECT_GT(failing, 0) << "the link took no memory";
+        ASSERT_EQ(link.Get(), target);
+
+        // A parameter that is linked to already costs nothing to link to again.
+        {
+            const AllocationFailure counting(AllocationFailure::kNone);
+            const Link<CdotQELParam> copy(link);
+            Link<CdotQELParam> another;
+            another = target;
+            EXPECT_EQ(another.Get(), target);
+            EXPECT_EQ(counting.Allocations(), 0);
+        }
+        params.Remove(params.IndexOf(target)).reset();
+        EXPECT_EQ(link.Get(), nullptr);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, OutOfMemory, testing::ValuesIn(kFixtures),

@@ -3,9 +3,10 @@
 
 namespace lanthorn {
 
-class Linkable;
+class LinkHead;
 
-/// The untyped part of `Link`: a member of its target's list of links. Linking allocates nothing.
+/// The untyped part of `Link`: a member of its target's list of links. Moving a link within a list, or joining
+/// the list of another link, allocates nothing.
 class LinkBase {
 public:
     LinkBase(const LinkBase&) = delete;
@@ -16,7 +17,8 @@ protected:
     ~LinkBase() { Detach(); }
 
     bool IsAttached() const { return m_previous != nullptr; }
-    inline void Attach(const Linkable* target);
+    /// Leaves the list that the link is in, and joins the one of the head, if any.
+    inline void Attach(LinkHead* head);
     /// Joins the list that the other link is in, if any.
     void AttachBeside(const LinkBase& other) {
         Detach();
@@ -24,7 +26,7 @@ protected:
     }
 
 private:
-    friend class Linkable;
+    friend class LinkHead;
 
     void InsertAt(LinkBase** place) {
         m_previous = place;
@@ -45,32 +47,56 @@ private:
     mutable LinkBase* m_next = nullptr;
 };
 
-/// Base of everything that a `Link` can point at. Links stay with the object: a copy starts without any.
-class Linkable {
-protected:
-    Linkable() = default;
-    Linkable(const Linkable&) {}
-    Linkable& operator=(const Linkable&) { return *this; }
-    ~Linkable() { BreakLinks(); }
+/// Where the list of links to one target starts. It must not move while the list has members; it breaks them when
+/// it ends.
+class LinkHead {
+public:
+    LinkHead() = default;
+    LinkHead(const LinkHead&) = delete;
+    LinkHead& operator=(const LinkHead&) = delete;
+    ~LinkHead() { Break(); }
 
-    /// For a destructor whose members must not reach the half-destroyed object through a link.
-    void BreakLinks() {
-        while (m_links) m_links->Detach();
+    bool IsEmpty() const { return m_first == nullptr; }
+    /// Every link of the list reads as null afterwards.
+    void Break() {
+        while (m_first) m_first->Detach();
     }
 
 private:
     friend class LinkBase;
 
-    mutable LinkBase* m_links = nullptr;
+    LinkBase* m_first = nullptr;
 };
 
-void LinkBase::Attach(const Linkable* target) {
+void LinkBase::Attach(LinkHead* head) {
     Detach();
-    if (target) InsertAt(&target->m_links);
+    if (head) InsertAt(&head->m_first);
 }
 
-/// A pointer to a `Linkable` that becomes null when its target is destroyed. `T` may be incomplete except where
-/// the link is set.
+/// Base of most of what a `Link` can point at, which keeps the head of its list of links. Links stay with the
+/// object: a copy starts without any.
+///
+/// A type that keeps its head elsewhere (a parameter, of which there are very many and few are linked to) gives it
+/// through a function `LinkHead& LinksOf(const T&)` that argument-dependent lookup finds; that function may
+/// allocate, and may throw `std::bad_alloc`.
+class Linkable {
+protected:
+    Linkable() = default;
+    Linkable(const Linkable&) {}
+    Linkable& operator=(const Linkable&) { return *this; }
+    ~Linkable() = default;
+
+    /// For a destructor whose members must not reach the half-destroyed object through a link.
+    void BreakLinks() { m_links.Break(); }
+
+private:
+    friend LinkHead& LinksOf(const Linkable& target) { return target.m_links; }
+
+    mutable LinkHead m_links;
+};
+
+/// A pointer to a target that becomes null when the target is destroyed. `T` may be incomplete except where the
+/// link is set.
 template <typename T>
 class Link : private LinkBase {
 public:
@@ -78,11 +104,13 @@ public:
     explicit Link(T* target) { *this = target; }
     Link(const Link& other) noexcept : LinkBase() { *this = other; }
 
-    /// A link that points at the target already stays as it is.
+    /// A link that points at the target already stays as it is. Throws what the target's `LinksOf` throws, and
+    /// then stays as it was.
     Link& operator=(T* target) {
         if (m_target == target && IsAttached()) return *this;
+        LinkHead* const head = target ? &LinksOf(*target) : nullptr;
         m_target = target;
-        Attach(target);
+        Attach(head);
         return *this;
     }
     Link& operator=(const Link& other) noexcept {

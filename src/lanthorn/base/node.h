@@ -33,7 +33,8 @@ private:
 };
 
 /// Base of templates, parameters, scene objects and pixel maps: a name, a flags word for the owner, and user data.
-class CDYBCNode : public Linkable {
+/// Those that links point at are `Linkable` as well.
+class CDYBCNode {
 public:
     CDYBCNode() = default;
     CDYBCNode(const CDYBCNode&) = delete;

@@ -13,7 +13,7 @@ enum class EPixelType { kRGB = 0, kRGBA = 1, kIndexed = 2 };
 
 /// An image in memory: rows from row 0, each pixel its red, green, blue and alpha bytes or one palette index.
 /// Coordinates are not checked. Operations for another pixel type give 8, a palette index out of range gives 23.
-class CDYBCPixMap : public CDYBCNode {
+class CDYBCPixMap : public Linkable, public CDYBCNode {
 public:
     /// Red, green, blue and alpha, of a pixel or of a palette entry; then the bits of a palette index.
     using Bits = std::array<int, 5>;

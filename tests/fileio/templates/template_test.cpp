@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -340,6 +341,60 @@ TEST(Parameters, MadeTogetherInTheirTensOfThousandsStillDieOneByOne) {
     }
     EXPECT_STREQ(early->Name().GetText(), "early");
     EXPECT_EQ(late->GetValue().Text(), "a text too long to be held in place");
+}
+
+TEST(Parameters, LinkedToReadAsNullOnceTheyDieInAnyOrderAndNotBefore) {
+    // The first three share a block, which goes with the last of them; the fourth has storage of its own, and the
+    // fifth too unless an arena serves the thread. The second and the fourth move to another list first.
+    const std::vector<std::vector<int>> orders = {{0, 1, 2, 3, 4}, {4, 3, 2, 1, 0}, {1, 4, 3, 0, 2}, {2, 0}, {}};
+    for (const bool inArena : {false, true})
+        for (const std::vector<int>& order : orders) {
+            SCOPED_TRACE(testing::Message() << (inArena ? "in an arena, " : "") << "deaths in the order "
+                                            << testing::PrintToString(order));
+            std::optional<Arena::ThreadScope> scope;
+            if (inArena) scope.emplace();
+            auto params = std::make_unique<CdotQELParams>();
+            params->AddBlock(3);
+            params->Add(std::make_unique<CdotQELParam>("own", TinyVariant::Int(4)));
+            params->Add("added", TinyVariant::Int(5));
+            const std::vector<CdotQELParam*> targets(params->begin(), params->end());
+            std::vector<Link<CdotQELParam>> links;
+            links.reserve(2 * targets.size());
+            for (CdotQELParam* target : targets) {
+                links.emplace_back(target);
+                links.emplace_back(links.back());
+            }
+            auto moved = std::make_unique<CdotQELParams>();
+            moved->Add(params->Remove(3));
+            moved->Add(params->Remove(1));
+
+            const auto expectLinks = [&](const std::vector<bool>& dead) {
+                for (std::size_t i = 0; i < links.size(); ++i) {
+                    EXPECT_EQ(links[i].Get(), dead[i / 2] ? nullptr : targets[i / 2]) << "link " << i;
+                }
+            };
+            std::vector<bool> dead(targets.size(), false);
+            expectLinks(dead);
+            for (const int target : order) {
+                CdotQELParams& holder = params->IndexOf(targets[target]) >= 0 ? *params : *moved;
+                holder.Remove(holder.IndexOf(targets[target])).reset();
+                dead[target] = true;
+                expectLinks(dead);
+            }
+            params.reset();
+            moved.reset();
+            expectLinks(std::vector<bool>(targets.size(), true));
+        }
+}
+
+TEST(Parameters, ALinkToAParameterOnTheStackReadsNullOnceItEnds) {
+    Link<CdotQELParam> link;
+    {
+        CdotQELParam param("local", TinyVariant::Int(1));
+        link = &param;
+        EXPECT_EQ(link.Get(), &param);
+    }
+    EXPECT_EQ(link.Get(), nullptr);
 }
 
 TEST(Parameters, CopyValueKeepsTheType) {

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 
 namespace lanthorn {
@@ -29,6 +31,19 @@ struct AwaitedCopies {
 };
 
 constinit AwaitedCopies gAwaited;
+
+/// The heads of the lists of links of the parameters outside blocks that were linked to, which nodes of a map keep in
+/// place. Parameters of different scenes may live on different threads.
+struct ParamLinks {
+    std::mutex lock;
+    std::unordered_map<const CdotQELParam*, LinkHead> heads;
+};
+
+ParamLinks& Loose() {
+    // Never destroyed, so that a parameter that outlives the statics can still break its links.
+    static ParamLinks* const links = new ParamLinks;
+    return *links;
+}
 
 /// The two arrays have the same type and count.
 void CopyElements(const TinyVariant& from, TinyVariant& to) {
@@ -56,15 +71,14 @@ void TakeElements(TinyVariant& from, TinyVariant& to) {
 }
 
 [[gnu::noinline]] void CdotQELParam::operator delete(CdotQELParam* param, std::destroying_delete_t) {
-    const std::size_t slot = param->m_blockSlot;
-    param->~CdotQELParam();
-    if (slot == 0) {
+    if (param->m_blockSlot == 0) {
+        param->~CdotQELParam();
         ::operator delete(param);
         return;
     }
-    std::byte* const storage =
-        reinterpret_cast<std::byte*>(param) - CdotQELParams::kBlockHeader - (slot - 1) * sizeof(CdotQELParam);
-    CdotQELParams::Release(std::launder(reinterpret_cast<CdotQELParams::Block*>(storage)));
+    CdotQELParams::Block* const block = CdotQELParams::BlockOf(*param);
+    param->~CdotQELParam();
+    CdotQELParams::Release(block);
 }
 
 [[gnu::noinline]] void CdotQELParam::operator delete(void* storage) {
@@ -117,6 +131,19 @@ void CdotQELParam::EndAwaitedCopies() noexcept {
     if (heir) heir->m_awaitsCopy = gAwaited.HasCopyOf(heir);
 }
 
+LinkHead& CdotQELParam::LooseLinks() const {
+    ParamLinks& links = Loose();
+    const std::scoped_lock hold(links.lock);
+    return links.heads.try_emplace(this).first->second;
+}
+
+void CdotQELParam::BreakLooseLinks() noexcept {
+    ParamLinks& links = Loose();
+    const std::scoped_lock hold(links.lock);
+    // The head breaks the links as it goes.
+    links.heads.erase(this);
+}
+
 CdotQELParam::CdotQELParam(TextView name, EVariantType type, int secondType)
     : CdotQELParam(name, TinyVariant(type, secondType)) {}
 
@@ -155,21 +182,48 @@ CdotQELParam* CdotQELParams::Add(TextView name, TinyVariant value, int index) {
 }
 
 CdotQELParams::Block* CdotQELParams::StartBlock(int count) {
-    const std::size_t bytes = kBlockHeader + count * sizeof(CdotQELParam);
+    const auto made = [count](void* storage, bool isArenaStep) {
+        return ::new (storage) Block{static_cast<std::uint32_t>(count), isArenaStep, static_cast<std::uint16_t>(count)};
+    };
+    const std::size_t parameterBytes = count * sizeof(CdotQELParam);
+    const std::size_t headBytes = count * sizeof(LinkHead);
+    const std::size_t bytesInPlace = headBytes + kBlockHeader + parameterBytes;
+    if (bytesInPlace <= kLargestArenaBlock && Arena::ServesThread()) {
+        // The heads are made with their parameters.
+        return made(static_cast<std::byte*>(Arena::AllocateForThread(bytesInPlace)) + headBytes, true);
+    }
     // Outside an arena, the heap's own storage spares the word that the arena's would take.
-    const bool isArenaStep = bytes <= kLargestArenaBlock && Arena::ServesThread();
-    void* const storage = isArenaStep ? Arena::AllocateForThread(bytes) : ::operator new(bytes);
-    return ::new (storage) Block{static_cast<std::uint32_t>(count), isArenaStep};
+    constexpr std::size_t kWord = sizeof(std::atomic<LinkHead*>);
+    static_assert(kWord == alignof(CdotQELParam));
+    std::byte* const storage = static_cast<std::byte*>(::operator new(kWord + kBlockHeader + parameterBytes));
+    ::new (storage) std::atomic<LinkHead*>(nullptr);
+    return made(storage + kWord, false);
 }
 
-void CdotQELParams::Release(Block* block, std::uint32_t parameters) noexcept {
-    block->live -= parameters;
-    if (block->live != 0) return;
+void CdotQELParams::Free(Block* block) noexcept {
+    // Each parameter broke its links as it ended, so the heads have nothing to end.
     if (block->isArenaStep) {
-        Arena::Free(block);
+        Arena::Free(HeadInPlace(*block, block->count));
     } else {
-        ::operator delete(block);
+        std::atomic<LinkHead*>& word = HeadsWord(*block);
+        Arena::Free(word.load(std::memory_order_relaxed));
+        ::operator delete(&word);
     }
+}
+
+LinkHead* CdotQELParams::HeapHeads(Block& block) {
+    LinkHead* const heads = HeadsWord(block).load(std::memory_order_acquire);
+    return heads ? heads : StartHeads(block);
+}
+
+LinkHead* CdotQELParams::StartHeads(Block& block) {
+    auto* const made = static_cast<LinkHead*>(Arena::AllocateForThread(block.count * sizeof(LinkHead)));
+    std::uninitialized_value_construct_n(made, block.count);
+    LinkHead* found = nullptr;
+    if (HeadsWord(block).compare_exchange_strong(found, made, std::memory_order_acq_rel)) return made;
+    // Another thread that reads the scene made them first.
+    Arena::Free(made);
+    return found;
 }
 
 int CdotQELParams::AddBlock(int count) {

@@ -2,13 +2,14 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <new>
 
 #include "lanthorn/base/arena.h"
+#include "lanthorn/base/link.h"
 #include "lanthorn/base/node.h"
 #include "lanthorn/fileio/templates/node_list.h"
 #include "lanthorn/fileio/templates/variant.h"
@@ -16,6 +17,10 @@
 namespace lanthorn {
 
 /// One named, typed value. The node's flags word is its write mode.
+///
+/// A template holds dozens of parameters and few of them are ever linked to, so a parameter keeps no head of a list
+/// of links: its block keeps them, and one with storage of its own has its head in a table beside the parameters.
+/// Where a head is made when the parameter is first linked to, linking may throw `std::bad_alloc`.
 class CdotQELParam final : public CDYBCNode {
 public:
     /// A parameter has storage of its own, or shares a block with those that were made with it (see
@@ -34,6 +39,7 @@ public:
     CdotQELParam(TextView name, EVariantType type, int secondType = 0);
     CdotQELParam(TextView name, TinyVariant value);
     ~CdotQELParam() override {
+        if (m_isLinked) BreakLinks();
         if (m_awaitsCopy) EndAwaitedCopies();
     }
     static std::unique_ptr<CdotQELParam> Create() { return std::make_unique<CdotQELParam>(); }
@@ -84,6 +90,7 @@ public:
 private:
     friend class CdotQELParams;
     friend class BlockOwners<CdotQELParam>;
+    friend LinkHead& LinksOf(const CdotQELParam& param) { return param.Links(); }
 
     struct SharedName {
         const CDYBCString& name;
@@ -105,12 +112,22 @@ private:
     void MakeAwaitedCopies() const;
     /// For the destructor: a copy leaves the list, and the first copy of a source takes its elements over.
     void EndAwaitedCopies() noexcept;
+    /// The head of the parameter's list of links, made when it is first asked for. Throws `std::bad_alloc`.
+    inline LinkHead& Links() const;
+    /// The same for a parameter outside blocks.
+    LinkHead& LooseLinks() const;
+    /// For the destructor: every link to the parameter reads as null.
+    inline void BreakLinks() noexcept;
+    void BreakLooseLinks() noexcept;
 
-    /// Whether the parameter is a copy that waits for its source, or a source that a copy waits for. With the slot,
-    /// it fits in the bytes that the node leaves free.
+    /// Whether the parameter is a copy that waits for its source, or a source that a copy waits for. With the slot
+    /// and the mark of links, it fits in the bytes that the node leaves free.
     bool m_awaitsCopy = false;
     /// 0 for a parameter with storage of its own; else its place in its block, counted from 1.
-    std::uint16_t m_blockSlot = 0;
+    std::uint16_t m_blockSlot : 15 = 0;
+    /// Whether the parameter was linked to. Only what links to this parameter sets it, and the slot is set only where
+    /// the parameter is made, so threads that link to different parameters never write one word.
+    mutable std::uint16_t m_isLinked : 1 = 0;
     TinyVariant m_value;
 };
 
@@ -152,16 +169,22 @@ public:
     const TinyVariant& Value(TextView name) const { return Value(FindIndex(name)); }
 
 private:
-    /// What the parameters of a block share: the number of them that are alive, and where the block's storage is
-    /// from. The parameters follow it.
+    /// What the parameters of a block share: the number of them that are alive, where the block's storage is from,
+    /// and how many it was made with. The parameters follow it.
+    ///
+    /// Each parameter has a head of links in its block. A step of an arena, which is small, keeps them before the
+    /// block, the first parameter's nearest: the values that the transforms of a load link to are such blocks, which
+    /// then link without an allocation. Storage from the heap, which holds the many parameters of a template, has a
+    /// word before the block that points at the heads once the first of its parameters is linked to.
     struct Block {
         std::uint32_t live;
         bool isArenaStep;
+        std::uint16_t count;
     };
     static constexpr std::size_t kBlockHeader = sizeof(Block);
     static_assert(kBlockHeader % alignof(CdotQELParam) == 0);
-    /// The most parameters that one block holds, so that each knows its place.
-    static constexpr int kMaxBlockCount = std::numeric_limits<std::uint16_t>::max();
+    /// The most parameters that one block holds, so that each knows its place and the block its count.
+    static constexpr int kMaxBlockCount = (1 << 15) - 1;
     /// A larger block has storage of its own from the heap: in an arena, the rest of a block that it no longer fits
     /// would go unused.
     static constexpr std::size_t kLargestArenaBlock = 512;
@@ -171,7 +194,32 @@ private:
     /// `std::bad_alloc`.
     static Block* StartBlock(int count);
     /// Counts that many parameters of the block out, and frees the block once none is left.
-    static void Release(Block* block, std::uint32_t parameters = 1) noexcept;
+    static void Release(Block* block, std::uint32_t parameters = 1) noexcept {
+        block->live -= parameters;
+        if (block->live == 0) Free(block);
+    }
+    static void Free(Block* block) noexcept;
+    static Block* BlockOf(const CdotQELParam& param) {
+        CdotQELParam* const first = const_cast<CdotQELParam*>(&param) - (param.m_blockSlot - 1);
+        return std::launder(reinterpret_cast<Block*>(reinterpret_cast<std::byte*>(first) - kBlockHeader));
+    }
+    /// The head of the parameter in that slot of a step of an arena.
+    static LinkHead* HeadInPlace(Block& block, int slot) {
+        return std::launder(reinterpret_cast<LinkHead*>(&block) - slot);
+    }
+    /// The word before a block of heap storage.
+    static std::atomic<LinkHead*>& HeadsWord(Block& block) {
+        return *std::launder(reinterpret_cast<std::atomic<LinkHead*>*>(&block) - 1);
+    }
+    /// The parameter's head among those of its block.
+    static LinkHead& HeadIn(const CdotQELParam& param) {
+        Block& block = *BlockOf(param);
+        const int slot = param.m_blockSlot;
+        return block.isArenaStep ? *HeadInPlace(block, slot) : HeapHeads(block)[slot - 1];
+    }
+    /// The heads of a block of heap storage, which the first thread to ask for them makes.
+    static LinkHead* HeapHeads(Block& block);
+    static LinkHead* StartHeads(Block& block);
 
     /// Appends the parameters that `make(CdotQELParam* storage, int index)` constructs, which take one allocation.
     /// Adds nothing when one of them fails. An empty list that takes a single block holds just the block.
@@ -215,9 +263,22 @@ private:
                 throw;
             }
             param->m_blockSlot = static_cast<std::uint16_t>(i + 1);
+            if (block->isArenaStep) ::new (HeadInPlace(*block, i + 1)) LinkHead;
         }
         return params;
     }
 };
+
+LinkHead& CdotQELParam::Links() const {
+    LinkHead& head = m_blockSlot != 0 ? CdotQELParams::HeadIn(*this) : LooseLinks();
+    m_isLinked = 1;
+    return head;
+}
+
+void CdotQELParam::BreakLinks() noexcept {
+    // The heads of a block were made when this parameter was linked to.
+    if (m_blockSlot != 0) return CdotQELParams::HeadIn(*this).Break();
+    BreakLooseLinks();
+}
 
 }  // namespace lanthorn

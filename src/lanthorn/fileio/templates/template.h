@@ -95,7 +95,7 @@ private:
 
 /// One template of a file, or the definition of a type of them: a type name (the node's name), an optional instance
 /// name, parameters, children, and the functions that read and write its body.
-class CdotQELTemplate : public CDYBCNode, public ThreadArenaStorage, private CdotQELTemplates {
+class CdotQELTemplate : public Linkable, public CDYBCNode, public ThreadArenaStorage, private CdotQELTemplates {
 public:
     CdotQELTemplate() : CdotQELTemplates(OfTemplate{}) {}
     explicit CdotQELTemplate(TextView typeName);

@@ -24,7 +24,7 @@ class CSLUserDataBlob;
 /// Base of every scene object. An object is bound to one template of the file and reads and writes its values in
 /// place, through proxies; the template belongs to the parser's tree. Any object can carry custom parameter sets,
 /// user-data blobs and f-curves.
-class CSLTemplate : public CDYBCNode, public ThreadArenaStorage {
+class CSLTemplate : public Linkable, public CDYBCNode, public ThreadArenaStorage {
 public:
     using EFCurveType = lanthorn::EFCurveType;
     using EFCurveInterpolationType = lanthorn::EFCurveInterpolationType;

@@ -25,7 +25,8 @@ enum class EElementType {
 
 /// Base of the proxies that an f-curve can drive. A proxy is a typed view of one parameter of a template: it holds
 /// no value, so an object and its template never disagree. While it is unbound, which it also becomes when its
-/// parameter is destroyed, it reads as 0 and ignores writes.
+/// parameter is destroyed, it reads as 0 and ignores writes. Binding to a parameter may run out of memory: it then
+/// throws `std::bad_alloc`, with the binding as it was.
 class CSLAnimatableType : public Linkable {
 public:
     CSLAnimatableType() = default;

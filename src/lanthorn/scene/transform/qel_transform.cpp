@@ -333,12 +333,13 @@ void CSLQELTransform::BindAxes(std::span<const AxisBinding> axes) {
         m_values = std::move(links);
     }
     for (const AxisBinding& axis : axes) {
-        m_deferredAxes &= ~(std::uint64_t{1} << axis.value);
+        // Linking to a parameter may run out of memory; the axis stays deferred until it is bound.
         if (m_values) {
             m_values->Set(axis.value, axis.parameter);
         } else {
             m_members->proxies[axis.value / 3].GetProxy(axis.value % 3).BindTo(axis.parameter);
         }
+        m_deferredAxes &= ~(std::uint64_t{1} << axis.value);
     }
 }
 
