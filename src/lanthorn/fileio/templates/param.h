@@ -39,7 +39,7 @@ public:
     CdotQELParam(TextView name, EVariantType type, int secondType = 0);
     CdotQELParam(TextView name, TinyVariant value);
     ~CdotQELParam() override {
-        if (m_isLinked) BreakLinks();
+        BreakLinks();
         if (m_awaitsCopy) EndAwaitedCopies();
     }
     static std::unique_ptr<CdotQELParam> Create() { return std::make_unique<CdotQELParam>(); }
@@ -125,9 +125,10 @@ private:
     bool m_awaitsCopy = false;
     /// 0 for a parameter with storage of its own; else its place in its block, counted from 1.
     std::uint16_t m_blockSlot : 15 = 0;
-    /// Whether the parameter was linked to. Only what links to this parameter sets it, and the slot is set only where
-    /// the parameter is made, so threads that link to different parameters never write one word.
-    mutable std::uint16_t m_isLinked : 1 = 0;
+    /// Whether a parameter outside blocks has a head in the table, which it then has to leave. It shares a word with
+    /// the slot, which the readers of a list that holds a block read; a parameter of a block never sets it, so that
+    /// threads which read a scene and link to its parameters never write a word that another reads.
+    mutable std::uint16_t m_hasLooseLinks : 1 = 0;
     TinyVariant m_value;
 };
 
@@ -217,6 +218,14 @@ private:
         const int slot = param.m_blockSlot;
         return block.isArenaStep ? *HeadInPlace(block, slot) : HeapHeads(block)[slot - 1];
     }
+    /// The same, or null where the heads of the block were never made.
+    static LinkHead* MadeHeadIn(const CdotQELParam& param) {
+        Block& block = *BlockOf(param);
+        const int slot = param.m_blockSlot;
+        if (block.isArenaStep) return HeadInPlace(block, slot);
+        LinkHead* const heads = HeadsWord(block).load(std::memory_order_acquire);
+        return heads ? heads + (slot - 1) : nullptr;
+    }
     /// The heads of a block of heap storage, which the first thread to ask for them makes.
     static LinkHead* HeapHeads(Block& block);
     static LinkHead* StartHeads(Block& block);
@@ -270,15 +279,18 @@ private:
 };
 
 LinkHead& CdotQELParam::Links() const {
-    LinkHead& head = m_blockSlot != 0 ? CdotQELParams::HeadIn(*this) : LooseLinks();
-    m_isLinked = 1;
+    if (m_blockSlot != 0) return CdotQELParams::HeadIn(*this);
+    LinkHead& head = LooseLinks();
+    m_hasLooseLinks = 1;
     return head;
 }
 
 void CdotQELParam::BreakLinks() noexcept {
-    // The heads of a block were made when this parameter was linked to.
-    if (m_blockSlot != 0) return CdotQELParams::HeadIn(*this).Break();
-    BreakLooseLinks();
+    if (m_blockSlot != 0) {
+        if (LinkHead* const head = CdotQELParams::MadeHeadIn(*this)) head->Break();
+    } else if (m_hasLooseLinks) {
+        BreakLooseLinks();
+    }
 }
 
 }  // namespace lanthorn
