@@ -92,7 +92,9 @@ TEST(COLLADADocument, AnImageLibraryLeftOutForBeingEmptyTakesNoOtherElementOfIts
         TestDocument scene(DocumentOf(effect + test::VisualSceneOf(Join(R"(<node id="n">)", place, "</node>"))));
         const std::string written = ExpectStableDocument(scene);
         EXPECT_EQ(XPathText(written, R"(count(//*[local-name()="library_images"]))"), "1") << written;
-        if (isValid) EXPECT_EQ(test::SchemaProblems(written), "");
+        if (isValid) {
+            EXPECT_EQ(test::SchemaProblems(written), "");
+        }
     }
 }
 
