@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <iterator>
 #include <mutex>
-#include <unordered_map>
 
 #include "lanthorn/base/pointer_range.h"
+#include "lanthorn/base/side_table.h"
 #include "lanthorn/base/status.h"
 #include "lanthorn/base/trace.h"
 
@@ -22,29 +22,20 @@ namespace {
 
 using UserDataList = std::vector<std::unique_ptr<CDYBCUserData>>;
 
-/// The records of every node that has any. Nodes of different scenes may live on different threads.
-struct UserDataTable {
-    std::mutex lock;
-    std::unordered_map<const CDYBCNode*, UserDataList> lists;
-};
-
-UserDataTable& Table() {
-    // Never destroyed, so that a node that outlives the statics can still drop its records.
-    static UserDataTable* const table = new UserDataTable;
-    return *table;
-}
+/// The records of every node that has any.
+using UserDataTable = SideTable<CDYBCNode, UserDataList>;
 
 }  // namespace
 
 void CDYBCNode::DropUserData() noexcept {
     UserDataList doomed;
     {
-        UserDataTable& table = Table();
+        UserDataTable& table = UserDataTable::Get();
         const std::lock_guard guard(table.lock);
-        const auto found = table.lists.find(this);
-        if (found == table.lists.end()) return;
+        const auto found = table.parts.find(this);
+        if (found == table.parts.end()) return;
         doomed = std::move(found->second);
-        table.lists.erase(found);
+        table.parts.erase(found);
         m_hasUserData = false;
     }
     // A release function may reach the records of other nodes, so the records die outside the lock.
@@ -52,9 +43,9 @@ void CDYBCNode::DropUserData() noexcept {
 
 int CDYBCNode::AttachUserData(const char* name, void* data) {
     auto record = std::make_unique<CDYBCUserData>(name, data, nullptr);
-    UserDataTable& table = Table();
+    UserDataTable& table = UserDataTable::Get();
     const std::lock_guard guard(table.lock);
-    UserDataList& list = table.lists[this];
+    UserDataList& list = table.parts[this];
     m_hasUserData = true;
     list.push_back(std::move(record));
     return kOk;
@@ -62,9 +53,9 @@ int CDYBCNode::AttachUserData(const char* name, void* data) {
 
 CDYBCUserData* CDYBCNode::FindUserData(const char* name) const {
     if (!m_hasUserData) return nullptr;
-    UserDataTable& table = Table();
+    UserDataTable& table = UserDataTable::Get();
     const std::lock_guard guard(table.lock);
-    for (const auto& record : table.lists.at(this)) {
+    for (const auto& record : table.parts.at(this)) {
         if (record->GetName() == name) return record.get();
     }
     return nullptr;
@@ -72,25 +63,25 @@ CDYBCUserData* CDYBCNode::FindUserData(const char* name) const {
 
 CDYBCUserData* CDYBCNode::GetUserData(int index) const {
     if (!m_hasUserData) return nullptr;
-    UserDataTable& table = Table();
+    UserDataTable& table = UserDataTable::Get();
     const std::lock_guard guard(table.lock);
-    return PointerRange(table.lists.at(this))[index];
+    return PointerRange(table.parts.at(this))[index];
 }
 
 int CDYBCNode::RemoveUserData(const char* name) {
     if (!m_hasUserData) return kOk;
     UserDataList doomed;
     {
-        UserDataTable& table = Table();
+        UserDataTable& table = UserDataTable::Get();
         const std::lock_guard guard(table.lock);
-        UserDataList& list = table.lists.at(this);
+        UserDataList& list = table.parts.at(this);
         // The argument may be the name of a record that is about to go, so the records go after the search.
         const auto kept = std::stable_partition(list.begin(), list.end(),
                                                 [&](const auto& record) { return !(record->GetName() == name); });
         doomed.assign(std::make_move_iterator(kept), std::make_move_iterator(list.end()));
         list.erase(kept, list.end());
         if (list.empty()) {
-            table.lists.erase(this);
+            table.parts.erase(this);
             m_hasUserData = false;
         }
     }

@@ -7,8 +7,9 @@
 #include <mutex>
 #include <new>
 #include <type_traits>
-#include <unordered_map>
 #include <utility>
+
+#include "lanthorn/base/side_table.h"
 
 namespace lanthorn {
 namespace {
@@ -32,18 +33,8 @@ struct AwaitedCopies {
 
 constinit AwaitedCopies gAwaited;
 
-/// The heads of the lists of links of the parameters outside blocks that were linked to, which nodes of a map keep in
-/// place. Parameters of different scenes may live on different threads.
-struct ParamLinks {
-    std::mutex lock;
-    std::unordered_map<const CdotQELParam*, LinkHead> heads;
-};
-
-ParamLinks& Loose() {
-    // Never destroyed, so that a parameter that outlives the statics can still break its links.
-    static ParamLinks* const links = new ParamLinks;
-    return *links;
-}
+/// The heads of the lists of links of the parameters outside blocks that were linked to.
+using ParamLinks = SideTable<CdotQELParam, LinkHead>;
 
 /// The two arrays have the same type and count.
 void CopyElements(const TinyVariant& from, TinyVariant& to) {
@@ -132,16 +123,16 @@ void CdotQELParam::EndAwaitedCopies() noexcept {
 }
 
 LinkHead& CdotQELParam::LooseLinks() const {
-    ParamLinks& links = Loose();
+    ParamLinks& links = ParamLinks::Get();
     const std::scoped_lock hold(links.lock);
-    return links.heads.try_emplace(this).first->second;
+    return links.parts.try_emplace(this).first->second;
 }
 
 void CdotQELParam::BreakLooseLinks() noexcept {
-    ParamLinks& links = Loose();
+    ParamLinks& links = ParamLinks::Get();
     const std::scoped_lock hold(links.lock);
     // The head breaks the links as it goes.
-    links.heads.erase(this);
+    links.parts.erase(this);
 }
 
 CdotQELParam::CdotQELParam(TextView name, EVariantType type, int secondType)
